@@ -1,0 +1,78 @@
+// Component: a part of a GameObject, with the lifecycle hooks the frame loop calls.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+
+/// Inside a component class: names it for the registry, content files and Instantiate.
+#define POLYPOD_COMPONENT(Type)                                       \
+public:                                                               \
+    static constexpr const char* kTypeName = #Type;                   \
+    const char* GetTypeName() const override { return kTypeName; }    \
+    std::unique_ptr<::engine::Component> CreateEmpty() const override { \
+        return std::make_unique<Type>();                              \
+    }
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    virtual const char* GetTypeName() const = 0;
+    /// A fresh component of the same type with default fields (Instantiate fills them in).
+    virtual std::unique_ptr<Component> CreateEmpty() const = 0;
+    /// Lists the fields that content sets and Instantiate copies.
+    virtual void Visit(FieldVisitor&) {}
+
+    GameObject& GetGameObject() const { return *m_GameObject; }
+    Transform& GetTransform() const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    /// Whether the component itself is switched on (Behaviours can be switched off).
+    virtual bool IsEnabled() const { return true; }
+    /// Enabled, on an object active in a loaded scene, and its OnEnable has run.
+    bool IsActiveAndEnabled() const { return m_LiveEnabled; }
+
+    // Lifecycle hooks; all empty by default.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnApplicationFocus(bool) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class GameObject;
+    friend class ObjectLifecycle;
+    friend struct LifecycleAccess;
+    friend struct EngineAccess;
+    GameObject* m_GameObject = nullptr;
+    bool m_Awoken = false;
+    bool m_Started = false;
+    bool m_LiveEnabled = false;  // OnEnable ran and OnDisable has not
+    int m_LiveIndex = -1;        // slot in the frame loop's list once awake
+    bool m_Destroyed = false;    // OnDestroy ran
+};
+
+}  // namespace engine

@@ -1,0 +1,151 @@
+#include "engine/core/Engine.h"
+
+#include <exception>
+#include <map>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/detail/ObjectLifecycle.h"
+#include "engine/core/detail/RoutineScheduler.h"
+
+namespace engine {
+
+namespace {
+
+struct EngineState {
+    std::map<FramePhase, std::vector<std::function<void()>>> hooks;
+    std::vector<std::function<void()>> resetHooks;
+    double fixedAccumulator = 0;
+    bool quitDelivered = false;
+};
+
+EngineState& State() {
+    static EngineState state;
+    return state;
+}
+
+void RunHooks(FramePhase phase) {
+    auto& hooks = State().hooks;
+    auto it = hooks.find(phase);
+    if (it == hooks.end()) return;
+    for (auto& hook : it->second) {
+        try {
+            hook();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Exception in an engine module: ") + e.what());
+        }
+    }
+}
+
+}  // namespace
+
+struct EngineAccess {
+    template <class Fn>
+    static void ForLive(const char* hookName, bool needStarted, Fn&& fn) {
+        auto& live = ObjectLifecycle::Live();
+        // Components woken during this pass wait for the next frame (they have not started).
+        size_t count = live.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = live[i];
+            if (c == nullptr || !c->m_LiveEnabled || c->IsDestroying()) continue;
+            if (needStarted && !c->m_Started) continue;
+            try {
+                fn(*c);
+            } catch (const std::exception& e) {
+                Log::Error(std::string("Exception in ") + c->GetTypeName() + "." + hookName + " on '" +
+                           c->GetGameObject().GetName() + "': " + e.what());
+            }
+        }
+    }
+
+    static void RunStarts() {
+        ForLive("Start", false, [](Component& c) {
+            if (c.m_Started) return;
+            c.m_Started = true;
+            c.Start();
+        });
+    }
+};
+
+void Engine::Step(float realDelta) {
+    EngineState& s = State();
+    Time::BeginFrame(realDelta);
+    Application::ServiceReads();
+    RunHooks(FramePhase::FrameStart);
+
+    SceneManager::ApplyPendingLoad();
+    EngineAccess::RunStarts();
+
+    constexpr int kMaxFixedSteps = 8;
+    const float fixed = Time::GetFixedDeltaTime();
+    s.fixedAccumulator += Time::GetDeltaTime();
+    for (int n = 0; n < kMaxFixedSteps && s.fixedAccumulator + 1e-7 >= fixed; ++n) {
+        s.fixedAccumulator -= fixed;
+        Time::EnterFixedStep(true);
+        EngineAccess::ForLive("FixedUpdate", true, [](Component& c) { c.FixedUpdate(); });
+        RunHooks(FramePhase::FixedStep);
+        Time::EnterFixedStep(false);
+    }
+    if (s.fixedAccumulator > fixed) s.fixedAccumulator = 0;  // fell behind: drop the backlog
+
+    RunHooks(FramePhase::Input);
+    EngineAccess::ForLive("Update", true, [](Component& c) { c.Update(); });
+    RunHooks(FramePhase::AfterUpdate);
+    RoutineScheduler::Tick();
+    RunHooks(FramePhase::Tweens);
+    EngineAccess::ForLive("LateUpdate", true, [](Component& c) { c.LateUpdate(); });
+    RunHooks(FramePhase::Draw);
+    RunHooks(FramePhase::EndOfFrame);
+
+    FlushDelayedDestroys();
+    ObjectLifecycle::FlushDestroys();
+    ObjectLifecycle::CompactLive();
+    for (bool focused : Application::TakeFocusChanges()) {
+        EngineAccess::ForLive("OnApplicationFocus", false, [focused](Component& c) { c.OnApplicationFocus(focused); });
+    }
+    if (Application::IsQuitRequested()) DeliverQuit();
+}
+
+void Engine::StepFrames(int frames, float realDelta) {
+    for (int i = 0; i < frames; ++i) Step(realDelta);
+}
+
+bool Engine::StepUntil(const std::function<bool()>& done, float maxSeconds, float realDelta) {
+    double start = Time::GetUnscaledTime();
+    while (!done()) {
+        if (Time::GetUnscaledTime() - start > maxSeconds) return false;
+        Step(realDelta);
+    }
+    return true;
+}
+
+void Engine::AddHook(FramePhase phase, std::function<void()> hook) {
+    State().hooks[phase].push_back(std::move(hook));
+}
+
+void Engine::AddResetHook(std::function<void()> hook) { State().resetHooks.push_back(std::move(hook)); }
+
+void Engine::DeliverQuit() {
+    EngineState& s = State();
+    if (s.quitDelivered) return;
+    s.quitDelivered = true;
+    EngineAccess::ForLive("OnApplicationQuit", false, [](Component& c) { c.OnApplicationQuit(); });
+}
+
+void Engine::Reset() {
+    RoutineScheduler::Reset();
+    ClearDelayedDestroys();
+    ObjectLifecycle::Reset();
+    for (auto& hook : State().resetHooks) hook();
+    SceneManager::CancelPendingLoad();
+    Time::Reset();
+    Application::Reset();
+    State().fixedAccumulator = 0;
+    State().quitDelivered = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+// Creating, copying, destroying and finding objects.
+#pragma once
+
+#include <functional>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+/// Deep-copies a hierarchy (inactive children included) through the components' field visitors, so
+/// runtime state never leaks from the original; the copy keeps the original's name. References to
+/// objects inside the copied hierarchy are redirected to their copies. The copy wakes at once when it
+/// lands active in a scene: under parent, or at the root of the active scene when parent is null.
+GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
+GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent = nullptr);
+/// Copies the component's object and returns the copy's matching component.
+template <class T>
+    requires std::is_base_of_v<Component, T>
+T* Instantiate(const T& original, Transform* parent = nullptr) {
+    GameObject* copy = Instantiate(original.GetGameObject(), parent);
+    return copy ? copy->template GetComponent<T>() : nullptr;
+}
+
+/// Destroys a GameObject (with its descendants) or a component at the end of the frame:
+/// OnDisable, OnDestroy, then freed; Refs to it go dead then.
+void Destroy(Object* object);
+/// Destroys after this many seconds of scaled time.
+void Destroy(Object* object, float delaySeconds);
+/// Destroys at once, callbacks included. For templates and teardown; gameplay uses Destroy.
+void DestroyImmediate(Object* object);
+/// Keeps a root object (and its children) when another scene loads.
+void DontDestroyOnLoad(GameObject* object);
+
+/// Calls fn for every object of the loaded scenes, depth first, inactive ones included.
+void ForEachSceneObject(const std::function<void(GameObject&)>& fn);
+
+/// The components of type T on objects active in the loaded scenes.
+template <class T>
+std::vector<T*> FindObjectsOfType() {
+    std::vector<T*> out;
+    ForEachSceneObject([&](GameObject& go) {
+        if (!go.IsActiveInHierarchy()) return;
+        for (const auto& c : go.GetAllComponents()) {
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
+    });
+    return out;
+}
+
+template <class T>
+T* FindObjectOfType() {
+    auto all = FindObjectsOfType<T>();
+    return all.empty() ? nullptr : all.front();
+}
+
+}  // namespace engine

@@ -1,0 +1,251 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/detail/ObjectLifecycle.h"
+
+namespace engine {
+
+namespace {
+
+Vector3 SafeDivide(const Vector3& v, const Vector3& s) {
+    auto div = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
+    return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
+}
+
+}  // namespace
+
+void Transform::MarkDirty() {
+    ++m_Version;
+    // A stale node's subtree is stale already, so the walk stops there.
+    if (m_Dirty) return;
+    m_Dirty = true;
+    for (Transform* child : m_Children) child->MarkDirty();
+}
+
+void Transform::UpdateWorld() const {
+    if (!m_Dirty) return;
+    if (m_Parent == nullptr) {
+        m_WorldPosition = m_LocalPosition;
+        m_WorldRotation = m_LocalRotation;
+        m_WorldScale = m_LocalScale;
+    } else {
+        m_Parent->UpdateWorld();
+        const Vector3& ps = m_Parent->m_WorldScale;
+        m_WorldPosition = m_Parent->m_WorldPosition + m_Parent->m_WorldRotation * (ps * m_LocalPosition);
+        m_WorldRotation = m_Parent->m_WorldRotation * m_LocalRotation;
+        m_WorldScale = ps * m_LocalScale;
+    }
+    m_Dirty = false;
+}
+
+void Transform::SetLocalPosition(const Vector3& p) {
+    m_LocalPosition = p;
+    MarkDirty();
+}
+
+void Transform::SetLocalRotation(const Quaternion& q) {
+    m_LocalRotation = glm::normalize(q);
+    MarkDirty();
+}
+
+void Transform::SetLocalScale(const Vector3& s) {
+    m_LocalScale = s;
+    MarkDirty();
+}
+
+const Vector3& Transform::GetPosition() const {
+    UpdateWorld();
+    return m_WorldPosition;
+}
+
+const Quaternion& Transform::GetRotation() const {
+    UpdateWorld();
+    return m_WorldRotation;
+}
+
+const Vector3& Transform::GetLossyScale() const {
+    UpdateWorld();
+    return m_WorldScale;
+}
+
+void Transform::SetPosition(const Vector3& p) {
+    if (m_Parent == nullptr) {
+        m_LocalPosition = p;
+    } else {
+        m_Parent->UpdateWorld();
+        m_LocalPosition = SafeDivide(glm::inverse(m_Parent->m_WorldRotation) * (p - m_Parent->m_WorldPosition),
+                                     m_Parent->m_WorldScale);
+    }
+    MarkDirty();
+}
+
+void Transform::SetRotation(const Quaternion& q) {
+    if (m_Parent == nullptr) {
+        m_LocalRotation = glm::normalize(q);
+    } else {
+        m_LocalRotation = glm::normalize(glm::inverse(m_Parent->GetRotation()) * q);
+    }
+    MarkDirty();
+}
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+void Transform::SetUp(const Vector3& up) {
+    Vector3 u = SafeNormalize(up);
+    if (u == Vector3(0.0f)) return;
+    Vector3 forward = ProjectOnPlane(GetForward(), u);
+    if (glm::dot(forward, forward) < 1e-10f) forward = ProjectOnPlane(Vec3::Forward(), u);
+    SetRotation(LookRotation(forward, u));
+}
+
+void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
+    Vector3 direction = target - GetPosition();
+    if (glm::dot(direction, direction) < 1e-12f) return;
+    SetRotation(LookRotation(direction, worldUp));
+}
+
+void Transform::Rotate(const Vector3& eulerDegrees, bool relativeToWorld) {
+    Quaternion q = Euler(eulerDegrees);
+    if (relativeToWorld) {
+        SetRotation(q * GetRotation());
+    } else {
+        SetLocalRotation(m_LocalRotation * q);
+    }
+}
+
+void Transform::Translate(const Vector3& delta, bool relativeToWorld) {
+    SetPosition(GetPosition() + (relativeToWorld ? delta : TransformDirection(delta)));
+}
+
+Matrix4x4 Transform::GetLocalToWorldMatrix() const {
+    UpdateWorld();
+    return TRS(m_WorldPosition, m_WorldRotation, m_WorldScale);
+}
+
+Matrix4x4 Transform::GetWorldToLocalMatrix() const { return glm::inverse(GetLocalToWorldMatrix()); }
+
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+    UpdateWorld();
+    return m_WorldPosition + m_WorldRotation * (m_WorldScale * p);
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
+    UpdateWorld();
+    return SafeDivide(glm::inverse(m_WorldRotation) * (p - m_WorldPosition), m_WorldScale);
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* node = this;
+    while (!path.empty() && node != nullptr) {
+        size_t slash = path.find('/');
+        std::string_view name = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (name.empty() || name == ".") continue;
+        const Transform* next = nullptr;
+        for (Transform* child : node->m_Children) {
+            if (child->GetGameObject().GetName() == name) {
+                next = child;
+                break;
+            }
+        }
+        node = next;
+    }
+    return const_cast<Transform*>(node);
+}
+
+int Transform::GetSiblingIndex() const {
+    if (m_Parent == nullptr) {
+        if (Scene* scene = GetGameObject().GetScene()) {
+            auto& roots = scene->roots;
+            auto it = std::find(roots.begin(), roots.end(), &GetGameObject());
+            return it == roots.end() ? 0 : static_cast<int>(it - roots.begin());
+        }
+        return 0;
+    }
+    auto& siblings = m_Parent->m_Children;
+    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (m_Parent == nullptr) return;
+    auto& siblings = m_Parent->m_Children;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    index = std::clamp(index, 0, static_cast<int>(siblings.size()));
+    siblings.insert(siblings.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+Transform* Transform::GetRoot() {
+    Transform* t = this;
+    while (t->m_Parent != nullptr) t = t->m_Parent;
+    return t;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t != nullptr; t = t->m_Parent) {
+        if (t == &ancestor) return true;
+    }
+    return false;
+}
+
+void Transform::DetachFromParent() {
+    if (m_Parent == nullptr) return;
+    auto& siblings = m_Parent->m_Children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    m_Parent = nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == m_Parent) return;
+    if (parent != nullptr && parent->IsChildOf(*this)) return;  // would make a cycle
+    GameObject& go = GetGameObject();
+    Vector3 worldPosition = GetPosition();
+    Quaternion worldRotation = GetRotation();
+    Vector3 worldScale = GetLossyScale();
+
+    Scene* oldScene = go.GetScene();
+    if (m_Parent == nullptr) {
+        if (oldScene != nullptr) {
+            ObjectLifecycle::RemoveRoot(go);
+        } else {
+            ObjectLifecycle::RemoveTemplateRoot(go);
+        }
+    } else {
+        DetachFromParent();
+    }
+
+    Scene* newScene = nullptr;
+    if (parent != nullptr) {
+        m_Parent = parent;
+        parent->m_Children.push_back(this);
+        newScene = parent->GetGameObject().GetScene();
+    } else {
+        newScene = oldScene != nullptr ? &ObjectLifecycle::ActiveScene() : nullptr;
+        if (oldScene == &ObjectLifecycle::PersistentScene()) newScene = oldScene;
+        if (newScene != nullptr) {
+            newScene->roots.push_back(&go);
+        } else {
+            ObjectLifecycle::AddTemplateRoot(go);
+        }
+    }
+    if (newScene != oldScene) ObjectLifecycle::SetSceneRecursive(go, newScene);
+
+    m_Dirty = false;  // force MarkDirty to walk the subtree under the new parent
+    MarkDirty();
+    if (worldPositionStays) {
+        SetPosition(worldPosition);
+        SetRotation(worldRotation);
+        const Vector3 parentScale = m_Parent ? m_Parent->GetLossyScale() : Vector3(1.0f);
+        SetLocalScale(SafeDivide(worldScale, parentScale));
+    }
+    ObjectLifecycle::RefreshActive(go);
+}
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+// Transform: position, rotation and scale in a parent-child hierarchy, with cached world values.
+// A write marks the subtree stale (stopping at nodes already stale); a read recomputes only the
+// stale nodes on the way up, so writing a chain of bones costs O(chain) per frame.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class Transform final : public Component {
+    POLYPOD_COMPONENT(Transform)
+public:
+    Transform* GetParent() const { return m_Parent; }
+    /// Re-parents; with worldPositionStays the world position, rotation and scale are kept.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int GetChildCount() const { return static_cast<int>(m_Children.size()); }
+    Transform* GetChild(int index) const { return m_Children[static_cast<size_t>(index)]; }
+    const std::vector<Transform*>& GetChildren() const { return m_Children; }
+    /// A descendant by a "/"-separated path of names ("HeadObj/Head/Tip"), inactive ones included.
+    Transform* Find(std::string_view path) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+    Transform* GetRoot();
+    bool IsChildOf(const Transform& ancestor) const;
+
+    const Vector3& GetLocalPosition() const { return m_LocalPosition; }
+    const Quaternion& GetLocalRotation() const { return m_LocalRotation; }
+    const Vector3& GetLocalScale() const { return m_LocalScale; }
+    void SetLocalPosition(const Vector3& p);
+    void SetLocalRotation(const Quaternion& q);
+    void SetLocalScale(const Vector3& s);
+    /// Degrees, each in [0, 360).
+    Vector3 GetLocalEulerAngles() const { return ToEuler(m_LocalRotation); }
+    void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Euler(degrees)); }
+
+    const Vector3& GetPosition() const;
+    const Quaternion& GetRotation() const;
+    /// World scale ignoring shear (parent scales multiplied per axis).
+    const Vector3& GetLossyScale() const;
+    void SetPosition(const Vector3& p);
+    void SetRotation(const Quaternion& q);
+    Vector3 GetEulerAngles() const { return ToEuler(GetRotation()); }
+    void SetEulerAngles(const Vector3& degrees) { SetRotation(Euler(degrees)); }
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+
+    Vector3 GetForward() const { return GetRotation() * Vec3::Forward(); }
+    Vector3 GetRight() const { return GetRotation() * Vec3::Right(); }
+    Vector3 GetUp() const { return GetRotation() * Vec3::Up(); }
+    void SetForward(const Vector3& forward) { SetRotation(LookRotation(forward, Vec3::Up())); }
+    void SetUp(const Vector3& up);
+    void LookAt(const Vector3& target, const Vector3& worldUp = Vec3::Up());
+    void LookAt(const Transform& target, const Vector3& worldUp = Vec3::Up()) {
+        LookAt(target.GetPosition(), worldUp);
+    }
+    /// Rotates by Euler degrees in local space (or world space when relativeToWorld).
+    void Rotate(const Vector3& eulerDegrees, bool relativeToWorld = false);
+    void Translate(const Vector3& delta, bool relativeToWorld = false);
+
+    Matrix4x4 GetLocalToWorldMatrix() const;
+    Matrix4x4 GetWorldToLocalMatrix() const;
+    Vector3 TransformPoint(const Vector3& p) const;
+    Vector3 InverseTransformPoint(const Vector3& p) const;
+    Vector3 TransformDirection(const Vector3& d) const { return GetRotation() * d; }
+    Vector3 InverseTransformDirection(const Vector3& d) const { return glm::inverse(GetRotation()) * d; }
+    Vector3 TransformVector(const Vector3& v) const { return GetRotation() * (GetLossyScale() * v); }
+
+    /// Bumped on every change of this node's world values; lets renderers skip unchanged nodes.
+    uint32_t GetVersion() const { return m_Version; }
+
+private:
+    friend class GameObject;
+    friend class ObjectLifecycle;
+    void MarkDirty();
+    void UpdateWorld() const;
+    void DetachFromParent();
+
+    Transform* m_Parent = nullptr;
+    std::vector<Transform*> m_Children;
+    Vector3 m_LocalPosition{0.0f};
+    Quaternion m_LocalRotation{1, 0, 0, 0};
+    Vector3 m_LocalScale{1.0f};
+
+    mutable bool m_Dirty = true;
+    mutable Vector3 m_WorldPosition{0.0f};
+    mutable Quaternion m_WorldRotation{1, 0, 0, 0};
+    mutable Vector3 m_WorldScale{1.0f};
+    uint32_t m_Version = 0;
+};
+
+}  // namespace engine

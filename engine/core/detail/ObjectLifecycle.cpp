@@ -1,0 +1,291 @@
+#include "engine/core/detail/ObjectLifecycle.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+struct LifecycleState {
+    std::vector<Component*> live;
+    size_t liveHoles = 0;
+    std::vector<Ref<Object>> pendingDestroy;
+    std::vector<GameObject*> templateRoots;
+    Scene active{"", {}};
+    Scene persistent{"DontDestroyOnLoad", {}};
+};
+
+LifecycleState& State() {
+    static LifecycleState state;
+    return state;
+}
+
+void CollectPreOrder(GameObject& go, std::vector<Ref<GameObject>>& out) {
+    out.emplace_back(&go);
+    for (Transform* child : go.GetTransform().GetChildren()) CollectPreOrder(child->GetGameObject(), out);
+}
+
+template <class Fn>
+void Guarded(Component& c, const char* hook, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Exception in ") + c.GetTypeName() + "." + hook + " on '" +
+                   c.GetGameObject().GetName() + "': " + e.what());
+    } catch (...) {
+        Log::Error(std::string("Exception in ") + c.GetTypeName() + "." + hook + " on '" +
+                   c.GetGameObject().GetName() + "'");
+    }
+}
+
+void ComputeActive(GameObject& go, bool parentActive);
+
+}  // namespace
+
+// Friend access is through the class, so the helpers that touch private state are members.
+struct LifecycleAccess {
+    static void Wake(Component& c) {
+        GameObject& go = c.GetGameObject();
+        if (!go.IsInScene() || !go.IsActiveInHierarchy() || c.IsDestroying()) return;
+        if (dynamic_cast<Transform*>(&c) != nullptr) return;
+        if (!c.m_Awoken) {
+            c.m_Awoken = true;
+            LifecycleState& s = State();
+            c.m_LiveIndex = static_cast<int>(s.live.size());
+            s.live.push_back(&c);
+            Guarded(c, "Awake", [&] { c.Awake(); });
+        }
+        if (!go.IsActiveInHierarchy() || c.IsDestroying()) return;  // Awake may have switched it off
+        if (c.IsEnabled() && !c.m_LiveEnabled) {
+            c.m_LiveEnabled = true;
+            Guarded(c, "OnEnable", [&] { c.OnEnable(); });
+        }
+    }
+
+    static void Sleep(Component& c, bool stopRoutines) {
+        if (c.m_LiveEnabled) {
+            c.m_LiveEnabled = false;
+            Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+        }
+        if (stopRoutines) {
+            if (auto* b = dynamic_cast<Behaviour*>(&c)) b->StopAllCoroutines();
+        }
+    }
+
+    static void Kill(Component& c) {
+        Sleep(c, true);
+        if (c.m_Awoken && !c.m_Destroyed) {
+            c.m_Destroyed = true;
+            Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+        }
+    }
+};
+
+namespace {
+
+void ComputeActive(GameObject& go, bool parentActive) {
+    // The flag lives in GameObject; ObjectLifecycle is its friend and does the write.
+    ObjectLifecycle::SetActiveFlag(go, parentActive && go.IsActiveSelf());
+    for (Transform* child : go.GetTransform().GetChildren()) {
+        ComputeActive(child->GetGameObject(), go.IsActiveInHierarchy());
+    }
+}
+
+}  // namespace
+
+void ObjectLifecycle::SetActiveFlag(GameObject& go, bool active) { go.m_ActiveInHierarchy = active; }
+
+void ObjectLifecycle::RefreshActive(GameObject& root) {
+    Transform* parent = root.GetTransform().GetParent();
+    ComputeActive(root, parent == nullptr || parent->GetGameObject().IsActiveInHierarchy());
+    if (!root.IsInScene()) return;
+    std::vector<Ref<GameObject>> order;
+    CollectPreOrder(root, order);
+    for (const Ref<GameObject>& ref : order) {
+        GameObject* go = ref.Get();
+        if (go == nullptr) continue;
+        // Index loop: a callback may add components to the object.
+        for (size_t i = 0; i < go->m_Components.size(); ++i) {
+            Component& c = *go->m_Components[i];
+            if (go->IsActiveInHierarchy()) {
+                LifecycleAccess::Wake(c);
+            } else {
+                LifecycleAccess::Sleep(c, true);
+            }
+        }
+    }
+}
+
+void ObjectLifecycle::OnAttached(Component& component) { LifecycleAccess::Wake(component); }
+
+void ObjectLifecycle::SetBehaviourEnabled(Component& component, bool enabled) {
+    if (enabled) {
+        LifecycleAccess::Wake(component);
+    } else {
+        LifecycleAccess::Sleep(component, false);
+    }
+}
+
+void ObjectLifecycle::MarkDestroy(Object& object) {
+    if (object.IsDestroying()) return;
+    if (auto* go = dynamic_cast<GameObject*>(&object)) {
+        std::vector<Ref<GameObject>> order;
+        CollectPreOrder(*go, order);
+        for (const Ref<GameObject>& ref : order) {
+            ref->m_Destroying = true;
+            for (const auto& c : ref->m_Components) c->m_Destroying = true;
+        }
+    } else if (auto* c = dynamic_cast<Component*>(&object)) {
+        if (dynamic_cast<Transform*>(c) != nullptr) {
+            Log::Error("Destroying the Transform of '" + c->GetGameObject().GetName() +
+                       "' is not allowed; destroy the GameObject instead");
+            return;
+        }
+        c->m_Destroying = true;
+    }
+    State().pendingDestroy.emplace_back(&object);
+}
+
+void ObjectLifecycle::FlushDestroys() {
+    LifecycleState& s = State();
+    // OnDestroy may destroy more; bounded so a handler that keeps doing so cannot hang the frame.
+    for (int pass = 0; pass < 16 && !s.pendingDestroy.empty(); ++pass) {
+        std::vector<Ref<Object>> batch;
+        batch.swap(s.pendingDestroy);
+        for (const Ref<Object>& ref : batch) {
+            if (Object* o = ref.Get()) DestroyNow(*o);
+        }
+    }
+}
+
+void ObjectLifecycle::DestroyNow(Object& object) {
+    if (auto* go = dynamic_cast<GameObject*>(&object)) {
+        Ref<GameObject> self(go);
+        if (go->IsInScene()) {
+            std::vector<Ref<GameObject>> order;
+            CollectPreOrder(*go, order);
+            for (const Ref<GameObject>& ref : order) {
+                if (!ref) continue;
+                ref->m_Destroying = true;
+                for (size_t i = 0; i < ref->m_Components.size(); ++i) ref->m_Components[i]->m_Destroying = true;
+            }
+            for (const Ref<GameObject>& ref : order) {
+                if (!ref) continue;
+                for (size_t i = 0; i < ref->m_Components.size(); ++i) LifecycleAccess::Kill(*ref->m_Components[i]);
+            }
+        }
+        if (!self) return;
+        Transform& t = go->GetTransform();
+        if (t.GetParent() != nullptr) {
+            t.DetachFromParent();
+        } else if (go->IsInScene()) {
+            RemoveRoot(*go);
+        } else {
+            RemoveTemplateRoot(*go);
+        }
+        delete go;
+    } else if (auto* c = dynamic_cast<Component*>(&object)) {
+        if (dynamic_cast<Transform*>(c) != nullptr) return;
+        GameObject& owner = c->GetGameObject();
+        c->m_Destroying = true;
+        if (owner.IsInScene()) LifecycleAccess::Kill(*c);
+        auto& list = owner.m_Components;
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            if (it->get() == c) {
+                list.erase(it);
+                break;
+            }
+        }
+    }
+}
+
+std::vector<Component*>& ObjectLifecycle::Live() { return State().live; }
+
+void ObjectLifecycle::CompactLive() {
+    LifecycleState& s = State();
+    if (s.liveHoles == 0) return;
+    size_t out = 0;
+    for (Component* c : s.live) {
+        if (c == nullptr) continue;
+        c->m_LiveIndex = static_cast<int>(out);
+        s.live[out++] = c;
+    }
+    s.live.resize(out);
+    s.liveHoles = 0;
+}
+
+void ObjectLifecycle::Unregister(Component& component) {
+    LifecycleState& s = State();
+    if (component.m_LiveIndex >= 0 && static_cast<size_t>(component.m_LiveIndex) < s.live.size() &&
+        s.live[static_cast<size_t>(component.m_LiveIndex)] == &component) {
+        s.live[static_cast<size_t>(component.m_LiveIndex)] = nullptr;
+        ++s.liveHoles;
+    }
+    component.m_LiveIndex = -1;
+}
+
+void ObjectLifecycle::AddTemplateRoot(GameObject& root) { State().templateRoots.push_back(&root); }
+
+void ObjectLifecycle::RemoveTemplateRoot(GameObject& root) {
+    auto& roots = State().templateRoots;
+    auto it = std::find(roots.rbegin(), roots.rend(), &root);
+    if (it != roots.rend()) roots.erase(std::next(it).base());
+}
+
+void ObjectLifecycle::SetSceneRecursive(GameObject& go, Scene* scene) {
+    go.m_Scene = scene;
+    for (Transform* child : go.GetTransform().GetChildren()) SetSceneRecursive(child->GetGameObject(), scene);
+}
+
+void ObjectLifecycle::AdoptIntoScene(GameObject& root, Scene& scene) {
+    RemoveTemplateRoot(root);
+    scene.roots.push_back(&root);
+    SetSceneRecursive(root, &scene);
+    RefreshActive(root);
+}
+
+void ObjectLifecycle::RemoveRoot(GameObject& go) {
+    for (Scene* scene : {&State().active, &State().persistent}) {
+        auto& roots = scene->roots;
+        roots.erase(std::remove(roots.begin(), roots.end(), &go), roots.end());
+    }
+}
+
+Scene& ObjectLifecycle::ActiveScene() { return State().active; }
+Scene& ObjectLifecycle::PersistentScene() { return State().persistent; }
+
+void ObjectLifecycle::ReplaceActiveScene(const std::string& name) {
+    Scene& scene = State().active;
+    // OnDestroy handlers may still create objects in the dying scene; those go too.
+    for (int pass = 0; pass < 16 && !scene.roots.empty(); ++pass) {
+        std::vector<Ref<GameObject>> roots(scene.roots.begin(), scene.roots.end());
+        for (const Ref<GameObject>& root : roots) {
+            if (root) DestroyNow(*root);
+        }
+    }
+    for (GameObject* left : std::vector<GameObject*>(scene.roots)) delete left;
+    scene.roots.clear();
+    scene.name = name;
+}
+
+void ObjectLifecycle::Reset() {
+    LifecycleState& s = State();
+    s.pendingDestroy.clear();
+    for (Scene* scene : {&s.active, &s.persistent}) {
+        std::vector<GameObject*> roots;
+        roots.swap(scene->roots);
+        for (GameObject* root : roots) delete root;
+    }
+    std::vector<GameObject*> templates;
+    templates.swap(s.templateRoots);
+    for (GameObject* root : templates) delete root;
+    s.live.clear();
+    s.liveHoles = 0;
+    s.active.name.clear();
+}
+
+}  // namespace engine

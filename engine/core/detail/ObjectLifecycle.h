@@ -1,0 +1,56 @@
+// Internal: the state behind objects' lifecycle (live components, deferred destroys, templates,
+// scenes) and the operations the public functions are built from.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+class ObjectLifecycle {
+public:
+    /// Recomputes active-in-hierarchy under root and runs Awake/OnEnable or OnDisable as it changed.
+    static void RefreshActive(GameObject& root);
+    /// A component was attached to an object: wake it if the object is live.
+    static void OnAttached(Component& component);
+    static void SetBehaviourEnabled(Component& component, bool enabled);
+
+    static void MarkDestroy(Object& object);
+    /// Frees what Destroy() marked this frame; runs until nothing more is pending.
+    static void FlushDestroys();
+    static void DestroyNow(Object& object);
+
+    /// Every component that has woken, in waking order; entries of freed components are null.
+    static std::vector<Component*>& Live();
+    static void CompactLive();
+    static void Unregister(Component& component);
+
+    static void AddTemplateRoot(GameObject& root);
+    static void RemoveTemplateRoot(GameObject& root);
+    /// Moves a template root into a scene and wakes it.
+    static void AdoptIntoScene(GameObject& root, Scene& scene);
+    static void SetSceneRecursive(GameObject& go, Scene* scene);
+    static void RemoveRoot(GameObject& go);
+
+    static Scene& ActiveScene();
+    static Scene& PersistentScene();
+    /// Destroys the active scene's objects at once and starts an empty scene of that name.
+    static void ReplaceActiveScene(const std::string& name);
+
+    static void SetActiveFlag(GameObject& go, bool active);
+    static void Reset();
+};
+
+struct LifecycleAccess;
+
+}  // namespace engine
+
+namespace engine {
+/// Destroys the objects whose Destroy(object, delay) time has come; called once a frame.
+void FlushDelayedDestroys();
+void ClearDelayedDestroys();
+}  // namespace engine
