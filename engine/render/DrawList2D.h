@@ -1,0 +1,44 @@
+// A list of 2D triangles in screen pixels, filled by the UI and drawn by the renderer after the
+// 3D scene. Plain data, so the UI builds it headless too.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace engine {
+
+struct Vertex2D {
+    Vector2 position;  // pixels, origin bottom-left
+    Vector2 uv;        // texture coordinates, or shape coordinates for procedural shapes
+    Color color;
+    /// Procedural shape parameters: x = kind (0 textured / solid, 1 rounded rectangle, 2 circle),
+    /// y = corner radius in pixels, z = softness in pixels, w = outline width in pixels.
+    Vector4 shape{0.0f};
+    /// Half size of the shape's rectangle in pixels (for rounded shapes).
+    Vector2 halfSize{0.0f};
+};
+
+struct DrawCommand2D {
+    uint32_t texture = 0;   // renderer texture id; 0 = white
+    bool alphaTexture = false;  // texture holds coverage in its red channel (glyph atlases)
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+    bool clip = false;
+    Vector4 clipRect{0.0f};  // x, y, width, height in pixels, origin bottom-left
+};
+
+struct DrawList2D {
+    std::vector<Vertex2D> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<DrawCommand2D> commands;
+
+    void Clear() {
+        vertices.clear();
+        indices.clear();
+        commands.clear();
+    }
+};
+
+}  // namespace engine
