@@ -50,7 +50,7 @@ std::vector<DelayedDestroy>& Delayed() {
 
 }  // namespace
 
-GameObject* Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
+GameObject* InstantiateTemplate(const GameObject& original) {
     CloneMap clones;
     // Built outside every scene so no component wakes before all fields are in place.
     GameObject* copy = CloneTree(original, nullptr, clones);
@@ -59,6 +59,11 @@ GameObject* Instantiate(const GameObject& original, Transform* parent, bool worl
         return it == clones.map.end() ? o : it->second;
     };
     for (auto& [src, dst] : clones.pairs) CopyFields(*src, *dst, remap);
+    return copy;
+}
+
+GameObject* Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
+    GameObject* copy = InstantiateTemplate(original);
     if (parent != nullptr) {
         copy->GetTransform().SetParent(parent, worldPositionStays);
     } else {

@@ -16,6 +16,9 @@ namespace engine {
 GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
 GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
                         Transform* parent = nullptr);
+/// A copy that stays outside every scene and never wakes (content builds prefabs from these).
+GameObject* InstantiateTemplate(const GameObject& original);
+
 /// Copies the component's object and returns the copy's matching component.
 template <class T>
     requires std::is_base_of_v<Component, T>

@@ -1,0 +1,123 @@
+#include "engine/content/Resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "engine/content/Content.h"
+#include "engine/content/detail/ContentError.h"
+#include "engine/content/detail/PrefabBuilder.h"
+#include "engine/content/detail/TemplateCache.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Objects.h"
+
+namespace engine {
+
+namespace {
+
+struct CacheState {
+    std::map<std::string, GameObject*> templates;
+    std::set<std::string> loading;
+};
+
+CacheState& State() {
+    static CacheState state;
+    return state;
+}
+
+std::optional<std::string> ReadFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream out;
+    out << in.rdbuf();
+    return std::move(out).str();
+}
+
+std::string ResourceFile(const std::string& path, const std::string& extension) {
+    return Application::GetContentPath() + "/Resources/" + path + extension;
+}
+
+/// Builds a prefab file; nullptr with the message (file and key) in why.
+GameObject* Build(const std::string& file, std::string& why) {
+    std::optional<std::string> text = ReadFile(file);
+    if (!text) {
+        why = "Content: " + file + ": cannot read the file";
+        return nullptr;
+    }
+    nlohmann::json node;
+    try {
+        node = nlohmann::json::parse(*text, nullptr, true, true);
+    } catch (const nlohmann::json::parse_error& e) {
+        why = "Content: " + file + ": does not parse: " + e.what();
+        return nullptr;
+    }
+    try {
+        return PrefabBuilder(file).BuildPrefab(node);
+    } catch (const ContentError& e) {
+        why = "Content: " + file + ": " + (e.GetKey().empty() ? "" : e.GetKey() + ": ") + e.what();
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+GameObject* TemplateCache::Get(const std::string& path, std::string* whyNot) {
+    CacheState& s = State();
+    auto it = s.templates.find(path);
+    if (it != s.templates.end()) return it->second;
+    std::string file = ResourceFile(path, ".json");
+    if (!std::filesystem::exists(file)) {
+        if (whyNot) *whyNot = "no resource at '" + path + "'";
+        return nullptr;
+    }
+    if (s.loading.count(path) != 0) {
+        if (whyNot) *whyNot = "prefab '" + path + "' includes itself";
+        return nullptr;
+    }
+    s.loading.insert(path);
+    std::string why;
+    GameObject* tpl = Build(file, why);
+    s.loading.erase(path);
+    if (tpl == nullptr) {
+        // The nested file's own error is the useful one; the caller adds where it was referenced.
+        Log::Error(why);
+        if (whyNot) *whyNot = "prefab '" + path + "' does not load";
+        return nullptr;
+    }
+    s.templates[path] = tpl;
+    return tpl;
+}
+
+void TemplateCache::Clear() {
+    State().templates.clear();
+    State().loading.clear();
+}
+
+GameObject* Resources::Load(const std::string& path) {
+    std::string why;
+    GameObject* tpl = TemplateCache::Get(path, &why);
+    if (tpl == nullptr && why.rfind("no resource", 0) == 0) Log::Error("Resources.Load: " + why);
+    return tpl;
+}
+
+std::optional<std::string> Resources::LoadText(const std::string& path, const std::string& extension) {
+    return ReadFile(ResourceFile(path, extension));
+}
+
+void Resources::UnloadAll() {
+    for (auto& [path, tpl] : State().templates) DestroyImmediate(tpl);
+    TemplateCache::Clear();
+}
+
+GameObject* LoadPrefabFile(const std::string& file) {
+    std::string why;
+    GameObject* tpl = Build(file, why);
+    if (tpl == nullptr) Log::Error(why);
+    return tpl;
+}
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+// Templates by path under content/Resources ("Map/L1" is content/Resources/Map/L1.json).
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class GameObject;
+
+class Resources {
+public:
+    /// The template at the path, loaded once and kept (never awake); nullptr, logged, when it is
+    /// missing or broken. Instantiate it to use it.
+    static GameObject* Load(const std::string& path);
+    /// The text of a resource file (path without extension, extension given), or nothing.
+    static std::optional<std::string> LoadText(const std::string& path, const std::string& extension = ".json");
+    /// Forgets every loaded template (they are freed).
+    static void UnloadAll();
+};
+
+}  // namespace engine
