@@ -1,0 +1,72 @@
+// A font: a chain of font faces (the first that has a codepoint draws it) rasterised on demand
+// into one glyph atlas. Colour bitmap faces (emoji) are scaled to the requested size.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/text/GlyphAtlas.h"
+
+namespace engine {
+
+namespace detail {
+class FontFace;
+}
+
+struct Glyph {
+    bool visible = false;  // false for blanks and glyphs that did not fit the atlas
+    bool color = false;    // a colour bitmap (emoji): drawn untinted
+    int page = 0;
+    Vector4 uv{0.0f};       // u0, v0 (top-left), u1, v1 (bottom-right), 0-1 on the page
+    Vector2 bearing{0.0f};  // pixels from the pen position to the bitmap's top-left (y up)
+    Vector2 size{0.0f};     // bitmap size in pixels
+    float advance = 0.0f;   // pixels
+};
+
+struct FontMetrics {
+    float ascender = 0;    // pixels above the baseline
+    float descender = 0;   // pixels below the baseline (positive)
+    float lineHeight = 0;  // baseline to baseline
+};
+
+class Font {
+public:
+    ~Font();
+    /// A font over the face files in order (a ".ttc" face index may follow as "path#1"). Files that
+    /// do not load are logged and skipped; nullptr when none loads.
+    static std::shared_ptr<Font> Load(const std::vector<std::string>& files);
+
+    /// The glyph of a codepoint at a pixel size, rasterised into the atlas on first use. A codepoint
+    /// no face has draws the first face's missing-glyph box.
+    const Glyph& GetGlyph(char32_t codepoint, int pixelSize, bool bold = false);
+    FontMetrics GetMetrics(int pixelSize);
+    /// Kerning between two codepoints in pixels (0 when the faces differ or have none).
+    float GetKerning(char32_t left, char32_t right, int pixelSize);
+
+    GlyphAtlas& GetAtlas() { return m_Atlas; }
+    int GetFaceCount() const { return static_cast<int>(m_Faces.size()); }
+
+private:
+    Font() = default;
+    Glyph Rasterize(char32_t codepoint, int pixelSize, bool bold);
+
+    std::vector<std::unique_ptr<detail::FontFace>> m_Faces;
+    GlyphAtlas m_Atlas;
+    std::unordered_map<uint64_t, Glyph> m_Glyphs;
+    std::unordered_map<int, FontMetrics> m_Metrics;
+    bool m_AtlasFullLogged = false;
+};
+
+/// The fonts the engine ships with, loaded once per process and kept (they hold no engine objects).
+class Fonts {
+public:
+    /// Latin and CJK (WenQuanYi Micro Hei) with colour emoji (Noto Color Emoji) as fallback; a
+    /// DejaVu face covers symbols both lack. nullptr, logged once, when no face file is present.
+    static std::shared_ptr<Font> GetDefault();
+};
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+// A glyph atlas: RGBA pages in CPU memory that glyphs are packed into on demand. Plain glyphs are
+// white with coverage in alpha, colour emoji keep their colours. Whoever draws (the UI, 3D text)
+// uploads the pages through SyncPage; the atlas itself knows no graphics backend.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace engine {
+
+/// Texture functions of the drawing side, so the atlas can be uploaded without knowing the backend.
+struct TextureSink {
+    /// Creates an RGBA8 texture of the size from tightly packed pixels; returns its id (0 = failure).
+    std::function<uint32_t(int width, int height, const void* pixels)> create;
+    /// Replaces a rectangle (x, y from the top-left) with tightly packed RGBA8 pixels.
+    std::function<void(uint32_t id, int x, int y, int width, int height, const void* pixels)> update;
+};
+
+class GlyphAtlas {
+public:
+    static constexpr int kPageSize = 1024;
+    static constexpr int kMaxPages = 8;
+
+    struct Slot {
+        int page = -1;
+        int x = 0, y = 0;  // pixels from the page's top-left
+    };
+
+    /// Reserves a width × height rectangle (1 pixel padding kept around it); page −1 when full.
+    Slot Allocate(int width, int height);
+    /// Copies RGBA8 pixels (tightly packed, first row at the top) into a slot.
+    void Write(const Slot& slot, int width, int height, const uint8_t* rgba);
+
+    int GetPageCount() const { return static_cast<int>(m_Pages.size()); }
+    const std::vector<uint8_t>& GetPixels(int page) const {
+        return m_Pages[static_cast<size_t>(page)].pixels;
+    }
+    /// Bumped whenever a page's pixels change.
+    uint32_t GetVersion() const { return m_Version; }
+
+    /// Creates or updates the page's texture through the sink (only the changed rows); returns its
+    /// id. Ids are remembered, so every user of the atlas shares one texture per page.
+    uint32_t SyncPage(int page, const TextureSink& sink);
+
+private:
+    struct Page {
+        std::vector<uint8_t> pixels;
+        int shelfX = 1, shelfY = 1, shelfHeight = 0;
+        int dirtyMinY = 0, dirtyMaxY = 0;  // rows [min, max) changed since the last sync
+        uint32_t texture = 0;
+    };
+    bool AddPage();
+
+    std::vector<Page> m_Pages;
+    uint32_t m_Version = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#include "engine/text/detail/FontFace.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace engine::detail {
+namespace {
+
+FT_Library Library() {
+    // One FreeType library for the process; faces outlive every engine reset, so it is never freed.
+    static FT_Library library = [] {
+        FT_Library lib = nullptr;
+        if (FT_Init_FreeType(&lib) != 0)
+            lib = nullptr;
+        return lib;
+    }();
+    return library;
+}
+
+}  // namespace
+
+FontFace::~FontFace() {
+    if (m_Face != nullptr)
+        FT_Done_Face(m_Face);
+}
+
+bool FontFace::Open(const std::string& file, int faceIndex) {
+    FT_Library lib = Library();
+    if (lib == nullptr)
+        return false;
+    return FT_New_Face(lib, file.c_str(), faceIndex, &m_Face) == 0;
+}
+
+float FontFace::SetPixelSize(int pixelSize) {
+    if (pixelSize == m_CurrentSize)
+        return m_Scale;
+    m_CurrentSize = pixelSize;
+    if (FT_IS_SCALABLE(m_Face)) {
+        FT_Set_Pixel_Sizes(m_Face, 0, static_cast<FT_UInt>(pixelSize));
+        m_Scale = 1.0f;
+        return m_Scale;
+    }
+    // Bitmap-only (colour emoji): pick the strike closest to the size and scale its bitmaps.
+    int best = 0;
+    for (int i = 0; i < m_Face->num_fixed_sizes; ++i) {
+        if (std::abs(m_Face->available_sizes[i].height - pixelSize) <
+            std::abs(m_Face->available_sizes[best].height - pixelSize)) {
+            best = i;
+        }
+    }
+    if (m_Face->num_fixed_sizes > 0) {
+        FT_Select_Size(m_Face, best);
+        const float ppem = static_cast<float>(m_Face->size->metrics.y_ppem);
+        m_Scale = ppem > 0 ? static_cast<float>(pixelSize) / ppem : 1.0f;
+    }
+    return m_Scale;
+}
+
+}  // namespace engine::detail

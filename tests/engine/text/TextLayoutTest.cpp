@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/text/Font.h"
+#include "engine/text/TextLayout.h"
+
+namespace engine {
+namespace {
+
+class TextLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        font = Fonts::GetDefault();
+        if (!font)
+            GTEST_SKIP() << "no system font";
+    }
+    TextLayoutResult Lay(std::string_view text, TextSettings s = {}) {
+        TextLayoutResult r;
+        TextLayout::Build(*font, text, s, r);
+        return r;
+    }
+    static float Height(const GlyphQuad& q) { return q.max.y - q.min.y; }
+    std::shared_ptr<Font> font;
+};
+
+TEST_F(TextLayoutTest, SizeTagMakesSmallerGlyphsAndClosingRestores) {
+    TextSettings s;
+    s.fontSize = 50;
+    auto r = Lay("H<size=25>H</size>H", s);
+    ASSERT_EQ(r.quads.size(), 3u);
+    EXPECT_NEAR(Height(r.quads[1]), Height(r.quads[0]) / 2, 2.0f);
+    EXPECT_FLOAT_EQ(Height(r.quads[2]), Height(r.quads[0]));
+    // all three sit on one baseline: the bottoms of flat-bottomed capitals match
+    EXPECT_NEAR(r.quads[1].min.y, r.quads[0].min.y, 1.0f);
+}
+
+TEST_F(TextLayoutTest, RichTagsTable) {
+    struct Case {
+        const char* text;
+        bool rich;
+        size_t quads;  // visible glyphs
+    } cases[] = {
+        {"<color=#ff0000>ab</color>c", true, 3},
+        {"<b>a</b>", true, 1},
+        {"<color=#ff0000>ab</color>", false, 25},  // tags shown as text when rich text is off
+        {"<size=abc>x", true, 11},                 // malformed tag stays literal
+        {"<unknown>x", true, 10},
+    };
+    for (const Case& c : cases) {
+        TextSettings s;
+        s.richText = c.rich;
+        EXPECT_EQ(Lay(c.text, s).quads.size(), c.quads) << c.text;
+    }
+    TextSettings s;
+    auto r = Lay("<color=#ff0000>a</color>b", s);
+    ASSERT_EQ(r.quads.size(), 2u);
+    EXPECT_EQ(r.quads[0].color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(r.quads[1].color, Color::White());
+    EXPECT_EQ(TextLayout::StripTags("<b>关卡</b> <size=20>1</size>"), "关卡 1");
+}
+
+TEST_F(TextLayoutTest, BoldIsWider) {
+    const Glyph plain = font->GetGlyph('W', 40, false);
+    const Glyph bold = font->GetGlyph('W', 40, true);
+    EXPECT_GT(bold.size.x, plain.size.x);
+}
+
+TEST_F(TextLayoutTest, ChineseAndEmojiHaveGlyphs) {
+    auto r = Lay("关卡 💎🪙🔒⚙👆");
+    ASSERT_EQ(r.quads.size(), 7u);
+    EXPECT_FALSE(r.quads[0].colorGlyph);
+    for (size_t i = 2; i < r.quads.size(); ++i)
+        EXPECT_TRUE(r.quads[i].colorGlyph) << i;
+    // emoji are scaled to the text size, not drawn at the font's 109 px strike
+    EXPECT_LT(Height(r.quads[2]), 32 * 1.5f);
+    EXPECT_GT(Height(r.quads[2]), 32 * 0.6f);
+}
+
+TEST_F(TextLayoutTest, WrapsAtSpacesAndBetweenChineseCharacters) {
+    TextSettings s;
+    s.fontSize = 20;
+    s.extent = {60, 200};
+    auto words = Lay("aaa bbb ccc", s);
+    EXPECT_EQ(words.lineCount, 3);
+    EXPECT_LE(words.preferredSize.x, 60.0f);
+    auto cjk = Lay("关卡关卡关卡关卡", s);
+    EXPECT_GE(cjk.lineCount, 3);
+    for (const GlyphQuad& q : cjk.quads)
+        EXPECT_LE(q.max.x, 62.0f);
+    s.wrap = false;
+    EXPECT_EQ(Lay("aaa bbb ccc", s).lineCount, 1);
+    EXPECT_EQ(Lay("a\nb\n", s).lineCount, 3);
+}
+
+TEST_F(TextLayoutTest, AlignmentPlacesTextInTheBox) {
+    struct Case {
+        TextAnchor anchor;
+        float centreX, centreY;  // expected centre of the glyphs as a fraction of the box
+    } cases[] = {
+        {TextAnchor::MiddleCenter, 0.5f, 0.5f},
+        {TextAnchor::UpperLeft, -1, -1},
+        {TextAnchor::LowerRight, -1, -1},
+    };
+    for (const Case& c : cases) {
+        TextSettings s;
+        s.fontSize = 20;
+        s.alignment = c.anchor;
+        s.extent = {400, 200};
+        auto r = Lay("Hello", s);
+        ASSERT_FALSE(r.quads.empty());
+        float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+        for (auto& q : r.quads) {
+            minX = std::min(minX, q.min.x), maxX = std::max(maxX, q.max.x);
+            minY = std::min(minY, q.min.y), maxY = std::max(maxY, q.max.y);
+        }
+        if (c.anchor == TextAnchor::MiddleCenter) {
+            EXPECT_NEAR((minX + maxX) / 2, 200, 4);
+            EXPECT_NEAR((minY + maxY) / 2, 100, 8);
+        } else if (c.anchor == TextAnchor::UpperLeft) {
+            EXPECT_LT(minX, 5);
+            EXPECT_GT(maxY, 180);
+        } else {
+            EXPECT_GT(maxX, 395);
+            EXPECT_LT(minY, 20);
+        }
+    }
+}
+
+TEST(GlyphAtlasTest, SyncUploadsOnceThenOnlyChangedRows) {
+    GlyphAtlas atlas;
+    auto slot = atlas.Allocate(4, 4);
+    ASSERT_EQ(slot.page, 0);
+    std::vector<uint8_t> px(4 * 4 * 4, 255);
+    atlas.Write(slot, 4, 4, px.data());
+    int creates = 0, updates = 0, lastRows = 0;
+    TextureSink sink{[&](int, int, const void*) { return static_cast<uint32_t>(++creates); },
+                     [&](uint32_t, int, int, int, int h, const void*) { ++updates, lastRows = h; }};
+    EXPECT_EQ(atlas.SyncPage(0, sink), 1u);
+    EXPECT_EQ(atlas.SyncPage(0, sink), 1u);
+    EXPECT_EQ(updates, 0);
+    auto second = atlas.Allocate(4, 4);
+    atlas.Write(second, 4, 4, px.data());
+    atlas.SyncPage(0, sink);
+    EXPECT_EQ(creates, 1);
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(lastRows, 4);
+    EXPECT_EQ(atlas.Allocate(5000, 4).page, -1);  // too big: refused, not crashed
+}
+
+}  // namespace
+}  // namespace engine
