@@ -22,7 +22,8 @@ using nlohmann::json;
 void InstallContent() {
     static bool installed = false;
     SceneManager::SetBuilder(BuildScene);
-    if (installed) return;
+    if (installed)
+        return;
     installed = true;
     // The lifecycle frees templates on reset; the cache only forgets them.
     Engine::AddResetHook([] { TemplateCache::Clear(); });
@@ -48,7 +49,8 @@ bool BuildScene(const std::string& name, std::vector<GameObject*>& roots) {
         PrefabBuilder(file).BuildScene(scene, roots);
     } catch (const ContentError& e) {
         Log::Error("Content: " + file + ": " + (e.GetKey().empty() ? "" : e.GetKey() + ": ") + e.what());
-        for (GameObject* root : roots) DestroyImmediate(root);
+        for (GameObject* root : roots)
+            DestroyImmediate(root);
         roots.clear();
         return false;
     }
@@ -60,11 +62,13 @@ namespace {
 std::string PathFrom(const GameObject& root, Object* target) {
     const GameObject* go = dynamic_cast<GameObject*>(target);
     if (go == nullptr) {
-        if (auto* c = dynamic_cast<Component*>(target)) go = &c->GetGameObject();
+        if (auto* c = dynamic_cast<Component*>(target))
+            go = &c->GetGameObject();
     }
     std::string path;
     for (const Transform* t = go ? &go->GetTransform() : nullptr; t != nullptr; t = t->GetParent()) {
-        if (&t->GetGameObject() == &root) return path.empty() ? "." : path;
+        if (&t->GetGameObject() == &root)
+            return path.empty() ? "." : path;
         path = path.empty() ? t->GetGameObject().GetName() : t->GetGameObject().GetName() + "/" + path;
     }
     return "";
@@ -77,12 +81,14 @@ json Dump(const GameObject& go, const GameObject& root) {
     node["active"] = go.IsActiveSelf();
     const Transform& t = go.GetTransform();
     Vector3 e = t.GetLocalEulerAngles();
-    node["transform"] = {{"position", {t.GetLocalPosition().x, t.GetLocalPosition().y, t.GetLocalPosition().z}},
-                         {"rotation", {e.x, e.y, e.z}},
-                         {"scale", {t.GetLocalScale().x, t.GetLocalScale().y, t.GetLocalScale().z}}};
+    node["transform"] = {
+        {"position", {t.GetLocalPosition().x, t.GetLocalPosition().y, t.GetLocalPosition().z}},
+        {"rotation", {e.x, e.y, e.z}},
+        {"scale", {t.GetLocalScale().x, t.GetLocalScale().y, t.GetLocalScale().z}}};
     json components = json::array();
     for (const auto& c : go.GetAllComponents()) {
-        if (c.get() == &t) continue;
+        if (c.get() == &t)
+            continue;
         JsonFieldWriter writer([&](Object* o) { return PathFrom(root, o); });
         c->Visit(writer);
         json fields = writer.Take();
@@ -91,13 +97,16 @@ json Dump(const GameObject& go, const GameObject& root) {
     }
     node["components"] = std::move(components);
     json children = json::array();
-    for (const Transform* child : t.GetChildren()) children.push_back(Dump(child->GetGameObject(), root));
+    for (const Transform* child : t.GetChildren())
+        children.push_back(Dump(child->GetGameObject(), root));
     node["children"] = std::move(children);
     return node;
 }
 
 }  // namespace
 
-std::string DumpObject(const GameObject& object) { return Dump(object, object).dump(2); }
+std::string DumpObject(const GameObject& object) {
+    return Dump(object, object).dump(2);
+}
 
 }  // namespace engine

@@ -31,7 +31,8 @@ CacheState& State() {
 
 std::optional<std::string> ReadFile(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in)
+        return std::nullopt;
     std::ostringstream out;
     out << in.rdbuf();
     return std::move(out).str();
@@ -68,14 +69,17 @@ GameObject* Build(const std::string& file, std::string& why) {
 GameObject* TemplateCache::Get(const std::string& path, std::string* whyNot) {
     CacheState& s = State();
     auto it = s.templates.find(path);
-    if (it != s.templates.end()) return it->second;
+    if (it != s.templates.end())
+        return it->second;
     std::string file = ResourceFile(path, ".json");
     if (!std::filesystem::exists(file)) {
-        if (whyNot) *whyNot = "no resource at '" + path + "'";
+        if (whyNot)
+            *whyNot = "no resource at '" + path + "'";
         return nullptr;
     }
     if (s.loading.count(path) != 0) {
-        if (whyNot) *whyNot = "prefab '" + path + "' includes itself";
+        if (whyNot)
+            *whyNot = "prefab '" + path + "' includes itself";
         return nullptr;
     }
     s.loading.insert(path);
@@ -85,7 +89,8 @@ GameObject* TemplateCache::Get(const std::string& path, std::string* whyNot) {
     if (tpl == nullptr) {
         // The nested file's own error is the useful one; the caller adds where it was referenced.
         Log::Error(why);
-        if (whyNot) *whyNot = "prefab '" + path + "' does not load";
+        if (whyNot)
+            *whyNot = "prefab '" + path + "' does not load";
         return nullptr;
     }
     s.templates[path] = tpl;
@@ -100,7 +105,8 @@ void TemplateCache::Clear() {
 GameObject* Resources::Load(const std::string& path) {
     std::string why;
     GameObject* tpl = TemplateCache::Get(path, &why);
-    if (tpl == nullptr && why.rfind("no resource", 0) == 0) Log::Error("Resources.Load: " + why);
+    if (tpl == nullptr && why.rfind("no resource", 0) == 0)
+        Log::Error("Resources.Load: " + why);
     return tpl;
 }
 
@@ -109,14 +115,16 @@ std::optional<std::string> Resources::LoadText(const std::string& path, const st
 }
 
 void Resources::UnloadAll() {
-    for (auto& [path, tpl] : State().templates) DestroyImmediate(tpl);
+    for (auto& [path, tpl] : State().templates)
+        DestroyImmediate(tpl);
     TemplateCache::Clear();
 }
 
 GameObject* LoadPrefabFile(const std::string& file) {
     std::string why;
     GameObject* tpl = Build(file, why);
-    if (tpl == nullptr) Log::Error(why);
+    if (tpl == nullptr)
+        Log::Error(why);
     return tpl;
 }
 

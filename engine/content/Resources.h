@@ -14,7 +14,8 @@ public:
     /// missing or broken. Instantiate it to use it.
     static GameObject* Load(const std::string& path);
     /// The text of a resource file (path without extension, extension given), or nothing.
-    static std::optional<std::string> LoadText(const std::string& path, const std::string& extension = ".json");
+    static std::optional<std::string> LoadText(const std::string& path,
+                                               const std::string& extension = ".json");
     /// Forgets every loaded template (they are freed).
     static void UnloadAll();
 };

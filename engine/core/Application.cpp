@@ -18,10 +18,18 @@ struct FileReadRequest::State {
     std::string bytes;
 };
 
-bool FileReadRequest::IsDone() const { return m_State && m_State->done; }
-bool FileReadRequest::HasError() const { return m_State && !m_State->error.empty(); }
-const std::string& FileReadRequest::GetError() const { return m_State->error; }
-const std::string& FileReadRequest::GetBytes() const { return m_State->bytes; }
+bool FileReadRequest::IsDone() const {
+    return m_State && m_State->done;
+}
+bool FileReadRequest::HasError() const {
+    return m_State && !m_State->error.empty();
+}
+const std::string& FileReadRequest::GetError() const {
+    return m_State->error;
+}
+const std::string& FileReadRequest::GetBytes() const {
+    return m_State->bytes;
+}
 
 namespace {
 
@@ -58,14 +66,30 @@ void ReadNow(FileReadRequest::State& r) {
 
 }  // namespace
 
-std::string Application::GetVersion() { return POLYPOD_VERSION; }
-void Application::SetTargetFrameRate(int framesPerSecond) { State().targetFrameRate = framesPerSecond; }
-int Application::GetTargetFrameRate() { return State().targetFrameRate; }
-void Application::SetContentPath(std::string path) { State().contentPath = std::move(path); }
-const std::string& Application::GetContentPath() { return State().contentPath; }
-std::string Application::GetStreamingAssetsPath() { return State().contentPath + "/StreamingAssets"; }
-void Application::SetPersistentDataPath(std::string path) { State().dataPath = std::move(path); }
-const std::string& Application::GetPersistentDataPath() { return State().dataPath; }
+std::string Application::GetVersion() {
+    return POLYPOD_VERSION;
+}
+void Application::SetTargetFrameRate(int framesPerSecond) {
+    State().targetFrameRate = framesPerSecond;
+}
+int Application::GetTargetFrameRate() {
+    return State().targetFrameRate;
+}
+void Application::SetContentPath(std::string path) {
+    State().contentPath = std::move(path);
+}
+const std::string& Application::GetContentPath() {
+    return State().contentPath;
+}
+std::string Application::GetStreamingAssetsPath() {
+    return State().contentPath + "/StreamingAssets";
+}
+void Application::SetPersistentDataPath(std::string path) {
+    State().dataPath = std::move(path);
+}
+const std::string& Application::GetPersistentDataPath() {
+    return State().dataPath;
+}
 
 FileReadRequest Application::ReadFileAsync(const std::string& path) {
     auto state = std::make_shared<FileReadRequest::State>();
@@ -77,7 +101,8 @@ FileReadRequest Application::ReadFileAsync(const std::string& path) {
 void Application::ServiceReads() {
     std::vector<std::shared_ptr<FileReadRequest::State>> reads;
     reads.swap(State().reads);
-    for (auto& r : reads) ReadNow(*r);
+    for (auto& r : reads)
+        ReadNow(*r);
 }
 
 void Application::NotifyFocus(bool focused) {
@@ -85,9 +110,15 @@ void Application::NotifyFocus(bool focused) {
     State().focusChanges.push_back(focused);
 }
 
-bool Application::IsFocused() { return State().focused; }
-void Application::Quit() { State().quitRequested = true; }
-bool Application::IsQuitRequested() { return State().quitRequested; }
+bool Application::IsFocused() {
+    return State().focused;
+}
+void Application::Quit() {
+    State().quitRequested = true;
+}
+bool Application::IsQuitRequested() {
+    return State().quitRequested;
+}
 
 std::vector<bool> Application::TakeFocusChanges() {
     std::vector<bool> changes;

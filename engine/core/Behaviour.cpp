@@ -8,7 +8,8 @@
 namespace engine {
 
 void Behaviour::SetEnabled(bool enabled) {
-    if (m_Enabled == enabled) return;
+    if (m_Enabled == enabled)
+        return;
     m_Enabled = enabled;
     ObjectLifecycle::SetBehaviourEnabled(*this, enabled);
 }
@@ -22,8 +23,12 @@ RoutineHandle Behaviour::StartCoroutine(Routine routine) {
     return RoutineScheduler::Start(*this, std::move(routine));
 }
 
-void Behaviour::StopCoroutine(RoutineHandle handle) { RoutineScheduler::Stop(handle); }
+void Behaviour::StopCoroutine(RoutineHandle handle) {
+    RoutineScheduler::Stop(handle);
+}
 
-void Behaviour::StopAllCoroutines() { RoutineScheduler::StopAll(*this); }
+void Behaviour::StopAllCoroutines() {
+    RoutineScheduler::StopAll(*this);
+}
 
 }  // namespace engine

@@ -5,8 +5,12 @@
 
 namespace engine {
 
-Component::~Component() { ObjectLifecycle::Unregister(*this); }
+Component::~Component() {
+    ObjectLifecycle::Unregister(*this);
+}
 
-Transform& Component::GetTransform() const { return m_GameObject->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return m_GameObject->GetTransform();
+}
 
 }  // namespace engine

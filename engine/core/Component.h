@@ -14,12 +14,14 @@ class Transform;
 class Collider;
 
 /// Inside a component class: names it for the registry, content files and Instantiate.
-#define POLYPOD_COMPONENT(Type)                                       \
-public:                                                               \
-    static constexpr const char* kTypeName = #Type;                   \
-    const char* GetTypeName() const override { return kTypeName; }    \
+#define POLYPOD_COMPONENT(Type)                                         \
+public:                                                                 \
+    static constexpr const char* kTypeName = #Type;                     \
+    const char* GetTypeName() const override {                          \
+        return kTypeName;                                               \
+    }                                                                   \
     std::unique_ptr<::engine::Component> CreateEmpty() const override { \
-        return std::make_unique<Type>();                              \
+        return std::make_unique<Type>();                                \
     }
 
 class Component : public Object {

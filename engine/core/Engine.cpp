@@ -31,7 +31,8 @@ EngineState& State() {
 void RunHooks(FramePhase phase) {
     auto& hooks = State().hooks;
     auto it = hooks.find(phase);
-    if (it == hooks.end()) return;
+    if (it == hooks.end())
+        return;
     for (auto& hook : it->second) {
         try {
             hook();
@@ -51,8 +52,10 @@ struct EngineAccess {
         size_t count = live.size();
         for (size_t i = 0; i < count; ++i) {
             Component* c = live[i];
-            if (c == nullptr || !c->m_LiveEnabled || c->IsDestroying()) continue;
-            if (needStarted && !c->m_Started) continue;
+            if (c == nullptr || !c->m_LiveEnabled || c->IsDestroying())
+                continue;
+            if (needStarted && !c->m_Started)
+                continue;
             try {
                 fn(*c);
             } catch (const std::exception& e) {
@@ -64,7 +67,8 @@ struct EngineAccess {
 
     static void RunStarts() {
         ForLive("Start", false, [](Component& c) {
-            if (c.m_Started) return;
+            if (c.m_Started)
+                return;
             c.m_Started = true;
             c.Start();
         });
@@ -90,7 +94,8 @@ void Engine::Step(float realDelta) {
         RunHooks(FramePhase::FixedStep);
         Time::EnterFixedStep(false);
     }
-    if (s.fixedAccumulator > fixed) s.fixedAccumulator = 0;  // fell behind: drop the backlog
+    if (s.fixedAccumulator > fixed)
+        s.fixedAccumulator = 0;  // fell behind: drop the backlog
 
     RunHooks(FramePhase::Input);
     EngineAccess::ForLive("Update", true, [](Component& c) { c.Update(); });
@@ -105,19 +110,23 @@ void Engine::Step(float realDelta) {
     ObjectLifecycle::FlushDestroys();
     ObjectLifecycle::CompactLive();
     for (bool focused : Application::TakeFocusChanges()) {
-        EngineAccess::ForLive("OnApplicationFocus", false, [focused](Component& c) { c.OnApplicationFocus(focused); });
+        EngineAccess::ForLive("OnApplicationFocus", false,
+                              [focused](Component& c) { c.OnApplicationFocus(focused); });
     }
-    if (Application::IsQuitRequested()) DeliverQuit();
+    if (Application::IsQuitRequested())
+        DeliverQuit();
 }
 
 void Engine::StepFrames(int frames, float realDelta) {
-    for (int i = 0; i < frames; ++i) Step(realDelta);
+    for (int i = 0; i < frames; ++i)
+        Step(realDelta);
 }
 
 bool Engine::StepUntil(const std::function<bool()>& done, float maxSeconds, float realDelta) {
     double start = Time::GetUnscaledTime();
     while (!done()) {
-        if (Time::GetUnscaledTime() - start > maxSeconds) return false;
+        if (Time::GetUnscaledTime() - start > maxSeconds)
+            return false;
         Step(realDelta);
     }
     return true;
@@ -127,11 +136,14 @@ void Engine::AddHook(FramePhase phase, std::function<void()> hook) {
     State().hooks[phase].push_back(std::move(hook));
 }
 
-void Engine::AddResetHook(std::function<void()> hook) { State().resetHooks.push_back(std::move(hook)); }
+void Engine::AddResetHook(std::function<void()> hook) {
+    State().resetHooks.push_back(std::move(hook));
+}
 
 void Engine::DeliverQuit() {
     EngineState& s = State();
-    if (s.quitDelivered) return;
+    if (s.quitDelivered)
+        return;
     s.quitDelivered = true;
     EngineAccess::ForLive("OnApplicationQuit", false, [](Component& c) { c.OnApplicationQuit(); });
 }
@@ -140,7 +152,8 @@ void Engine::Reset() {
     RoutineScheduler::Reset();
     ClearDelayedDestroys();
     ObjectLifecycle::Reset();
-    for (auto& hook : State().resetHooks) hook();
+    for (auto& hook : State().resetHooks)
+        hook();
     SceneManager::CancelPendingLoad();
     Time::Reset();
     Application::Reset();

@@ -10,13 +10,13 @@ namespace engine {
 
 /// Where an engine module hooks into the frame.
 enum class FramePhase {
-    FrameStart,  // after time advanced (async file reads complete here)
-    FixedStep,   // after each FixedUpdate pass: the physics step and trigger callbacks
-    Input,       // input state for the frame, then UI event dispatch
-    AfterUpdate, // after Update, before routines (navigation crowd)
-    Tweens,      // tweens advance
-    Draw,        // after LateUpdate
-    EndOfFrame,  // before deferred destroys
+    FrameStart,   // after time advanced (async file reads complete here)
+    FixedStep,    // after each FixedUpdate pass: the physics step and trigger callbacks
+    Input,        // input state for the frame, then UI event dispatch
+    AfterUpdate,  // after Update, before routines (navigation crowd)
+    Tweens,       // tweens advance
+    Draw,         // after LateUpdate
+    EndOfFrame,   // before deferred destroys
 };
 
 class Engine {
@@ -25,7 +25,8 @@ public:
     static void Step(float realDelta);
     static void StepFrames(int frames, float realDelta = 1.0f / 60.0f);
     /// Steps frames until the predicate holds or the scaled-time budget runs out; true if it held.
-    static bool StepUntil(const std::function<bool()>& done, float maxSeconds, float realDelta = 1.0f / 60.0f);
+    static bool StepUntil(const std::function<bool()>& done, float maxSeconds,
+                          float realDelta = 1.0f / 60.0f);
 
     /// Adds a permanent hook (modules install theirs once; Reset keeps them).
     static void AddHook(FramePhase phase, std::function<void()> hook);

@@ -34,7 +34,9 @@ ObjectRefSlot MakeRefSlot(Ref<T>& ref) {
 }
 
 template <class T>
-concept Visitable = requires(T& t, FieldVisitor& v) { t.Visit(v); };
+concept Visitable = requires(T& t, FieldVisitor& v) {
+    t.Visit(v);
+};
 
 class FieldVisitor {
 public:
@@ -79,7 +81,7 @@ private:
         v = f;
     }
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void Visit(const char* name, E& v) {
         int i = static_cast<int>(v);
         Field(name, i);

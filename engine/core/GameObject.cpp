@@ -33,7 +33,8 @@ GameObject::~GameObject() {
         child->m_Parent = nullptr;
         delete &child->GetGameObject();
     }
-    while (m_Components.size() > 1) m_Components.pop_back();
+    while (m_Components.size() > 1)
+        m_Components.pop_back();
     m_Components.clear();
 }
 
@@ -43,16 +44,20 @@ GameObject* GameObject::Find(std::string_view path) {
     std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     for (Scene* scene : {&ObjectLifecycle::ActiveScene(), &ObjectLifecycle::PersistentScene()}) {
         for (GameObject* root : scene->roots) {
-            if (root->m_Name != rootName || root->IsDestroying()) continue;
-            if (rest.empty()) return root;
-            if (Transform* t = root->m_Transform->Find(rest)) return &t->GetGameObject();
+            if (root->m_Name != rootName || root->IsDestroying())
+                continue;
+            if (rest.empty())
+                return root;
+            if (Transform* t = root->m_Transform->Find(rest))
+                return &t->GetGameObject();
         }
     }
     return nullptr;
 }
 
 void GameObject::SetActive(bool active) {
-    if (m_ActiveSelf == active) return;
+    if (m_ActiveSelf == active)
+        return;
     m_ActiveSelf = active;
     ObjectLifecycle::RefreshActive(*this);
 }
@@ -67,7 +72,8 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
 
 Object* GameObject::FindComponentWhere(bool (*accepts)(Object*)) const {
     for (const auto& c : m_Components) {
-        if (accepts(c.get())) return c.get();
+        if (accepts(c.get()))
+            return c.get();
     }
     return nullptr;
 }

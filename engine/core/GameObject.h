@@ -54,7 +54,8 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : m_Components) {
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                return t;
         }
         return nullptr;
     }
@@ -62,16 +63,20 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : m_Components) {
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                out.push_back(t);
         }
         return out;
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !m_ActiveInHierarchy) return nullptr;
-        if (T* t = GetComponent<T>()) return t;
+        if (!includeInactive && !m_ActiveInHierarchy)
+            return nullptr;
+        if (T* t = GetComponent<T>())
+            return t;
         for (Transform* child : m_Transform->GetChildren()) {
-            if (T* t = child->GetGameObject().GetComponentInChildren<T>(includeInactive)) return t;
+            if (T* t = child->GetGameObject().GetComponentInChildren<T>(includeInactive))
+                return t;
         }
         return nullptr;
     }
@@ -84,7 +89,8 @@ public:
     template <class T>
     T* GetComponentInParent() const {
         for (const Transform* t = m_Transform; t != nullptr; t = t->GetParent()) {
-            if (T* c = t->GetGameObject().GetComponent<T>()) return c;
+            if (T* c = t->GetGameObject().GetComponent<T>())
+                return c;
         }
         return nullptr;
     }
@@ -100,9 +106,11 @@ private:
     Component* Attach(std::unique_ptr<Component> component);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !m_ActiveInHierarchy) return;
+        if (!includeInactive && !m_ActiveInHierarchy)
+            return;
         for (const auto& c : m_Components) {
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                out.push_back(t);
         }
         for (Transform* child : m_Transform->GetChildren()) {
             child->GetGameObject().CollectInChildren(out, includeInactive);

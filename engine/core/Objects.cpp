@@ -19,22 +19,26 @@ struct CloneMap {
 GameObject* CloneTree(const GameObject& src, Transform* parent, CloneMap& clones) {
     GameObject* copy = GameObject::CreateTemplate(src.GetName());
     copy->SetLayer(src.GetLayer());
-    if (!src.IsActiveSelf()) copy->SetActive(false);
+    if (!src.IsActiveSelf())
+        copy->SetActive(false);
     Transform& t = copy->GetTransform();
     const Transform& st = src.GetTransform();
-    if (parent != nullptr) t.SetParent(parent, false);
+    if (parent != nullptr)
+        t.SetParent(parent, false);
     t.SetLocalPosition(st.GetLocalPosition());
     t.SetLocalRotation(st.GetLocalRotation());
     t.SetLocalScale(st.GetLocalScale());
     clones.map[const_cast<GameObject*>(&src)] = copy;
     clones.map[const_cast<Transform*>(&st)] = &t;
     for (const auto& c : src.GetAllComponents()) {
-        if (c.get() == &st) continue;
+        if (c.get() == &st)
+            continue;
         Component* cc = copy->AddComponent(c->CreateEmpty());
         clones.map[c.get()] = cc;
         clones.pairs.emplace_back(c.get(), cc);
     }
-    for (Transform* child : st.GetChildren()) CloneTree(child->GetGameObject(), &t, clones);
+    for (Transform* child : st.GetChildren())
+        CloneTree(child->GetGameObject(), &t, clones);
     return copy;
 }
 
@@ -58,7 +62,8 @@ GameObject* InstantiateTemplate(const GameObject& original) {
         auto it = clones.map.find(o);
         return it == clones.map.end() ? o : it->second;
     };
-    for (auto& [src, dst] : clones.pairs) CopyFields(*src, *dst, remap);
+    for (auto& [src, dst] : clones.pairs)
+        CopyFields(*src, *dst, remap);
     return copy;
 }
 
@@ -80,11 +85,13 @@ GameObject* Instantiate(const GameObject& original, const Vector3& position, con
 }
 
 void Destroy(Object* object) {
-    if (object != nullptr) ObjectLifecycle::MarkDestroy(*object);
+    if (object != nullptr)
+        ObjectLifecycle::MarkDestroy(*object);
 }
 
 void Destroy(Object* object, float delaySeconds) {
-    if (object == nullptr) return;
+    if (object == nullptr)
+        return;
     if (delaySeconds <= 0) {
         Destroy(object);
         return;
@@ -106,20 +113,25 @@ void FlushDelayedDestroys() {
     }
 }
 
-void ClearDelayedDestroys() { Delayed().clear(); }
+void ClearDelayedDestroys() {
+    Delayed().clear();
+}
 
 void DestroyImmediate(Object* object) {
-    if (object != nullptr) ObjectLifecycle::DestroyNow(*object);
+    if (object != nullptr)
+        ObjectLifecycle::DestroyNow(*object);
 }
 
 void DontDestroyOnLoad(GameObject* object) {
-    if (object == nullptr || !object->IsInScene()) return;
+    if (object == nullptr || !object->IsInScene())
+        return;
     if (object->GetTransform().GetParent() != nullptr) {
         Log::Error("DontDestroyOnLoad only works for root objects ('" + object->GetName() + "')");
         return;
     }
     Scene& persistent = ObjectLifecycle::PersistentScene();
-    if (object->GetScene() == &persistent) return;
+    if (object->GetScene() == &persistent)
+        return;
     ObjectLifecycle::RemoveRoot(*object);
     persistent.roots.push_back(object);
     ObjectLifecycle::SetSceneRecursive(*object, &persistent);
@@ -128,14 +140,16 @@ void DontDestroyOnLoad(GameObject* object) {
 namespace {
 void Walk(GameObject& go, const std::function<void(GameObject&)>& fn) {
     fn(go);
-    for (Transform* child : go.GetTransform().GetChildren()) Walk(child->GetGameObject(), fn);
+    for (Transform* child : go.GetTransform().GetChildren())
+        Walk(child->GetGameObject(), fn);
 }
 }  // namespace
 
 void ForEachSceneObject(const std::function<void(GameObject&)>& fn) {
     for (Scene* scene : {&ObjectLifecycle::PersistentScene(), &ObjectLifecycle::ActiveScene()}) {
         std::vector<GameObject*> roots = scene->roots;
-        for (GameObject* root : roots) Walk(*root, fn);
+        for (GameObject* root : roots)
+            Walk(*root, fn);
     }
 }
 

@@ -13,7 +13,8 @@ namespace engine {
 /// runtime state never leaks from the original; the copy keeps the original's name. References to
 /// objects inside the copied hierarchy are redirected to their copies. The copy wakes at once when it
 /// lands active in a scene: under parent, or at the root of the active scene when parent is null.
-GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
+GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr,
+                        bool worldPositionStays = false);
 GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
                         Transform* parent = nullptr);
 /// A copy that stays outside every scene and never wakes (content builds prefabs from these).
@@ -21,8 +22,7 @@ GameObject* InstantiateTemplate(const GameObject& original);
 
 /// Copies the component's object and returns the copy's matching component.
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(const T& original, Transform* parent = nullptr) {
+requires std::is_base_of_v<Component, T> T* Instantiate(const T& original, Transform* parent = nullptr) {
     GameObject* copy = Instantiate(original.GetGameObject(), parent);
     return copy ? copy->template GetComponent<T>() : nullptr;
 }
@@ -45,9 +45,11 @@ template <class T>
 std::vector<T*> FindObjectsOfType() {
     std::vector<T*> out;
     ForEachSceneObject([&](GameObject& go) {
-        if (!go.IsActiveInHierarchy()) return;
+        if (!go.IsActiveInHierarchy())
+            return;
         for (const auto& c : go.GetAllComponents()) {
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                out.push_back(t);
         }
     });
     return out;

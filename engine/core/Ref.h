@@ -26,8 +26,7 @@ public:
         }
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
 
     /// The object, or nullptr once it has been freed.
     T* Get() const { return m_Block && m_Block->object ? m_Pointer : nullptr; }
@@ -35,7 +34,8 @@ public:
     T* operator->() const { return &operator*(); }
     T& operator*() const {
         T* p = Get();
-        if (p == nullptr) throw DeadRefError();
+        if (p == nullptr)
+            throw DeadRefError();
         return *p;
     }
     void Reset() {

@@ -46,32 +46,38 @@ bool Routine::ChildAwaiter::await_suspend(Handle parent) {
     c.resume();
     // A child that finishes later is unwound by the scheduler; one that finished already is
     // unwound here and the parent goes straight on.
-    if (!c.done()) return true;
+    if (!c.done())
+        return true;
     parent.promise().child = {};
-    if (c.promise().error) parent.promise().error = c.promise().error;
+    if (c.promise().error)
+        parent.promise().error = c.promise().error;
     c.destroy();
     return false;
 }
 
 void Routine::ChildAwaiter::await_resume() {
     // A child's failure surfaces in its parent at the co_await, like an ordinary call's.
-    if (awaiting && awaiting.promise().error) std::rethrow_exception(std::exchange(awaiting.promise().error, {}));
+    if (awaiting && awaiting.promise().error)
+        std::rethrow_exception(std::exchange(awaiting.promise().error, {}));
 }
 
 Routine::ChildAwaiter::~ChildAwaiter() {
-    if (child) child.destroy();
+    if (child)
+        child.destroy();
 }
 
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {
-        if (m_Handle) m_Handle.destroy();
+        if (m_Handle)
+            m_Handle.destroy();
         m_Handle = std::exchange(other.m_Handle, {});
     }
     return *this;
 }
 
 Routine::~Routine() {
-    if (m_Handle) m_Handle.destroy();
+    if (m_Handle)
+        m_Handle.destroy();
 }
 
 }  // namespace engine

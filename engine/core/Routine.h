@@ -47,8 +47,8 @@ public:
 
     struct Wait {
         WaitKind kind = WaitKind::None;
-        int frame = 0;         // the frame the wait began in; it never ends in that frame
-        double until = 0;      // for timed waits
+        int frame = 0;     // the frame the wait began in; it never ends in that frame
+        double until = 0;  // for timed waits
         std::function<bool()> condition;
     };
 

@@ -27,11 +27,21 @@ void SceneManager::LoadScene(const std::string& name) {
     State().hasPending = true;
 }
 
-const std::string& SceneManager::GetActiveSceneName() { return ObjectLifecycle::ActiveScene().name; }
-Scene& SceneManager::GetActiveScene() { return ObjectLifecycle::ActiveScene(); }
-Scene& SceneManager::GetPersistentScene() { return ObjectLifecycle::PersistentScene(); }
-void SceneManager::SetBuilder(SceneBuilder builder) { State().builder = std::move(builder); }
-bool SceneManager::HasPendingLoad() { return State().hasPending; }
+const std::string& SceneManager::GetActiveSceneName() {
+    return ObjectLifecycle::ActiveScene().name;
+}
+Scene& SceneManager::GetActiveScene() {
+    return ObjectLifecycle::ActiveScene();
+}
+Scene& SceneManager::GetPersistentScene() {
+    return ObjectLifecycle::PersistentScene();
+}
+void SceneManager::SetBuilder(SceneBuilder builder) {
+    State().builder = std::move(builder);
+}
+bool SceneManager::HasPendingLoad() {
+    return State().hasPending;
+}
 void SceneManager::CancelPendingLoad() {
     State().hasPending = false;
     State().pending.clear();
@@ -39,7 +49,8 @@ void SceneManager::CancelPendingLoad() {
 
 void SceneManager::ApplyPendingLoad() {
     SceneState& s = State();
-    if (!s.hasPending) return;
+    if (!s.hasPending)
+        return;
     s.hasPending = false;
     std::string name = std::move(s.pending);
     if (!s.builder) {
@@ -50,11 +61,13 @@ void SceneManager::ApplyPendingLoad() {
     if (!s.builder(name, roots)) {
         Log::Error("LoadScene: scene '" + name + "' could not be loaded; staying in '" +
                    ObjectLifecycle::ActiveScene().name + "'");
-        for (GameObject* root : roots) DestroyImmediate(root);
+        for (GameObject* root : roots)
+            DestroyImmediate(root);
         return;
     }
     ObjectLifecycle::ReplaceActiveScene(name);
-    for (GameObject* root : roots) ObjectLifecycle::AdoptIntoScene(*root, ObjectLifecycle::ActiveScene());
+    for (GameObject* root : roots)
+        ObjectLifecycle::AdoptIntoScene(*root, ObjectLifecycle::ActiveScene());
 }
 
 }  // namespace engine

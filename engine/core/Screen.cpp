@@ -14,13 +14,21 @@ ScreenState& State() {
 }
 }  // namespace
 
-int Screen::GetWidth() { return State().width; }
-int Screen::GetHeight() { return State().height; }
-float Screen::GetDpi() { return State().dpi; }
+int Screen::GetWidth() {
+    return State().width;
+}
+int Screen::GetHeight() {
+    return State().height;
+}
+float Screen::GetDpi() {
+    return State().dpi;
+}
 void Screen::SetSize(int width, int height) {
     State().width = width > 0 ? width : 1;
     State().height = height > 0 ? height : 1;
 }
-void Screen::SetDpi(float dpi) { State().dpi = dpi; }
+void Screen::SetDpi(float dpi) {
+    State().dpi = dpi;
+}
 
 }  // namespace engine

@@ -26,15 +26,33 @@ TimeState& State() {
 
 }  // namespace
 
-float Time::GetDeltaTime() { return State().inFixedStep ? kFixedStep : State().deltaTime; }
-float Time::GetUnscaledDeltaTime() { return State().unscaledDeltaTime; }
-double Time::GetTime() { return State().time; }
-double Time::GetUnscaledTime() { return State().unscaledTime; }
-int Time::GetFrameCount() { return State().frameCount; }
-float Time::GetFixedDeltaTime() { return kFixedStep; }
-float Time::GetTimeScale() { return State().timeScale; }
-void Time::SetTimeScale(float scale) { State().timeScale = std::max(0.0f, scale); }
-bool Time::IsInFixedStep() { return State().inFixedStep; }
+float Time::GetDeltaTime() {
+    return State().inFixedStep ? kFixedStep : State().deltaTime;
+}
+float Time::GetUnscaledDeltaTime() {
+    return State().unscaledDeltaTime;
+}
+double Time::GetTime() {
+    return State().time;
+}
+double Time::GetUnscaledTime() {
+    return State().unscaledTime;
+}
+int Time::GetFrameCount() {
+    return State().frameCount;
+}
+float Time::GetFixedDeltaTime() {
+    return kFixedStep;
+}
+float Time::GetTimeScale() {
+    return State().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    State().timeScale = std::max(0.0f, scale);
+}
+bool Time::IsInFixedStep() {
+    return State().inFixedStep;
+}
 
 void Time::BeginFrame(float realDelta) {
     TimeState& s = State();
@@ -45,8 +63,12 @@ void Time::BeginFrame(float realDelta) {
     ++s.frameCount;
 }
 
-void Time::EnterFixedStep(bool inside) { State().inFixedStep = inside; }
+void Time::EnterFixedStep(bool inside) {
+    State().inFixedStep = inside;
+}
 
-void Time::Reset() { State() = TimeState{}; }
+void Time::Reset() {
+    State() = TimeState{};
+}
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/detail/ObjectLifecycle.h"
@@ -10,22 +11,32 @@ namespace engine {
 namespace {
 
 Vector3 SafeDivide(const Vector3& v, const Vector3& s) {
+    if (s.x == 1.0f && s.y == 1.0f && s.z == 1.0f)
+        return v;  // the usual case, kept cheap
     auto div = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
     return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
 }
 
-}  // namespace
-
-void Transform::MarkDirty() {
-    ++m_Version;
-    // A stale node's subtree is stale already, so the walk stops there.
-    if (m_Dirty) return;
-    m_Dirty = true;
-    for (Transform* child : m_Children) child->MarkDirty();
+// World rotations are kept unit length, so the conjugate is the inverse.
+Quaternion Inverse(const Quaternion& q) {
+    return glm::conjugate(q);
 }
 
-void Transform::UpdateWorld() const {
-    if (!m_Dirty) return;
+// Most rotations handed in are unit already (LookRotation, Euler); skip the square root then.
+Quaternion Unit(const Quaternion& q) {
+    float d = glm::dot(q, q);
+    return std::fabs(d - 1.0f) < 1e-6f ? q : q * (1.0f / std::sqrt(d));
+}
+
+}  // namespace
+
+void Transform::MarkSubtreeDirty() {
+    m_Dirty = true;
+    for (Transform* child : m_Children)
+        child->MarkDirty();
+}
+
+void Transform::RecomputeWorld() const {
     if (m_Parent == nullptr) {
         m_WorldPosition = m_LocalPosition;
         m_WorldRotation = m_LocalRotation;
@@ -55,39 +66,51 @@ void Transform::SetLocalScale(const Vector3& s) {
     MarkDirty();
 }
 
-const Vector3& Transform::GetPosition() const {
-    UpdateWorld();
-    return m_WorldPosition;
+void Transform::MarkChildrenDirty() {
+    ++m_Version;
+    for (Transform* child : m_Children)
+        child->MarkDirty();
 }
 
-const Quaternion& Transform::GetRotation() const {
-    UpdateWorld();
-    return m_WorldRotation;
-}
-
-const Vector3& Transform::GetLossyScale() const {
-    UpdateWorld();
-    return m_WorldScale;
-}
-
+// World writes know the node's new world pose exactly, so the node stays fresh and only its
+// subtree goes stale; a chain written root to tip then reads back without recomputation.
 void Transform::SetPosition(const Vector3& p) {
     if (m_Parent == nullptr) {
         m_LocalPosition = p;
+        m_WorldRotation = m_LocalRotation;
+        m_WorldScale = m_LocalScale;
     } else {
         m_Parent->UpdateWorld();
-        m_LocalPosition = SafeDivide(glm::inverse(m_Parent->m_WorldRotation) * (p - m_Parent->m_WorldPosition),
-                                     m_Parent->m_WorldScale);
+        const Transform& parent = *m_Parent;
+        m_LocalPosition =
+            SafeDivide(Inverse(parent.m_WorldRotation) * (p - parent.m_WorldPosition), parent.m_WorldScale);
+        m_WorldRotation = parent.m_WorldRotation * m_LocalRotation;
+        m_WorldScale = parent.m_WorldScale * m_LocalScale;
     }
-    MarkDirty();
+    m_WorldPosition = p;
+    m_Dirty = false;
+    MarkChildrenDirty();
 }
 
 void Transform::SetRotation(const Quaternion& q) {
+    Quaternion world = Unit(q);
     if (m_Parent == nullptr) {
-        m_LocalRotation = glm::normalize(q);
+        m_LocalRotation = world;
+        m_WorldPosition = m_LocalPosition;
+        m_WorldScale = m_LocalScale;
     } else {
-        m_LocalRotation = glm::normalize(glm::inverse(m_Parent->GetRotation()) * q);
+        m_Parent->UpdateWorld();
+        const Transform& parent = *m_Parent;
+        m_LocalRotation = Inverse(parent.m_WorldRotation) * world;
+        if (m_Dirty) {
+            m_WorldPosition =
+                parent.m_WorldPosition + parent.m_WorldRotation * (parent.m_WorldScale * m_LocalPosition);
+            m_WorldScale = parent.m_WorldScale * m_LocalScale;
+        }
     }
-    MarkDirty();
+    m_WorldRotation = world;
+    m_Dirty = false;
+    MarkChildrenDirty();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -97,15 +120,18 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 
 void Transform::SetUp(const Vector3& up) {
     Vector3 u = SafeNormalize(up);
-    if (u == Vector3(0.0f)) return;
+    if (u == Vector3(0.0f))
+        return;
     Vector3 forward = ProjectOnPlane(GetForward(), u);
-    if (glm::dot(forward, forward) < 1e-10f) forward = ProjectOnPlane(Vec3::Forward(), u);
+    if (glm::dot(forward, forward) < 1e-10f)
+        forward = ProjectOnPlane(Vec3::Forward(), u);
     SetRotation(LookRotation(forward, u));
 }
 
 void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
     Vector3 direction = target - GetPosition();
-    if (glm::dot(direction, direction) < 1e-12f) return;
+    if (glm::dot(direction, direction) < 1e-12f)
+        return;
     SetRotation(LookRotation(direction, worldUp));
 }
 
@@ -127,7 +153,9 @@ Matrix4x4 Transform::GetLocalToWorldMatrix() const {
     return TRS(m_WorldPosition, m_WorldRotation, m_WorldScale);
 }
 
-Matrix4x4 Transform::GetWorldToLocalMatrix() const { return glm::inverse(GetLocalToWorldMatrix()); }
+Matrix4x4 Transform::GetWorldToLocalMatrix() const {
+    return glm::inverse(GetLocalToWorldMatrix());
+}
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
     UpdateWorld();
@@ -136,7 +164,7 @@ Vector3 Transform::TransformPoint(const Vector3& p) const {
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     UpdateWorld();
-    return SafeDivide(glm::inverse(m_WorldRotation) * (p - m_WorldPosition), m_WorldScale);
+    return SafeDivide(Inverse(m_WorldRotation) * (p - m_WorldPosition), m_WorldScale);
 }
 
 Transform* Transform::Find(std::string_view path) const {
@@ -145,7 +173,8 @@ Transform* Transform::Find(std::string_view path) const {
         size_t slash = path.find('/');
         std::string_view name = path.substr(0, slash);
         path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-        if (name.empty() || name == ".") continue;
+        if (name.empty() || name == ".")
+            continue;
         const Transform* next = nullptr;
         for (Transform* child : node->m_Children) {
             if (child->GetGameObject().GetName() == name) {
@@ -172,39 +201,49 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
-    if (m_Parent == nullptr) return;
+    if (m_Parent == nullptr)
+        return;
     auto& siblings = m_Parent->m_Children;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 Transform* Transform::GetRoot() {
     Transform* t = this;
-    while (t->m_Parent != nullptr) t = t->m_Parent;
+    while (t->m_Parent != nullptr)
+        t = t->m_Parent;
     return t;
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t != nullptr; t = t->m_Parent) {
-        if (t == &ancestor) return true;
+        if (t == &ancestor)
+            return true;
     }
     return false;
 }
 
 void Transform::DetachFromParent() {
-    if (m_Parent == nullptr) return;
+    if (m_Parent == nullptr)
+        return;
     auto& siblings = m_Parent->m_Children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     m_Parent = nullptr;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    if (parent == m_Parent) return;
-    if (parent != nullptr && parent->IsChildOf(*this)) return;  // would make a cycle
+    if (parent == m_Parent)
+        return;
+    if (parent != nullptr && parent->IsChildOf(*this))
+        return;  // would make a cycle
     GameObject& go = GetGameObject();
     Vector3 worldPosition = GetPosition();
     Quaternion worldRotation = GetRotation();
@@ -228,14 +267,16 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         newScene = parent->GetGameObject().GetScene();
     } else {
         newScene = oldScene != nullptr ? &ObjectLifecycle::ActiveScene() : nullptr;
-        if (oldScene == &ObjectLifecycle::PersistentScene()) newScene = oldScene;
+        if (oldScene == &ObjectLifecycle::PersistentScene())
+            newScene = oldScene;
         if (newScene != nullptr) {
             newScene->roots.push_back(&go);
         } else {
             ObjectLifecycle::AddTemplateRoot(go);
         }
     }
-    if (newScene != oldScene) ObjectLifecycle::SetSceneRecursive(go, newScene);
+    if (newScene != oldScene)
+        ObjectLifecycle::SetSceneRecursive(go, newScene);
 
     m_Dirty = false;  // force MarkDirty to walk the subtree under the new parent
     MarkDirty();

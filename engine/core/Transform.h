@@ -39,10 +39,19 @@ public:
     Vector3 GetLocalEulerAngles() const { return ToEuler(m_LocalRotation); }
     void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Euler(degrees)); }
 
-    const Vector3& GetPosition() const;
-    const Quaternion& GetRotation() const;
+    const Vector3& GetPosition() const {
+        UpdateWorld();
+        return m_WorldPosition;
+    }
+    const Quaternion& GetRotation() const {
+        UpdateWorld();
+        return m_WorldRotation;
+    }
     /// World scale ignoring shear (parent scales multiplied per axis).
-    const Vector3& GetLossyScale() const;
+    const Vector3& GetLossyScale() const {
+        UpdateWorld();
+        return m_WorldScale;
+    }
     void SetPosition(const Vector3& p);
     void SetRotation(const Quaternion& q);
     Vector3 GetEulerAngles() const { return ToEuler(GetRotation()); }
@@ -76,8 +85,19 @@ public:
 private:
     friend class GameObject;
     friend class ObjectLifecycle;
-    void MarkDirty();
-    void UpdateWorld() const;
+    void MarkDirty() {
+        ++m_Version;
+        // A stale node's subtree is stale already, so the walk stops there.
+        if (!m_Dirty)
+            MarkSubtreeDirty();
+    }
+    void MarkSubtreeDirty();
+    void MarkChildrenDirty();
+    void UpdateWorld() const {
+        if (m_Dirty)
+            RecomputeWorld();
+    }
+    void RecomputeWorld() const;
     void DetachFromParent();
 
     Transform* m_Parent = nullptr;

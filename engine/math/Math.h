@@ -2,7 +2,6 @@
 // a left-handed world (+X right, +Y up, +Z forward), Euler angles in degrees applied Z, X, then Y.
 #pragma once
 
-#define GLM_FORCE_XYZW_ONLY
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -28,14 +27,30 @@ struct Color {
 bool ParseHtmlColor(const char* text, Color& out);
 
 namespace Vec3 {
-inline constexpr Vector3 Zero() { return {0, 0, 0}; }
-inline constexpr Vector3 One() { return {1, 1, 1}; }
-inline constexpr Vector3 Up() { return {0, 1, 0}; }
-inline constexpr Vector3 Down() { return {0, -1, 0}; }
-inline constexpr Vector3 Right() { return {1, 0, 0}; }
-inline constexpr Vector3 Left() { return {-1, 0, 0}; }
-inline constexpr Vector3 Forward() { return {0, 0, 1}; }
-inline constexpr Vector3 Back() { return {0, 0, -1}; }
+inline constexpr Vector3 Zero() {
+    return {0, 0, 0};
+}
+inline constexpr Vector3 One() {
+    return {1, 1, 1};
+}
+inline constexpr Vector3 Up() {
+    return {0, 1, 0};
+}
+inline constexpr Vector3 Down() {
+    return {0, -1, 0};
+}
+inline constexpr Vector3 Right() {
+    return {1, 0, 0};
+}
+inline constexpr Vector3 Left() {
+    return {-1, 0, 0};
+}
+inline constexpr Vector3 Forward() {
+    return {0, 0, 1};
+}
+inline constexpr Vector3 Back() {
+    return {0, 0, -1};
+}
 }  // namespace Vec3
 
 inline constexpr float kDeg2Rad = 0.017453292519943295f;
@@ -81,7 +96,9 @@ Quaternion Nlerp(const Quaternion& a, const Quaternion& b, float t);
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
 Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees);
 float Angle(const Quaternion& a, const Quaternion& b);
-inline Quaternion Identity() { return Quaternion(1, 0, 0, 0); }
+inline Quaternion Identity() {
+    return Quaternion(1, 0, 0, 0);
+}
 
 Matrix4x4 TRS(const Vector3& position, const Quaternion& rotation, const Vector3& scale);
 

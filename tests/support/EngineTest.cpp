@@ -12,7 +12,8 @@ void EngineTest::SetUp() {
     Log::StartCapture();
     // Keep test output readable: errors still print, info lines only land in the capture.
     Log::SetSink([](const LogEntry& e) {
-        if (e.level == LogLevel::Error) std::fprintf(stderr, "E %s\n", e.text.c_str());
+        if (e.level == LogLevel::Error)
+            std::fprintf(stderr, "E %s\n", e.text.c_str());
     });
     Application::SetContentPath(ContentDir());
 }
@@ -24,6 +25,8 @@ void EngineTest::TearDown() {
     Log::SetSink({});
 }
 
-std::string EngineTest::ContentDir() { return POLYPOD_CONTENT_DIR; }
+std::string EngineTest::ContentDir() {
+    return POLYPOD_CONTENT_DIR;
+}
 
 }  // namespace engine::testing

@@ -8,7 +8,8 @@ namespace engine {
 
 class ContentError : public std::runtime_error {
 public:
-    ContentError(std::string key, const std::string& message) : std::runtime_error(message), m_Key(std::move(key)) {}
+    ContentError(std::string key, const std::string& message)
+        : std::runtime_error(message), m_Key(std::move(key)) {}
     const std::string& GetKey() const { return m_Key; }
 
 private:

@@ -17,10 +17,12 @@ void JsonFieldReader::Fail(const std::string& key, const std::string& message) c
 
 const json* JsonFieldReader::Lookup(const char* name, std::string& key) {
     Frame& f = m_Stack.back();
-    if (f.node == nullptr) return nullptr;
+    if (f.node == nullptr)
+        return nullptr;
     if (f.isArray) {
         key = f.key + "[" + std::to_string(f.next) + "]";
-        if (f.next >= f.node->size()) return nullptr;
+        if (f.next >= f.node->size())
+            return nullptr;
         return &(*f.node)[f.next++];
     }
     key = f.key.empty() ? std::string(name) : f.key + "." + name;
@@ -29,14 +31,16 @@ const json* JsonFieldReader::Lookup(const char* name, std::string& key) {
     return it == f.node->end() ? nullptr : &*it;
 }
 
-std::vector<float> JsonFieldReader::Numbers(const json& j, const std::string& key, size_t minCount, size_t maxCount) {
+std::vector<float> JsonFieldReader::Numbers(const json& j, const std::string& key, size_t minCount,
+                                            size_t maxCount) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) {
         Fail(key, "expected an array of " + std::to_string(minCount) +
                       (maxCount != minCount ? " to " + std::to_string(maxCount) : "") + " numbers");
     }
     std::vector<float> out;
     for (const json& e : j) {
-        if (!e.is_number()) Fail(key, "expected numbers in the array");
+        if (!e.is_number())
+            Fail(key, "expected numbers in the array");
         out.push_back(e.get<float>());
     }
     return out;
@@ -45,39 +49,48 @@ std::vector<float> JsonFieldReader::Numbers(const json& j, const std::string& ke
 void JsonFieldReader::Field(const char* name, bool& value) {
     std::string key;
     const json* j = Lookup(name, key);
-    if (j == nullptr) return;
-    if (!j->is_boolean()) Fail(key, "expected true or false");
+    if (j == nullptr)
+        return;
+    if (!j->is_boolean())
+        Fail(key, "expected true or false");
     value = j->get<bool>();
 }
 
 void JsonFieldReader::Field(const char* name, int& value) {
     std::string key;
     const json* j = Lookup(name, key);
-    if (j == nullptr) return;
-    if (!j->is_number_integer()) Fail(key, "expected an integer");
+    if (j == nullptr)
+        return;
+    if (!j->is_number_integer())
+        Fail(key, "expected an integer");
     value = j->get<int>();
 }
 
 void JsonFieldReader::Field(const char* name, float& value) {
     std::string key;
     const json* j = Lookup(name, key);
-    if (j == nullptr) return;
-    if (!j->is_number()) Fail(key, "expected a number");
+    if (j == nullptr)
+        return;
+    if (!j->is_number())
+        Fail(key, "expected a number");
     value = j->get<float>();
 }
 
 void JsonFieldReader::Field(const char* name, std::string& value) {
     std::string key;
     const json* j = Lookup(name, key);
-    if (j == nullptr) return;
-    if (!j->is_string()) Fail(key, "expected a string");
+    if (j == nullptr)
+        return;
+    if (!j->is_string())
+        Fail(key, "expected a string");
     value = j->get<std::string>();
 }
 
 void JsonFieldReader::Field(const char* name, Vector2& value) {
     std::string key;
     const json* j = Lookup(name, key);
-    if (j == nullptr) return;
+    if (j == nullptr)
+        return;
     auto n = Numbers(*j, key, 2, 2);
     value = {n[0], n[1]};
 }
@@ -85,7 +98,8 @@ void JsonFieldReader::Field(const char* name, Vector2& value) {
 void JsonFieldReader::Field(const char* name, Vector3& value) {
     std::string key;
     const json* j = Lookup(name, key);
-    if (j == nullptr) return;
+    if (j == nullptr)
+        return;
     auto n = Numbers(*j, key, 3, 3);
     value = {n[0], n[1], n[2]};
 }
@@ -93,7 +107,8 @@ void JsonFieldReader::Field(const char* name, Vector3& value) {
 void JsonFieldReader::Field(const char* name, Vector4& value) {
     std::string key;
     const json* j = Lookup(name, key);
-    if (j == nullptr) return;
+    if (j == nullptr)
+        return;
     auto n = Numbers(*j, key, 4, 4);
     value = {n[0], n[1], n[2], n[3]};
 }
@@ -101,7 +116,8 @@ void JsonFieldReader::Field(const char* name, Vector4& value) {
 void JsonFieldReader::Field(const char* name, Quaternion& value) {
     std::string key;
     const json* j = Lookup(name, key);
-    if (j == nullptr) return;
+    if (j == nullptr)
+        return;
     auto n = Numbers(*j, key, 3, 3);  // Euler degrees, as in the editor
     value = Euler(n[0], n[1], n[2]);
 }
@@ -109,9 +125,11 @@ void JsonFieldReader::Field(const char* name, Quaternion& value) {
 void JsonFieldReader::Field(const char* name, Color& value) {
     std::string key;
     const json* j = Lookup(name, key);
-    if (j == nullptr) return;
+    if (j == nullptr)
+        return;
     if (j->is_string()) {
-        if (!ParseHtmlColor(j->get<std::string>().c_str(), value)) Fail(key, "expected a colour like \"#RRGGBB\"");
+        if (!ParseHtmlColor(j->get<std::string>().c_str(), value))
+            Fail(key, "expected a colour like \"#RRGGBB\"");
         return;
     }
     auto n = Numbers(*j, key, 3, 4);
@@ -121,30 +139,37 @@ void JsonFieldReader::Field(const char* name, Color& value) {
 void JsonFieldReader::Field(const char* name, const ObjectRefSlot& ref) {
     std::string key;
     const json* j = Lookup(name, key);
-    if (j == nullptr) return;
+    if (j == nullptr)
+        return;
     if (j->is_null()) {
         ref.Assign(nullptr);
         return;
     }
-    if (!j->is_string()) Fail(key, "expected an object path (a string) or null");
+    if (!j->is_string())
+        Fail(key, "expected an object path (a string) or null");
     m_Fixups.push_back(RefFixup{ref, j->get<std::string>(), key});
 }
 
 size_t JsonFieldReader::BeginArray(const char* name, size_t currentSize) {
     std::string key;
     const json* j = Lookup(name, key);
-    if (j != nullptr && !j->is_array()) Fail(key, "expected an array");
+    if (j != nullptr && !j->is_array())
+        Fail(key, "expected an array");
     m_Stack.push_back(Frame{j, true, 0, key, {}});
     return j == nullptr ? currentSize : j->size();
 }
 
-void JsonFieldReader::EndArray() { m_Stack.pop_back(); }
+void JsonFieldReader::EndArray() {
+    m_Stack.pop_back();
+}
 
 bool JsonFieldReader::BeginObject(const char* name) {
     std::string key;
     const json* j = Lookup(name, key);
-    if (j == nullptr) return false;
-    if (!j->is_object()) Fail(key, "expected an object");
+    if (j == nullptr)
+        return false;
+    if (!j->is_object())
+        Fail(key, "expected an object");
     m_Stack.push_back(Frame{j, false, 0, key, {}});
     return true;
 }
@@ -157,7 +182,8 @@ void JsonFieldReader::EndObject() {
 void JsonFieldReader::CheckFrame(const Frame& frame) const {
     for (auto it = frame.node->begin(); it != frame.node->end(); ++it) {
         if (frame.used.count(it.key()) == 0) {
-            Fail(frame.key.empty() ? it.key() : frame.key + "." + it.key(), "unknown field '" + it.key() + "'");
+            Fail(frame.key.empty() ? it.key() : frame.key + "." + it.key(),
+                 "unknown field '" + it.key() + "'");
         }
     }
 }

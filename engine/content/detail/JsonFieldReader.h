@@ -51,7 +51,8 @@ private:
 
     /// The JSON value for the field, or null when the file leaves it out.
     const nlohmann::json* Lookup(const char* name, std::string& key);
-    std::vector<float> Numbers(const nlohmann::json& j, const std::string& key, size_t minCount, size_t maxCount);
+    std::vector<float> Numbers(const nlohmann::json& j, const std::string& key, size_t minCount,
+                               size_t maxCount);
     [[noreturn]] void Fail(const std::string& key, const std::string& message) const;
     void CheckFrame(const Frame& frame) const;
 

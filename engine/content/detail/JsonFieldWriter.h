@@ -22,9 +22,13 @@ public:
     void Field(const char* name, std::string& value) override { Put(name, value); }
     void Field(const char* name, Vector2& v) override { Put(name, nlohmann::json::array({v.x, v.y})); }
     void Field(const char* name, Vector3& v) override { Put(name, nlohmann::json::array({v.x, v.y, v.z})); }
-    void Field(const char* name, Vector4& v) override { Put(name, nlohmann::json::array({v.x, v.y, v.z, v.w})); }
+    void Field(const char* name, Vector4& v) override {
+        Put(name, nlohmann::json::array({v.x, v.y, v.z, v.w}));
+    }
     void Field(const char* name, Quaternion& q) override;
-    void Field(const char* name, Color& c) override { Put(name, nlohmann::json::array({c.r, c.g, c.b, c.a})); }
+    void Field(const char* name, Color& c) override {
+        Put(name, nlohmann::json::array({c.r, c.g, c.b, c.a}));
+    }
     void Field(const char* name, const ObjectRefSlot& ref) override;
     size_t BeginArray(const char* name, size_t currentSize) override;
     void EndArray() override { m_Stack.pop_back(); }

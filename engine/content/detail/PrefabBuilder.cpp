@@ -12,7 +12,9 @@ using nlohmann::json;
 
 namespace {
 
-std::string Join(const std::string& key, const std::string& part) { return key.empty() ? part : key + "." + part; }
+std::string Join(const std::string& key, const std::string& part) {
+    return key.empty() ? part : key + "." + part;
+}
 
 Vector3 ReadVector3(const json& j, const std::string& key, bool allowScalar) {
     if (allowScalar && j.is_number()) {
@@ -42,26 +44,33 @@ void PrefabBuilder::BuildScene(const json& scene, std::vector<GameObject*>& root
     const json* list = &scene;
     if (scene.is_object()) {
         for (auto it = scene.begin(); it != scene.end(); ++it) {
-            if (it.key() != "roots") throw ContentError(it.key(), "unknown key '" + it.key() + "' in a scene");
+            if (it.key() != "roots")
+                throw ContentError(it.key(), "unknown key '" + it.key() + "' in a scene");
         }
         auto it = scene.find("roots");
-        if (it == scene.end()) throw ContentError("roots", "a scene needs a \"roots\" array");
+        if (it == scene.end())
+            throw ContentError("roots", "a scene needs a \"roots\" array");
         list = &*it;
     }
-    if (!list->is_array()) throw ContentError("roots", "expected an array of objects");
-    for (size_t i = 0; i < list->size(); ++i) roots.push_back(BuildNode((*list)[i], "roots[" + std::to_string(i) + "]"));
+    if (!list->is_array())
+        throw ContentError("roots", "expected an array of objects");
+    for (size_t i = 0; i < list->size(); ++i)
+        roots.push_back(BuildNode((*list)[i], "roots[" + std::to_string(i) + "]"));
     ResolveFixups(roots, true);
 }
 
 GameObject* PrefabBuilder::BuildNode(const json& node, const std::string& key) {
-    if (!node.is_object()) throw ContentError(key, "expected an object node");
+    if (!node.is_object())
+        throw ContentError(key, "expected an object node");
     GameObject* go = nullptr;
     auto prefab = node.find("prefab");
     if (prefab != node.end()) {
-        if (!prefab->is_string()) throw ContentError(Join(key, "prefab"), "expected a resource path");
+        if (!prefab->is_string())
+            throw ContentError(Join(key, "prefab"), "expected a resource path");
         std::string why;
         GameObject* tpl = TemplateCache::Get(prefab->get<std::string>(), &why);
-        if (tpl == nullptr) throw ContentError(Join(key, "prefab"), why);
+        if (tpl == nullptr)
+            throw ContentError(Join(key, "prefab"), why);
         go = InstantiateTemplate(*tpl);
     } else {
         go = GameObject::CreateTemplate("GameObject");
@@ -83,7 +92,8 @@ void PrefabBuilder::ApplyNode(GameObject& go, const json& node, const std::strin
         if (k == "prefab") {
             continue;
         } else if (k == "name") {
-            if (!v.is_string()) throw ContentError(at, "expected a string");
+            if (!v.is_string())
+                throw ContentError(at, "expected a string");
             go.SetName(v.get<std::string>());
         } else if (k == "layer") {
             if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31) {
@@ -91,14 +101,16 @@ void PrefabBuilder::ApplyNode(GameObject& go, const json& node, const std::strin
             }
             go.SetLayer(v.get<int>());
         } else if (k == "active") {
-            if (!v.is_boolean()) throw ContentError(at, "expected true or false");
+            if (!v.is_boolean())
+                throw ContentError(at, "expected true or false");
             go.SetActive(v.get<bool>());
         } else if (k == "transform") {
             ApplyTransform(go, v, at);
         } else if (k == "components") {
             ApplyComponents(go, v, at);
         } else if (k == "children") {
-            if (!v.is_array()) throw ContentError(at, "expected an array of objects");
+            if (!v.is_array())
+                throw ContentError(at, "expected an array of objects");
             for (size_t i = 0; i < v.size(); ++i) {
                 GameObject* child = BuildNode(v[i], at + "[" + std::to_string(i) + "]");
                 child->GetTransform().SetParent(&go.GetTransform(), false);
@@ -110,7 +122,8 @@ void PrefabBuilder::ApplyNode(GameObject& go, const json& node, const std::strin
 }
 
 void PrefabBuilder::ApplyTransform(GameObject& go, const json& transform, const std::string& key) {
-    if (!transform.is_object()) throw ContentError(key, "expected an object");
+    if (!transform.is_object())
+        throw ContentError(key, "expected an object");
     Transform& t = go.GetTransform();
     for (auto it = transform.begin(); it != transform.end(); ++it) {
         std::string at = Join(key, it.key());
@@ -127,13 +140,16 @@ void PrefabBuilder::ApplyTransform(GameObject& go, const json& transform, const 
 }
 
 void PrefabBuilder::ApplyComponents(GameObject& go, const json& components, const std::string& key) {
-    if (!components.is_array()) throw ContentError(key, "expected an array of components");
+    if (!components.is_array())
+        throw ContentError(key, "expected an array of components");
     for (size_t i = 0; i < components.size(); ++i) {
         const json& c = components[i];
         std::string at = key + "[" + std::to_string(i) + "]";
-        if (!c.is_object()) throw ContentError(at, "expected a component object");
+        if (!c.is_object())
+            throw ContentError(at, "expected a component object");
         auto type = c.find("type");
-        if (type == c.end() || !type->is_string()) throw ContentError(at, "a component needs a \"type\"");
+        if (type == c.end() || !type->is_string())
+            throw ContentError(at, "a component needs a \"type\"");
         const std::string typeName = type->get<std::string>();
         at += " " + typeName;
         Component* target = nullptr;
@@ -145,7 +161,8 @@ void PrefabBuilder::ApplyComponents(GameObject& go, const json& components, cons
         }
         if (target == nullptr) {
             std::unique_ptr<Component> made = ComponentRegistry::Create(typeName);
-            if (!made) throw ContentError(at, "unknown component type '" + typeName + "'");
+            if (!made)
+                throw ContentError(at, "unknown component type '" + typeName + "'");
             target = go.AddComponent(std::move(made));
         }
         JsonFieldReader reader(c, at, m_Fixups);
@@ -168,18 +185,22 @@ void PrefabBuilder::ResolveFixups(const std::vector<GameObject*>& roots, bool sc
             size_t slash = f.path.find('/');
             std::string rootName = f.path.substr(0, slash);
             for (GameObject* root : roots) {
-                if (root->GetName() != rootName) continue;
+                if (root->GetName() != rootName)
+                    continue;
                 if (slash == std::string::npos) {
                     target = root;
                 } else if (Transform* t = root->GetTransform().Find(f.path.substr(slash + 1))) {
                     target = &t->GetGameObject();
                 }
-                if (target != nullptr) break;
+                if (target != nullptr)
+                    break;
             }
         }
-        if (target == nullptr) throw ContentError(f.key, "no object at path '" + f.path + "'");
+        if (target == nullptr)
+            throw ContentError(f.key, "no object at path '" + f.path + "'");
         Object* value = f.slot.accepts(target) ? target : target->FindComponentWhere(f.slot.accepts);
-        if (value == nullptr) throw ContentError(f.key, "the object at '" + f.path + "' has no part of the field's type");
+        if (value == nullptr)
+            throw ContentError(f.key, "the object at '" + f.path + "' has no part of the field's type");
         f.slot.Assign(value);
     }
     m_Fixups.clear();

@@ -7,8 +7,8 @@ namespace engine {
 
 namespace {
 
-using Value = std::variant<bool, int, float, std::string, Vector2, Vector3, Vector4, Quaternion, Color, Object*,
-                           size_t>;
+using Value = std::variant<bool, int, float, std::string, Vector2, Vector3, Vector4, Quaternion, Color,
+                           Object*, size_t>;
 
 class Recorder final : public FieldVisitor {
 public:
@@ -50,7 +50,8 @@ public:
     void Field(const char*, const ObjectRefSlot& ref) override {
         Object* o = nullptr;
         Take(o);
-        if (o != nullptr) o = m_Remap(o);
+        if (o != nullptr)
+            o = m_Remap(o);
         ref.Assign(o != nullptr && ref.accepts(o) ? o : nullptr);
     }
     size_t BeginArray(const char*, size_t) override {
@@ -68,7 +69,8 @@ private:
         // Both sides are the same type, so the sequences match; a mismatch would be a Visit that
         // depends on runtime state, and then the field keeps its default.
         if (m_Next < m_Values.size()) {
-            if (const T* v = std::get_if<T>(&m_Values[m_Next])) out = *v;
+            if (const T* v = std::get_if<T>(&m_Values[m_Next]))
+                out = *v;
         }
         ++m_Next;
     }

@@ -26,7 +26,8 @@ LifecycleState& State() {
 
 void CollectPreOrder(GameObject& go, std::vector<Ref<GameObject>>& out) {
     out.emplace_back(&go);
-    for (Transform* child : go.GetTransform().GetChildren()) CollectPreOrder(child->GetGameObject(), out);
+    for (Transform* child : go.GetTransform().GetChildren())
+        CollectPreOrder(child->GetGameObject(), out);
 }
 
 template <class Fn>
@@ -50,8 +51,10 @@ void ComputeActive(GameObject& go, bool parentActive);
 struct LifecycleAccess {
     static void Wake(Component& c) {
         GameObject& go = c.GetGameObject();
-        if (!go.IsInScene() || !go.IsActiveInHierarchy() || c.IsDestroying()) return;
-        if (dynamic_cast<Transform*>(&c) != nullptr) return;
+        if (!go.IsInScene() || !go.IsActiveInHierarchy() || c.IsDestroying())
+            return;
+        if (dynamic_cast<Transform*>(&c) != nullptr)
+            return;
         if (!c.m_Awoken) {
             c.m_Awoken = true;
             LifecycleState& s = State();
@@ -59,7 +62,8 @@ struct LifecycleAccess {
             s.live.push_back(&c);
             Guarded(c, "Awake", [&] { c.Awake(); });
         }
-        if (!go.IsActiveInHierarchy() || c.IsDestroying()) return;  // Awake may have switched it off
+        if (!go.IsActiveInHierarchy() || c.IsDestroying())
+            return;  // Awake may have switched it off
         if (c.IsEnabled() && !c.m_LiveEnabled) {
             c.m_LiveEnabled = true;
             Guarded(c, "OnEnable", [&] { c.OnEnable(); });
@@ -72,7 +76,8 @@ struct LifecycleAccess {
             Guarded(c, "OnDisable", [&] { c.OnDisable(); });
         }
         if (stopRoutines) {
-            if (auto* b = dynamic_cast<Behaviour*>(&c)) b->StopAllCoroutines();
+            if (auto* b = dynamic_cast<Behaviour*>(&c))
+                b->StopAllCoroutines();
         }
     }
 
@@ -97,17 +102,21 @@ void ComputeActive(GameObject& go, bool parentActive) {
 
 }  // namespace
 
-void ObjectLifecycle::SetActiveFlag(GameObject& go, bool active) { go.m_ActiveInHierarchy = active; }
+void ObjectLifecycle::SetActiveFlag(GameObject& go, bool active) {
+    go.m_ActiveInHierarchy = active;
+}
 
 void ObjectLifecycle::RefreshActive(GameObject& root) {
     Transform* parent = root.GetTransform().GetParent();
     ComputeActive(root, parent == nullptr || parent->GetGameObject().IsActiveInHierarchy());
-    if (!root.IsInScene()) return;
+    if (!root.IsInScene())
+        return;
     std::vector<Ref<GameObject>> order;
     CollectPreOrder(root, order);
     for (const Ref<GameObject>& ref : order) {
         GameObject* go = ref.Get();
-        if (go == nullptr) continue;
+        if (go == nullptr)
+            continue;
         // Index loop: a callback may add components to the object.
         for (size_t i = 0; i < go->m_Components.size(); ++i) {
             Component& c = *go->m_Components[i];
@@ -120,7 +129,9 @@ void ObjectLifecycle::RefreshActive(GameObject& root) {
     }
 }
 
-void ObjectLifecycle::OnAttached(Component& component) { LifecycleAccess::Wake(component); }
+void ObjectLifecycle::OnAttached(Component& component) {
+    LifecycleAccess::Wake(component);
+}
 
 void ObjectLifecycle::SetBehaviourEnabled(Component& component, bool enabled) {
     if (enabled) {
@@ -131,13 +142,15 @@ void ObjectLifecycle::SetBehaviourEnabled(Component& component, bool enabled) {
 }
 
 void ObjectLifecycle::MarkDestroy(Object& object) {
-    if (object.IsDestroying()) return;
+    if (object.IsDestroying())
+        return;
     if (auto* go = dynamic_cast<GameObject*>(&object)) {
         std::vector<Ref<GameObject>> order;
         CollectPreOrder(*go, order);
         for (const Ref<GameObject>& ref : order) {
             ref->m_Destroying = true;
-            for (const auto& c : ref->m_Components) c->m_Destroying = true;
+            for (const auto& c : ref->m_Components)
+                c->m_Destroying = true;
         }
     } else if (auto* c = dynamic_cast<Component*>(&object)) {
         if (dynamic_cast<Transform*>(c) != nullptr) {
@@ -157,7 +170,8 @@ void ObjectLifecycle::FlushDestroys() {
         std::vector<Ref<Object>> batch;
         batch.swap(s.pendingDestroy);
         for (const Ref<Object>& ref : batch) {
-            if (Object* o = ref.Get()) DestroyNow(*o);
+            if (Object* o = ref.Get())
+                DestroyNow(*o);
         }
     }
 }
@@ -169,16 +183,21 @@ void ObjectLifecycle::DestroyNow(Object& object) {
             std::vector<Ref<GameObject>> order;
             CollectPreOrder(*go, order);
             for (const Ref<GameObject>& ref : order) {
-                if (!ref) continue;
+                if (!ref)
+                    continue;
                 ref->m_Destroying = true;
-                for (size_t i = 0; i < ref->m_Components.size(); ++i) ref->m_Components[i]->m_Destroying = true;
+                for (size_t i = 0; i < ref->m_Components.size(); ++i)
+                    ref->m_Components[i]->m_Destroying = true;
             }
             for (const Ref<GameObject>& ref : order) {
-                if (!ref) continue;
-                for (size_t i = 0; i < ref->m_Components.size(); ++i) LifecycleAccess::Kill(*ref->m_Components[i]);
+                if (!ref)
+                    continue;
+                for (size_t i = 0; i < ref->m_Components.size(); ++i)
+                    LifecycleAccess::Kill(*ref->m_Components[i]);
             }
         }
-        if (!self) return;
+        if (!self)
+            return;
         Transform& t = go->GetTransform();
         if (t.GetParent() != nullptr) {
             t.DetachFromParent();
@@ -189,10 +208,12 @@ void ObjectLifecycle::DestroyNow(Object& object) {
         }
         delete go;
     } else if (auto* c = dynamic_cast<Component*>(&object)) {
-        if (dynamic_cast<Transform*>(c) != nullptr) return;
+        if (dynamic_cast<Transform*>(c) != nullptr)
+            return;
         GameObject& owner = c->GetGameObject();
         c->m_Destroying = true;
-        if (owner.IsInScene()) LifecycleAccess::Kill(*c);
+        if (owner.IsInScene())
+            LifecycleAccess::Kill(*c);
         auto& list = owner.m_Components;
         for (auto it = list.begin(); it != list.end(); ++it) {
             if (it->get() == c) {
@@ -203,14 +224,18 @@ void ObjectLifecycle::DestroyNow(Object& object) {
     }
 }
 
-std::vector<Component*>& ObjectLifecycle::Live() { return State().live; }
+std::vector<Component*>& ObjectLifecycle::Live() {
+    return State().live;
+}
 
 void ObjectLifecycle::CompactLive() {
     LifecycleState& s = State();
-    if (s.liveHoles == 0) return;
+    if (s.liveHoles == 0)
+        return;
     size_t out = 0;
     for (Component* c : s.live) {
-        if (c == nullptr) continue;
+        if (c == nullptr)
+            continue;
         c->m_LiveIndex = static_cast<int>(out);
         s.live[out++] = c;
     }
@@ -228,17 +253,21 @@ void ObjectLifecycle::Unregister(Component& component) {
     component.m_LiveIndex = -1;
 }
 
-void ObjectLifecycle::AddTemplateRoot(GameObject& root) { State().templateRoots.push_back(&root); }
+void ObjectLifecycle::AddTemplateRoot(GameObject& root) {
+    State().templateRoots.push_back(&root);
+}
 
 void ObjectLifecycle::RemoveTemplateRoot(GameObject& root) {
     auto& roots = State().templateRoots;
     auto it = std::find(roots.rbegin(), roots.rend(), &root);
-    if (it != roots.rend()) roots.erase(std::next(it).base());
+    if (it != roots.rend())
+        roots.erase(std::next(it).base());
 }
 
 void ObjectLifecycle::SetSceneRecursive(GameObject& go, Scene* scene) {
     go.m_Scene = scene;
-    for (Transform* child : go.GetTransform().GetChildren()) SetSceneRecursive(child->GetGameObject(), scene);
+    for (Transform* child : go.GetTransform().GetChildren())
+        SetSceneRecursive(child->GetGameObject(), scene);
 }
 
 void ObjectLifecycle::AdoptIntoScene(GameObject& root, Scene& scene) {
@@ -255,8 +284,12 @@ void ObjectLifecycle::RemoveRoot(GameObject& go) {
     }
 }
 
-Scene& ObjectLifecycle::ActiveScene() { return State().active; }
-Scene& ObjectLifecycle::PersistentScene() { return State().persistent; }
+Scene& ObjectLifecycle::ActiveScene() {
+    return State().active;
+}
+Scene& ObjectLifecycle::PersistentScene() {
+    return State().persistent;
+}
 
 void ObjectLifecycle::ReplaceActiveScene(const std::string& name) {
     Scene& scene = State().active;
@@ -264,10 +297,12 @@ void ObjectLifecycle::ReplaceActiveScene(const std::string& name) {
     for (int pass = 0; pass < 16 && !scene.roots.empty(); ++pass) {
         std::vector<Ref<GameObject>> roots(scene.roots.begin(), scene.roots.end());
         for (const Ref<GameObject>& root : roots) {
-            if (root) DestroyNow(*root);
+            if (root)
+                DestroyNow(*root);
         }
     }
-    for (GameObject* left : std::vector<GameObject*>(scene.roots)) delete left;
+    for (GameObject* left : std::vector<GameObject*>(scene.roots))
+        delete left;
     scene.roots.clear();
     scene.name = name;
 }
@@ -278,11 +313,13 @@ void ObjectLifecycle::Reset() {
     for (Scene* scene : {&s.active, &s.persistent}) {
         std::vector<GameObject*> roots;
         roots.swap(scene->roots);
-        for (GameObject* root : roots) delete root;
+        for (GameObject* root : roots)
+            delete root;
     }
     std::vector<GameObject*> templates;
     templates.swap(s.templateRoots);
-    for (GameObject* root : templates) delete root;
+    for (GameObject* root : templates)
+        delete root;
     s.live.clear();
     s.liveHoles = 0;
     s.active.name.clear();

@@ -36,14 +36,17 @@ SchedulerState& State() {
 }
 
 Handle Innermost(Handle h) {
-    while (h.promise().child) h = h.promise().child;
+    while (h.promise().child)
+        h = h.promise().child;
     return h;
 }
 
 void DestroyChain(Handle top) {
     std::vector<Handle> chain;
-    for (Handle h = top; h; h = h.promise().child) chain.push_back(h);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) it->destroy();
+    for (Handle h = top; h; h = h.promise().child)
+        chain.push_back(h);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        it->destroy();
 }
 
 void LogFailure(const Entry& e, std::exception_ptr error) {
@@ -59,8 +62,10 @@ void LogFailure(const Entry& e, std::exception_ptr error) {
 
 bool IsWaitOver(Routine::promise_type& p) {
     const Routine::Wait& w = p.wait;
-    if (w.kind == Routine::WaitKind::Child) return false;
-    if (Time::GetFrameCount() <= w.frame) return false;
+    if (w.kind == Routine::WaitKind::Child)
+        return false;
+    if (Time::GetFrameCount() <= w.frame)
+        return false;
     // Frame times are sums of 1/60 s; the tolerance keeps 30 frames equal to half a second.
     constexpr double kEpsilon = 1e-6;
     switch (w.kind) {
@@ -84,7 +89,8 @@ void Advance(Entry& e, Handle h) {
             Handle parent = h.promise().parent;
             std::exception_ptr error = h.promise().error;
             if (!parent) {
-                if (error) LogFailure(e, error);
+                if (error)
+                    LogFailure(e, error);
                 break;
             }
             parent.promise().child = {};
@@ -112,7 +118,8 @@ void Compact() {
 }
 
 void StopEntry(Entry& e) {
-    if (e.stopped) return;
+    if (e.stopped)
+        return;
     e.stopped = true;
     if (!e.running && e.top) {
         DestroyChain(e.top);
@@ -124,29 +131,35 @@ void StopEntry(Entry& e) {
 
 RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
     Handle h = routine.Release();
-    if (!h) return {};
+    if (!h)
+        return {};
     SchedulerState& s = State();
     auto entry = std::make_unique<Entry>(Entry{s.nextId++, &owner, Ref<Behaviour>(&owner), h});
     Entry& e = *entry;
     s.entries.push_back(std::move(entry));
     RoutineHandle handle{e.id};
     Advance(e, h);
-    if (s.ticking == 0) Compact();
+    if (s.ticking == 0)
+        Compact();
     return handle;
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
     for (auto& e : State().entries) {
-        if (e->id == handle.id) StopEntry(*e);
+        if (e->id == handle.id)
+            StopEntry(*e);
     }
-    if (State().ticking == 0) Compact();
+    if (State().ticking == 0)
+        Compact();
 }
 
 void RoutineScheduler::StopAll(const Behaviour& owner) {
     for (auto& e : State().entries) {
-        if (e->owner == &owner) StopEntry(*e);
+        if (e->owner == &owner)
+            StopEntry(*e);
     }
-    if (State().ticking == 0) Compact();
+    if (State().ticking == 0)
+        Compact();
 }
 
 void RoutineScheduler::Tick() {
@@ -156,13 +169,15 @@ void RoutineScheduler::Tick() {
     size_t count = s.entries.size();
     for (size_t i = 0; i < count; ++i) {
         Entry& e = *s.entries[i];
-        if (e.stopped) continue;
+        if (e.stopped)
+            continue;
         if (!e.ownerRef) {
             StopEntry(e);
             continue;
         }
         Handle inner = Innermost(e.top);
-        if (IsWaitOver(inner.promise())) Advance(e, inner);
+        if (IsWaitOver(inner.promise()))
+            Advance(e, inner);
     }
     --s.ticking;
     Compact();
@@ -170,12 +185,14 @@ void RoutineScheduler::Tick() {
 
 int RoutineScheduler::RunningCount() {
     int n = 0;
-    for (auto& e : State().entries) n += e->stopped ? 0 : 1;
+    for (auto& e : State().entries)
+        n += e->stopped ? 0 : 1;
     return n;
 }
 
 void RoutineScheduler::Reset() {
-    for (auto& e : State().entries) StopEntry(*e);
+    for (auto& e : State().entries)
+        StopEntry(*e);
     State().entries.clear();
 }
 

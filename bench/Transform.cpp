@@ -1,0 +1,68 @@
+// Transform writes as the tentacles do them: every bone of every tentacle placed, aimed at the
+// next, then read back, once a frame.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector3;
+
+constexpr int kTentacles = 52;
+constexpr int kBones = 20;
+
+void BM_TransformWrite(benchmark::State& state) {
+    engine::Engine::Reset();
+    GameObject* avatar = GameObject::Create("Avatar");
+    std::vector<std::vector<Transform*>> tentacles(kTentacles);
+    for (int t = 0; t < kTentacles; ++t) {
+        Transform* parent = &avatar->GetTransform();
+        for (int b = 0; b < kBones; ++b) {
+            GameObject* bone = GameObject::Create("Bone");
+            bone->GetTransform().SetParent(parent, false);
+            tentacles[t].push_back(&bone->GetTransform());
+            parent = &bone->GetTransform();
+        }
+    }
+    // The curve points come from the tentacle code; here they are fixed arcs carried forward.
+    std::vector<std::vector<Vector3>> arcs(kTentacles);
+    for (int t = 0; t < kTentacles; ++t) {
+        float angle = t * 0.12f;
+        for (int b = 0; b <= kBones; ++b) {
+            float s = b / float(kBones);
+            arcs[t].emplace_back(std::cos(angle) * s * 2, 1.5f - s * 1.5f + std::sin(s * 3) * 0.3f,
+                                 std::sin(angle) * s * 2);
+        }
+    }
+    float phase = 0;
+    float sink = 0;
+    for (auto _ : state) {
+        phase += 0.016f;
+        const Vector3 forward(0, 0, phase);
+        avatar->GetTransform().SetPosition(Vector3(0, 1, 0) + forward);
+        for (int t = 0; t < kTentacles; ++t) {
+            auto& bones = tentacles[t];
+            const auto& arc = arcs[t];
+            for (int b = 0; b < kBones; ++b) {
+                bones[b]->SetPosition(arc[b] + forward);
+                bones[b]->LookAt(arc[b + 1] + forward);
+            }
+        }
+        for (auto& bones : tentacles) {
+            for (Transform* bone : bones)
+                sink += bone->GetPosition().x;
+        }
+        benchmark::DoNotOptimize(sink);
+    }
+    state.SetItemsProcessed(state.iterations() * kTentacles * kBones);
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_TransformWrite);
+
+}  // namespace

@@ -1,0 +1,207 @@
+#include <string>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
+#include "engine/core/Time.h"
+#include "tests/support/EngineTest.h"
+
+namespace engine {
+namespace {
+
+std::vector<std::string> g_Calls;
+
+class Probe : public Behaviour {
+    POLYPOD_COMPONENT(Probe)
+public:
+    std::string Tag = "p";
+    int RuntimeCounter = 0;  // runtime state: not visited, so copies start from zero
+
+    void Visit(FieldVisitor& v) override {
+        Behaviour::Visit(v);
+        v("Tag", Tag);
+    }
+    void Awake() override { g_Calls.push_back(Tag + ".Awake"); }
+    void OnEnable() override { g_Calls.push_back(Tag + ".OnEnable"); }
+    void Start() override { g_Calls.push_back(Tag + ".Start@" + std::to_string(Time::GetFrameCount())); }
+    void Update() override {
+        ++RuntimeCounter;
+        g_Calls.push_back(Tag + ".Update@" + std::to_string(Time::GetFrameCount()));
+    }
+    void LateUpdate() override { g_Calls.push_back(Tag + ".LateUpdate"); }
+    void OnDisable() override { g_Calls.push_back(Tag + ".OnDisable"); }
+    void OnDestroy() override { g_Calls.push_back(Tag + ".OnDestroy"); }
+    void OnApplicationFocus(bool focused) override {
+        g_Calls.push_back(Tag + (focused ? ".Focus" : ".Blur"));
+    }
+};
+
+class LifecycleTest : public testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        g_Calls.clear();
+        Frames(1);  // past the start-up focus notice
+        g_Calls.clear();
+    }
+};
+
+TEST_F(LifecycleTest, AwakeAndEnableAtCreationStartBeforeFirstUpdateNextFrame) {
+    GameObject* go = GameObject::Create("a");
+    go->AddComponent<Probe>();
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+    g_Calls.clear();
+    Frames(1);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"p.Start@2", "p.Update@2", "p.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DisableThenDestroyAtEndOfFrame) {
+    GameObject* go = GameObject::Create("a");
+    go->AddComponent<Probe>();
+    Frames(1);
+    g_Calls.clear();
+    Ref<GameObject> ref(go);
+    Destroy(go);
+    EXPECT_TRUE(ref) << "destroy is deferred to the end of the frame";
+    EXPECT_TRUE(g_Calls.empty());
+    Frames(1);
+    EXPECT_FALSE(ref);
+    // A destroyed object gets no more Updates in the frame it dies.
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"p.OnDisable", "p.OnDestroy"}));
+    EXPECT_THROW(ref->GetName(), DeadRefError);
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesOnlyWhenActivated) {
+    GameObject* parent = GameObject::Create("parent");
+    parent->SetActive(false);
+    GameObject* child = GameObject::Create("child");
+    child->GetTransform().SetParent(&parent->GetTransform());
+    child->AddComponent<Probe>()->Tag = "c";
+    EXPECT_TRUE(g_Calls.empty());
+    parent->SetActive(true);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    g_Calls.clear();
+    parent->SetActive(false);
+    parent->SetActive(true);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"c.OnDisable", "c.OnEnable"})) << "Awake runs once";
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourWakesButDoesNotUpdate) {
+    GameObject* go = GameObject::Create("a");
+    Probe* p = go->AddComponent<Probe>();
+    p->SetEnabled(false);
+    Frames(2);
+    p->SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.OnDisable", "p.OnEnable",
+                                                 "p.Start@4", "p.Update@4", "p.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, FocusChangesReachBehavioursAtEndOfFrame) {
+    GameObject::Create("a")->AddComponent<Probe>();
+    g_Calls.clear();
+    Application::NotifyFocus(false);
+    EXPECT_TRUE(g_Calls.empty());
+    Frames(1);
+    EXPECT_EQ(g_Calls.back(), "p.Blur");
+}
+
+TEST_F(LifecycleTest, FirstFrameDeliversFocus) {
+    Engine::Reset();
+    g_Calls.clear();
+    GameObject::Create("a")->AddComponent<Probe>();
+    Frames(1);
+    EXPECT_EQ(g_Calls.back(), "p.Focus");
+}
+
+TEST_F(LifecycleTest, InstantiateCopiesFieldsAndInactiveChildrenButNoRuntimeState) {
+    GameObject* tpl = GameObject::CreateTemplate("Door");
+    Probe* probe = tpl->AddComponent<Probe>();
+    probe->Tag = "door";
+    probe->RuntimeCounter = 42;
+    GameObject* hidden = GameObject::CreateTemplate("Hidden");
+    hidden->SetActive(false);
+    hidden->AddComponent<Probe>()->Tag = "hidden";
+    hidden->GetTransform().SetParent(&tpl->GetTransform(), false);
+    hidden->GetTransform().SetLocalPosition({1, 2, 3});
+    EXPECT_TRUE(g_Calls.empty()) << "templates never wake";
+
+    GameObject* copy = Instantiate(*tpl);
+    EXPECT_EQ(copy->GetName(), "Door");
+    Probe* copied = copy->GetComponent<Probe>();
+    ASSERT_NE(copied, probe);
+    EXPECT_EQ(copied->Tag, "door");
+    EXPECT_EQ(copied->RuntimeCounter, 0);
+    Transform* hiddenCopy = copy->GetTransform().Find("Hidden");
+    ASSERT_NE(hiddenCopy, nullptr);
+    EXPECT_FALSE(hiddenCopy->GetGameObject().IsActiveSelf());
+    EXPECT_EQ(hiddenCopy->GetLocalPosition(), Vector3(1, 2, 3));
+    EXPECT_EQ(hiddenCopy->GetComponent<Probe>()->Tag, "hidden");
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"door.Awake", "door.OnEnable"}));
+}
+
+class Linker : public Behaviour {
+    POLYPOD_COMPONENT(Linker)
+public:
+    Ref<Transform> Inside;
+    Ref<GameObject> Outside;
+    void Visit(FieldVisitor& v) override {
+        v("Inside", Inside);
+        v("Outside", Outside);
+    }
+};
+
+TEST_F(LifecycleTest, InstantiateRedirectsInternalReferencesOnly) {
+    GameObject* outside = GameObject::Create("Outside");
+    GameObject* tpl = GameObject::CreateTemplate("T");
+    GameObject* part = GameObject::CreateTemplate("Part");
+    part->GetTransform().SetParent(&tpl->GetTransform(), false);
+    Linker* link = tpl->AddComponent<Linker>();
+    link->Inside = &part->GetTransform();
+    link->Outside = outside;
+
+    GameObject* copy = Instantiate(*tpl);
+    Linker* copied = copy->GetComponent<Linker>();
+    EXPECT_EQ(copied->Inside.Get(), copy->GetTransform().Find("Part"));
+    EXPECT_EQ(copied->Outside.Get(), outside);
+}
+
+TEST_F(LifecycleTest, DestroyedSubtreeFreesChildrenAndTheirRefs) {
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child");
+    child->GetTransform().SetParent(&parent->GetTransform());
+    child->AddComponent<Probe>()->Tag = "c";
+    Ref<Probe> probe(child->GetComponent<Probe>());
+    g_Calls.clear();
+    Destroy(parent);
+    Frames(1);
+    EXPECT_FALSE(probe);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"c.OnDisable", "c.OnDestroy"}));
+    EXPECT_EQ(GameObject::Find("parent"), nullptr);
+}
+
+TEST_F(LifecycleTest, FindObjectsOfTypeSkipsInactiveObjects) {
+    GameObject* a = GameObject::Create("a");
+    a->AddComponent<Probe>();
+    GameObject* b = GameObject::Create("b");
+    b->AddComponent<Probe>();
+    b->SetActive(false);
+    auto found = FindObjectsOfType<Probe>();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(&found[0]->GetGameObject(), a);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsScaledSeconds) {
+    GameObject* go = GameObject::Create("a");
+    Ref<GameObject> ref(go);
+    Destroy(go, 0.5f);
+    Frames(29);
+    EXPECT_TRUE(ref);
+    Frames(1);
+    EXPECT_FALSE(ref);
+}
+
+}  // namespace
+}  // namespace engine

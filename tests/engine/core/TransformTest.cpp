@@ -1,0 +1,155 @@
+#include <glm/gtc/epsilon.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/math/Math.h"
+#include "tests/support/EngineTest.h"
+
+namespace engine {
+namespace {
+
+constexpr float kEps = 1e-4f;
+
+void ExpectNear(const Vector3& a, const Vector3& b, float eps = kEps) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(MathTest, EulerReadsBackInZeroTo360) {
+    struct Case {
+        Vector3 in;
+        Vector3 out;
+    };
+    const Case cases[] = {
+        {{0, 0, -10}, {0, 0, 350}},    {{0, -90, 0}, {0, 270, 0}}, {{30, 45, 60}, {30, 45, 60}},
+        {{-20, 400, 5}, {340, 40, 5}}, {{10, 0, 0}, {10, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.in.x << "," << c.in.y << "," << c.in.z);
+        ExpectNear(ToEuler(Euler(c.in)), c.out, 1e-2f);
+    }
+}
+
+TEST(MathTest, EulerAppliesZThenXThenY) {
+    // Z first turns +X into +Y; X then tips +Y towards +Z; Y then swings +Z towards +X.
+    Quaternion q = Euler(90, 90, 90);
+    Quaternion expected =
+        AngleAxis(90, Vec3::Up()) * AngleAxis(90, Vec3::Right()) * AngleAxis(90, Vec3::Forward());
+    ExpectNear(q * Vec3::Right(), expected * Vec3::Right());
+    // Positive Y turns forward to the right in a left-handed world.
+    ExpectNear(Euler(0, 90, 0) * Vec3::Forward(), Vec3::Right());
+    // Positive X pitches forward down.
+    ExpectNear(Euler(90, 0, 0) * Vec3::Forward(), Vec3::Down());
+}
+
+TEST(MathTest, LookRotationMapsForwardAndKeepsUp) {
+    const Vector3 dirs[] = {{1, 0, 0}, {0, 0, -1}, {1, 1, 1}, {0, 1, 0}, {-3, 0.5f, 2}};
+    for (const Vector3& d : dirs) {
+        Quaternion q = LookRotation(d, Vec3::Up());
+        ExpectNear(q * Vec3::Forward(), SafeNormalize(d));
+        EXPECT_NEAR(glm::length(q), 1.0f, kEps);
+        if (std::abs(SafeNormalize(d).y) < 0.99f) {
+            EXPECT_GT((q * Vec3::Up()).y, 0.0f);
+        }
+    }
+    ExpectNear(LookRotation({1, 0, 0}) * Vec3::Up(), Vec3::Up());
+}
+
+TEST(MathTest, SafeNormalizeZeroesTinyVectors) {
+    EXPECT_EQ(SafeNormalize(Vector3(1e-6f, 0, 0)), Vector3(0.0f));
+    EXPECT_EQ(SafeNormalize(Vector3(1e-5f, 0, 0)), Vector3(0.0f));
+    ExpectNear(SafeNormalize(Vector3(2e-5f, 0, 0)), Vector3(1, 0, 0));
+}
+
+TEST(MathTest, NlerpAndSlerpTakeTheShortWay) {
+    Quaternion a = Euler(0, 10, 0);
+    Quaternion b = -Euler(0, 30, 0);  // same rotation, other hemisphere
+    ExpectNear(ToEuler(Slerp(a, b, 0.5f)), {0, 20, 0}, 1e-2f);
+    ExpectNear(ToEuler(Nlerp(a, b, 0.5f)), {0, 20, 0}, 1e-2f);
+}
+
+using TransformTest = testing::EngineTest;
+
+TEST_F(TransformTest, LocalRotationOfMinusTenAboutZReadsBack350) {
+    GameObject* go = GameObject::Create();
+    go->GetTransform().SetLocalEulerAngles({0, 0, -10});
+    EXPECT_NEAR(go->GetTransform().GetLocalEulerAngles().z, 350.0f, 1e-3f);
+}
+
+TEST_F(TransformTest, WorldAndLocalStayConsistentUnderReparenting) {
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    GameObject* c = GameObject::Create("c");
+    a->GetTransform().SetPositionAndRotation({10, 0, 0}, Euler(0, 90, 0));
+    a->GetTransform().SetLocalScale({2, 2, 2});
+    b->GetTransform().SetPosition({0, 5, 0});
+    c->GetTransform().SetPosition({1, 1, 1});
+    c->GetTransform().SetRotation(Euler(0, 45, 0));
+
+    // Keeping the world pose.
+    c->GetTransform().SetParent(&a->GetTransform(), true);
+    ExpectNear(c->GetTransform().GetPosition(), {1, 1, 1});
+    ExpectNear(c->GetTransform().GetEulerAngles(), {0, 45, 0}, 1e-2f);
+    ExpectNear(a->GetTransform().TransformPoint(c->GetTransform().GetLocalPosition()), {1, 1, 1});
+    ExpectNear(c->GetTransform().GetLossyScale(), {1, 1, 1});
+
+    // Keeping the local pose: the world pose follows the new parent.
+    Vector3 local = c->GetTransform().GetLocalPosition();
+    c->GetTransform().SetParent(&b->GetTransform(), false);
+    EXPECT_EQ(c->GetTransform().GetLocalPosition(), local);
+    ExpectNear(c->GetTransform().GetPosition(), Vector3(0, 5, 0) + local);
+
+    // Moving a parent moves the child's cached world position.
+    b->GetTransform().SetPosition({0, 6, 0});
+    ExpectNear(c->GetTransform().GetPosition(), Vector3(0, 6, 0) + local);
+    ExpectNear(c->GetTransform().InverseTransformPoint(c->GetTransform().GetPosition()), {0, 0, 0});
+
+    // Un-parenting keeps the world pose.
+    Vector3 world = c->GetTransform().GetPosition();
+    c->GetTransform().SetParent(nullptr, true);
+    ExpectNear(c->GetTransform().GetLocalPosition(), world);
+}
+
+TEST_F(TransformTest, ChainWritesAndReadsAgree) {
+    // A bone chain written root to tip, then read back: the reads see every write.
+    std::vector<Transform*> bones;
+    Transform* parent = nullptr;
+    for (int i = 0; i < 5; ++i) {
+        GameObject* bone = GameObject::Create("bone" + std::to_string(i));
+        if (parent != nullptr)
+            bone->GetTransform().SetParent(parent, false);
+        bones.push_back(&bone->GetTransform());
+        parent = &bone->GetTransform();
+    }
+    auto target = [](int i) { return Vector3(static_cast<float>(i), static_cast<float>(i * i), 0.5f * i); };
+    // Each bone is placed, then turned toward where the next will go; placing the next one
+    // afterwards must undo the parent's turn.
+    for (int i = 0; i < 5; ++i) {
+        bones[i]->SetPosition(target(i));
+        bones[i]->LookAt(target(i + 1));
+    }
+    for (int i = 0; i < 5; ++i) {
+        ExpectNear(bones[i]->GetPosition(), target(i));
+        ExpectNear(bones[i]->GetForward(), SafeNormalize(target(i + 1) - target(i)));
+    }
+}
+
+TEST_F(TransformTest, FindWalksPathsAndSiblingOrder) {
+    GameObject* root = GameObject::Create("Root");
+    GameObject* head = GameObject::Create("Head");
+    GameObject* tip = GameObject::Create("Tip");
+    GameObject* other = GameObject::Create("Other");
+    head->GetTransform().SetParent(&root->GetTransform());
+    tip->GetTransform().SetParent(&head->GetTransform());
+    other->GetTransform().SetParent(&root->GetTransform());
+    tip->SetActive(false);
+    EXPECT_EQ(root->GetTransform().Find("Head/Tip"), &tip->GetTransform()) << "inactive objects are found";
+    EXPECT_EQ(root->GetTransform().Find("Head/Nope"), nullptr);
+    EXPECT_EQ(GameObject::Find("Root/Head/Tip"), tip);
+    EXPECT_EQ(other->GetTransform().GetSiblingIndex(), 1);
+    head->GetTransform().SetAsLastSibling();
+    EXPECT_EQ(root->GetTransform().GetChild(0), &other->GetTransform());
+}
+
+}  // namespace
+}  // namespace engine
