@@ -1,7 +1,108 @@
 // polypod: the game. Options are for development and testing; the game itself reads none.
-#include "engine/core/Engine.h"
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
 
-int main() {
-    engine::Engine::StepFrames(1);
-    return 0;
+#include "app/Modules.h"
+#include "engine/app/HeadlessShell.h"
+#include "engine/app/LaunchOptions.h"
+#include "engine/app/ProjectSettings.h"
+#include "engine/app/RenderHooks.h"
+#include "engine/app/WindowShell.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/input/ScriptPlayer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kUsageExitCode = 2;
+
+// The content folder the build installs beside the binary.
+std::string DefaultContentDir(const char* argv0) {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty())
+        exe = fs::path(argv0 != nullptr ? argv0 : "polypod");
+    fs::path dir = exe.parent_path();
+    return ((dir.empty() ? fs::path(".") : dir) / "content").string();
+}
+
+// $XDG_DATA_HOME/polypod, else ~/.local/share/polypod, else ./polypod-data.
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
+        return (fs::path(xdg) / "polypod").string();
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
+        return (fs::path(home) / ".local" / "share" / "polypod").string();
+    }
+    return "polypod-data";
+}
+
+engine::RenderHooks MakeRenderHooks() {
+    // The renderer is wired in here once engine/render provides its frame entry point.
+    return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    engine::LaunchOptions::ParseResult parsed = engine::LaunchOptions::Parse(args);
+    if (!parsed.Ok()) {
+        std::fprintf(stderr, "polypod: %s\n\n%s", parsed.error.c_str(),
+                     engine::LaunchOptions::GetHelpText().c_str());
+        return kUsageExitCode;
+    }
+    engine::LaunchOptions options = parsed.options;
+    if (options.Help) {
+        std::fputs(engine::LaunchOptions::GetHelpText().c_str(), stdout);
+        return 0;
+    }
+
+    const bool contentGiven = !options.ContentDir.empty();
+    if (!contentGiven)
+        options.ContentDir = DefaultContentDir(argc > 0 ? argv[0] : nullptr);
+    std::error_code ec;
+    if (!fs::is_directory(options.ContentDir, ec)) {
+        engine::Log::Error("content folder '" + options.ContentDir + "' does not exist" +
+                           (contentGiven ? "" : " (give one with --content DIR)"));
+        return kUsageExitCode;
+    }
+    if (options.DataDir.empty())
+        options.DataDir = DefaultDataDir();
+    fs::create_directories(options.DataDir, ec);
+    if (!fs::is_directory(options.DataDir, ec)) {
+        engine::Log::Error("cannot create the data folder '" + options.DataDir + "'");
+        return kUsageExitCode;
+    }
+
+    engine::LaunchOptions::SetCurrent(options);
+    engine::Application::SetContentPath(options.ContentDir);
+    engine::Application::SetPersistentDataPath(options.DataDir);
+    if (options.Seed)
+        engine::Random::InitState(*options.Seed);
+
+    polypod::RegisterModules();
+
+    engine::ScriptPlayer player;
+    engine::ScriptPlayer* script = nullptr;
+    if (!options.ScriptFile.empty()) {
+        if (!player.LoadFile(options.ScriptFile))
+            return player.GetExitCode();
+        script = &player;
+    }
+
+    const engine::ProjectSettings project = engine::ProjectSettings::Load(options.ContentDir);
+    engine::SceneManager::LoadScene(project.GetBootScene());
+
+    if (options.Headless)
+        return engine::HeadlessShell::Run(options, script);
+    return engine::WindowShell::Run(options, script, MakeRenderHooks());
 }

@@ -1,0 +1,46 @@
+#include "engine/app/RunLoop.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/ScriptPlayer.h"
+
+namespace engine {
+
+RunLoop::RunLoop(const LaunchOptions& options, ScriptPlayer* player, bool endWithScript)
+    : m_Options(options), m_Player(player), m_EndWithScript(endWithScript) {}
+
+bool RunLoop::BeforeFrame() {
+    if (Application::IsQuitRequested())
+        return false;
+    if (m_Player == nullptr || m_Player->GetStatus() == ScriptStatus::Finished)
+        return true;
+    const bool wasRunning = m_Player->GetStatus() == ScriptStatus::Running;
+    ScriptStatus status = m_Player->Advance();
+    if (status == ScriptStatus::Failed) {
+        m_ExitCode = m_Player->GetExitCode();
+        return false;
+    }
+    if (status == ScriptStatus::Finished && wasRunning) {
+        Log::Info("script finished after " + std::to_string(m_Frames) + " frames");
+        return !m_EndWithScript;
+    }
+    return true;
+}
+
+bool RunLoop::AfterFrame(double seconds, int drawCalls) {
+    ++m_Frames;
+    m_Report.AddFrame(seconds, drawCalls);
+    if (Application::IsQuitRequested())
+        return false;
+    return !(m_Options.Frames && m_Frames >= *m_Options.Frames);
+}
+
+int RunLoop::Finish() {
+    Engine::DeliverQuit();
+    if (!m_Options.ReportFile.empty() && !m_Report.Write(m_Options.ReportFile) && m_ExitCode == 0)
+        m_ExitCode = 1;
+    return m_ExitCode;
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+// The part of a run both shells share: the script step before each frame, the stop conditions
+// (quit, --frames, the script's end or failure), the report and the clean shutdown.
+#pragma once
+
+#include "engine/app/LaunchOptions.h"
+#include "engine/app/RunReport.h"
+
+namespace engine {
+
+class ScriptPlayer;
+
+class RunLoop {
+public:
+    /// player may be null. endWithScript: the run ends when the script does (headless); the window
+    /// stays open after a script that did not quit.
+    RunLoop(const LaunchOptions& options, ScriptPlayer* player, bool endWithScript);
+
+    /// Call before each frame (after pumping platform events); false when the run is over.
+    bool BeforeFrame();
+    /// Call after each frame with its work time in seconds; false when the run is over.
+    bool AfterFrame(double seconds, int drawCalls);
+
+    /// Ends the run: OnApplicationQuit to behaviours, the report (when asked for). The caller
+    /// then resets the engine. Returns the process exit code.
+    int Finish();
+
+    int GetFrameCount() const { return m_Frames; }
+    const RunReport& GetReport() const { return m_Report; }
+
+private:
+    const LaunchOptions& m_Options;
+    ScriptPlayer* m_Player;
+    bool m_EndWithScript;
+    int m_Frames = 0;
+    int m_ExitCode = 0;
+    RunReport m_Report;
+};
+
+}  // namespace engine

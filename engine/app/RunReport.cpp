@@ -1,0 +1,96 @@
+#include "engine/app/RunReport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+std::map<std::string, double>& Counters() {
+    static std::map<std::string, double> counters;
+    static bool installed = false;
+    if (!installed) {
+        installed = true;
+        Engine::AddResetHook([] { counters.clear(); });
+    }
+    return counters;
+}
+
+}  // namespace
+
+void RunReport::AddFrame(double seconds, int drawCalls) {
+    m_FrameSeconds.push_back(seconds);
+    m_DrawCalls += drawCalls;
+}
+
+double RunReport::GetFrameTimePercentile(double percent) const {
+    if (m_FrameSeconds.empty())
+        return 0;
+    std::vector<double> sorted = m_FrameSeconds;
+    std::sort(sorted.begin(), sorted.end());
+    const double rank =
+        std::ceil(std::clamp(percent, 0.0, 100.0) / 100.0 * static_cast<double>(sorted.size()));
+    const size_t index = static_cast<size_t>(std::max(1.0, rank)) - 1;
+    return sorted[index] * 1000.0;
+}
+
+double RunReport::GetMeanDrawCalls() const {
+    return m_FrameSeconds.empty()
+               ? 0.0
+               : static_cast<double>(m_DrawCalls) / static_cast<double>(m_FrameSeconds.size());
+}
+
+std::string RunReport::ToJson() const {
+    nlohmann::json counters = nlohmann::json::object();
+    for (const auto& [name, value] : GetCounters())
+        counters[name] = value;
+    nlohmann::json j = {
+        {"frames", GetFrameCount()},
+        {"frame_time_ms",
+         {{"p50", GetFrameTimePercentile(50)},
+          {"p90", GetFrameTimePercentile(90)},
+          {"p99", GetFrameTimePercentile(99)}}},
+        {"draw_calls_per_frame", GetMeanDrawCalls()},
+        {"counters", counters},
+    };
+    return j.dump(2) + "\n";
+}
+
+bool RunReport::Write(const std::string& path) const {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out)
+        out << ToJson();
+    if (!out) {
+        Log::Error("report " + path + ": cannot write the file");
+        return false;
+    }
+    return true;
+}
+
+void RunReport::SetCounter(const std::string& name, double value) {
+    Counters()[name] = value;
+}
+void RunReport::AddToCounter(const std::string& name, double delta) {
+    Counters()[name] += delta;
+}
+
+double RunReport::GetCounter(const std::string& name) {
+    auto& c = Counters();
+    auto it = c.find(name);
+    return it == c.end() ? 0.0 : it->second;
+}
+
+std::map<std::string, double> RunReport::GetCounters() {
+    std::map<std::string, double> all = {{"levels_played", 0.0}, {"levels_won", 0.0}, {"money", 0.0}};
+    for (const auto& [name, value] : Counters())
+        all[name] = value;
+    return all;
+}
+
+}  // namespace engine

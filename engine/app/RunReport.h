@@ -1,0 +1,36 @@
+// The --report of a run: frame count, frame-time percentiles, draw calls and named counters the
+// game fills (levels played and won, money), written as JSON when the run ends.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class RunReport {
+public:
+    /// One frame's work: seconds of real time (simulation and drawing, not the frame-cap sleep).
+    void AddFrame(double seconds, int drawCalls);
+    int GetFrameCount() const { return static_cast<int>(m_FrameSeconds.size()); }
+    /// Nearest-rank percentile of the frame times in milliseconds (0 without frames).
+    double GetFrameTimePercentile(double percent) const;
+    double GetMeanDrawCalls() const;
+
+    std::string ToJson() const;
+    /// False, with a log line, when the file cannot be written.
+    bool Write(const std::string& path) const;
+
+    /// Game counters for the report; they start at 0 and are cleared by Engine::Reset.
+    static void SetCounter(const std::string& name, double value);
+    static void AddToCounter(const std::string& name, double delta);
+    static double GetCounter(const std::string& name);
+    /// Every counter, the standard ones (levels_played, levels_won, money) included.
+    static std::map<std::string, double> GetCounters();
+
+private:
+    std::vector<double> m_FrameSeconds;
+    long long m_DrawCalls = 0;
+};
+
+}  // namespace engine

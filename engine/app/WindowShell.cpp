@@ -1,0 +1,141 @@
+#include "engine/app/WindowShell.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "engine/app/RunLoop.h"
+#include "engine/app/detail/SdlEventPump.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptPlayer.h"
+
+namespace engine {
+
+namespace {
+
+// Owns the SDL objects so every early return tears them down in order.
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool sdl = false;
+
+    ~Window() {
+        if (context != nullptr)
+            SDL_GL_DeleteContext(context);
+        if (window != nullptr)
+            SDL_DestroyWindow(window);
+        if (sdl)
+            SDL_Quit();
+    }
+
+    bool Open(const LaunchOptions& options) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            Log::Error(std::string("cannot start SDL video (no display? try --headless): ") + SDL_GetError());
+            return false;
+        }
+        sdl = true;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        window = SDL_CreateWindow("Polypod", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.Width,
+                                  options.Height,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (window == nullptr) {
+            Log::Error(std::string("cannot open the window: ") + SDL_GetError());
+            return false;
+        }
+        context = SDL_GL_CreateContext(window);
+        if (context == nullptr) {
+            Log::Error(std::string("cannot create a GL 3.3 core context: ") + SDL_GetError());
+            return false;
+        }
+        if (SDL_GL_MakeCurrent(window, context) != 0) {
+            Log::Error(std::string("cannot make the GL context current: ") + SDL_GetError());
+            return false;
+        }
+        // The loop paces itself (Application::SetTargetFrameRate), so vsync stays off.
+        SDL_GL_SetSwapInterval(0);
+        Log::Info(std::string("GL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+                  reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+        return true;
+    }
+};
+
+}  // namespace
+
+int WindowShell::Run(const LaunchOptions& options, ScriptPlayer* player, const RenderHooks& renderer) {
+    using Clock = std::chrono::steady_clock;
+    Window w;
+    if (!w.Open(options))
+        return 1;
+    detail::SdlEventPump pump(w.window);
+    pump.UpdateScreen();
+    Input::Install();
+
+    bool drawing = renderer.Initialize ? renderer.Initialize() : false;
+    if (!drawing)
+        Log::Info("no renderer: the window is only cleared");
+    if (player != nullptr) {
+        if (renderer.Screenshot && drawing) {
+            player->SetScreenshotHandler(renderer.Screenshot);
+        } else {
+            player->SetScreenshotHandler([](const std::string& file) {
+                Log::Info("screenshot " + file + ": no renderer, nothing to capture");
+            });
+        }
+    }
+
+    RunLoop loop(options, player, false);
+    auto last = Clock::now();
+    bool first = true;
+    while (true) {
+        const auto start = Clock::now();
+        pump.Pump();
+        if (!loop.BeforeFrame())
+            break;
+        const float realDelta = first ? 1.0f / 60.0f : std::chrono::duration<float>(start - last).count();
+        first = false;
+        last = start;
+        Engine::Step(realDelta);
+
+        const int width = Screen::GetWidth();
+        const int height = Screen::GetHeight();
+        if (drawing && renderer.DrawFrame) {
+            renderer.DrawFrame(width, height);
+        } else {
+            glViewport(0, 0, width, height);
+            glClearColor(0.1f, 0.1f, 0.12f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        SDL_GL_SwapWindow(w.window);
+        const int drawCalls = drawing && renderer.GetDrawCalls ? renderer.GetDrawCalls() : 0;
+        const double work = std::chrono::duration<double>(Clock::now() - start).count();
+        if (!loop.AfterFrame(work, drawCalls))
+            break;
+
+        const int cap = Application::GetTargetFrameRate();
+        if (cap > 0) {
+            std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
+                                                      std::chrono::duration<double>(1.0 / cap)));
+        }
+    }
+
+    int exitCode = loop.Finish();
+    Engine::Reset();  // components release their GPU handles while the renderer still lives
+    if (drawing && renderer.Shutdown)
+        renderer.Shutdown();
+    return exitCode;
+}
+
+}  // namespace engine
