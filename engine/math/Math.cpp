@@ -106,8 +106,8 @@ float WrapDegrees(float degrees) {
     float wrapped = std::fmod(degrees, 360.0f);
     if (wrapped < 0)
         wrapped += 360.0f;
-    // fmod of a tiny negative number plus 360 rounds to 360 itself.
-    return wrapped >= 360.0f ? 0.0f : wrapped;
+    // fmod of a tiny negative number plus 360 rounds to 360 itself; adding zero turns -0 into 0.
+    return wrapped >= 360.0f ? 0.0f : wrapped + 0.0f;
 }
 
 float LerpAngle(float a, float b, float t) {

@@ -1,0 +1,225 @@
+#include <filesystem>
+#include <fstream>
+
+#include "engine/content/Content.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Application.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
+#include "engine/core/Scene.h"
+#include "tests/support/EngineTest.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Leg {
+    float Length = 1;
+    std::vector<int> Joints;
+    void Visit(FieldVisitor& v) {
+        v("Length", Length);
+        v("Joints", Joints);
+    }
+};
+
+class Gate : public Behaviour {
+    POLYPOD_COMPONENT(Gate)
+public:
+    int Num = 0;
+    bool IsMove = false;
+    float MoveTime = 1;
+    std::string Label;
+    Color Tint;
+    Vector3 Offset{0.0f};
+    Ref<Transform> Door;
+    Ref<Gate> Partner;
+    std::vector<Ref<GameObject>> Parts;
+    std::vector<Leg> Legs;
+    int Awakes = 0;
+
+    void Visit(FieldVisitor& v) override {
+        Behaviour::Visit(v);
+        v("Num", Num);
+        v("IsMove", IsMove);
+        v("MoveTime", MoveTime);
+        v("Label", Label);
+        v("Tint", Tint);
+        v("Offset", Offset);
+        v("Door", Door);
+        v("Partner", Partner);
+        v("Parts", Parts);
+        v("Legs", Legs);
+    }
+    void Awake() override { ++Awakes; }
+};
+
+class ContentTest : public testing::EngineTest {
+protected:
+    fs::path root;
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        ComponentRegistry::Register<Gate>();
+        InstallContent();
+        root = fs::path(::testing::TempDir()) / ("polypod_content_" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "Resources" / "Items");
+        fs::create_directories(root / "Scenes");
+        Application::SetContentPath(root.string());
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        fs::remove_all(root);
+    }
+    void Write(const std::string& relative, const std::string& text) {
+        fs::create_directories((root / relative).parent_path());
+        std::ofstream(root / relative) << text;
+    }
+};
+
+const char* kDoor = R"({
+  // comments are allowed in content
+  "name": "Door",
+  "layer": 9,
+  "transform": {"position": [0, 1, 2], "rotation": [0, 0, -10], "scale": 2},
+  "components": [{"type": "Gate", "Num": 5, "Label": "+5", "Tint": "#FF8000", "Door": "Frame/Panel",
+                  "Parts": [".", "Frame"], "Legs": [{"Length": 2.5, "Joints": [1, 2, 3]}]}],
+  "children": [{"name": "Frame", "active": false, "children": [{"name": "Panel"}]}]
+})";
+
+TEST_F(ContentTest, PrefabLoadsFieldsChildrenAndReferences) {
+    Write("Resources/Items/Door.json", kDoor);
+    GameObject* tpl = Resources::Load("Items/Door");
+    ASSERT_NE(tpl, nullptr);
+    EXPECT_EQ(Resources::Load("Items/Door"), tpl) << "loaded once";
+    Gate* gate = tpl->GetComponent<Gate>();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->Awakes, 0) << "templates never wake";
+    EXPECT_EQ(tpl->GetLayer(), 9);
+    EXPECT_NEAR(tpl->GetTransform().GetLocalEulerAngles().z, 350.0f, 1e-3f);
+    EXPECT_EQ(tpl->GetTransform().GetLocalScale(), Vector3(2.0f));
+    EXPECT_EQ(gate->Num, 5);
+    EXPECT_EQ(gate->Label, "+5");
+    EXPECT_NEAR(gate->Tint.g, 128 / 255.0f, 1e-6f);
+    EXPECT_EQ(gate->Door.Get(), tpl->GetTransform().Find("Frame/Panel"));
+    ASSERT_EQ(gate->Parts.size(), 2u);
+    EXPECT_EQ(gate->Parts[0].Get(), tpl);
+    ASSERT_EQ(gate->Legs.size(), 1u);
+    EXPECT_EQ(gate->Legs[0].Joints, (std::vector<int>{1, 2, 3}));
+
+    GameObject* copy = Instantiate(*tpl);
+    Gate* live = copy->GetComponent<Gate>();
+    EXPECT_EQ(live->Awakes, 1);
+    EXPECT_EQ(live->Door.Get(), copy->GetTransform().Find("Frame/Panel"));
+    EXPECT_EQ(live->Legs[0].Length, 2.5f);
+    EXPECT_FALSE(copy->GetTransform().Find("Frame")->GetGameObject().IsActiveSelf());
+    EXPECT_EQ(LogErrors(), 0);
+}
+
+TEST_F(ContentTest, PrefabReferenceTakesOverrides) {
+    Write("Resources/Items/Door.json", kDoor);
+    Write("Resources/Map.json", R"({"name": "Map", "children": [
+        {"prefab": "Items/Door", "name": "Door2", "transform": {"position": [5, 0, 0]},
+         "components": [{"type": "Gate", "Num": -3, "Partner": "Door1"}]},
+        {"prefab": "Items/Door", "name": "Door1"}]})");
+    GameObject* map = Resources::Load("Map");
+    ASSERT_NE(map, nullptr);
+    Transform* door2 = map->GetTransform().Find("Door2");
+    ASSERT_NE(door2, nullptr);
+    Gate* gate = door2->GetComponent<Gate>();
+    EXPECT_EQ(gate->Num, -3) << "override wins";
+    EXPECT_EQ(gate->Label, "+5") << "the rest comes from the prefab";
+    EXPECT_EQ(door2->GetLocalPosition(), Vector3(5, 0, 0));
+    EXPECT_EQ(door2->GetLocalScale(), Vector3(2.0f)) << "untouched transform keys keep the prefab's";
+    EXPECT_EQ(gate->Door.Get(), door2->Find("Frame/Panel")) << "references inside the prefab follow the copy";
+    EXPECT_EQ(gate->Partner.Get(), map->GetTransform().Find("Door1")->GetComponent<Gate>());
+}
+
+TEST_F(ContentTest, BrokenFilesFailCleanlyWithOneLineNamingFileAndKey) {
+    struct Case {
+        const char* what;
+        const char* json;
+        const char* key;  // expected in the error line
+    };
+    const Case cases[] = {
+        {"does not parse", R"({"name": "X", )", "does not parse"},
+        {"unknown type", R"({"components": [{"type": "Nope"}]})", "components[0]"},
+        {"unknown field", R"({"components": [{"type": "Gate", "Nmu": 1}]})", "'Nmu'"},
+        {"wrong type", R"({"components": [{"type": "Gate", "Num": "five"}]})", "Num"},
+        {"wrong vector", R"({"components": [{"type": "Gate", "Offset": [1, 2]}]})", "Offset"},
+        {"nested wrong type", R"({"components": [{"type": "Gate", "Legs": [{"Length": true}]}]})",
+         "Legs[0].Length"},
+        {"missing prefab", R"({"children": [{"prefab": "Items/Missing"}]})", "children[0].prefab"},
+        {"bad path", R"({"components": [{"type": "Gate", "Door": "No/Such"}]})", "No/Such"},
+        {"bad node key", R"({"nmae": "X"})", "nmae"},
+        {"bad layer", R"({"layer": 40})", "layer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Log::ClearCaptured();
+        Write("Resources/Broken.json", c.json);
+        Resources::UnloadAll();
+        EXPECT_EQ(Resources::Load("Broken"), nullptr);
+        ASSERT_EQ(LogErrors(), 1);
+        const std::string& line = Log::GetCaptured().back().text;
+        EXPECT_NE(line.find("Broken.json"), std::string::npos) << line;
+        EXPECT_NE(line.find(c.key), std::string::npos) << line;
+    }
+    EXPECT_TRUE(SceneManager::GetActiveScene().roots.empty()) << "nothing half-built leaks into the scene";
+}
+
+TEST_F(ContentTest, PrefabThatIncludesItselfFails) {
+    Write("Resources/Loop.json", R"({"children": [{"prefab": "Loop"}]})");
+    EXPECT_EQ(Resources::Load("Loop"), nullptr);
+    EXPECT_TRUE(LogHas("includes itself"));
+}
+
+TEST_F(ContentTest, MissingResourceReturnsNoneAndLogs) {
+    EXPECT_EQ(Resources::Load("Map/L99"), nullptr);
+    EXPECT_TRUE(LogHas("Map/L99"));
+}
+
+TEST_F(ContentTest, SceneLoadAppliesNextFrameAndKeepsPersistentRoots) {
+    Write("Scenes/A.json", R"({"roots": [{"name": "InA", "components": [{"type": "Gate"}]}]})");
+    Write("Scenes/B.json",
+          R"({"roots": [{"name": "InB", "components": [{"type": "Gate", "Partner": "InB"}]}]})");
+    SceneManager::LoadScene("A");
+    EXPECT_EQ(GameObject::Find("InA"), nullptr);
+    Frames(1);
+    ASSERT_NE(GameObject::Find("InA"), nullptr);
+    EXPECT_EQ(GameObject::Find("InA")->GetComponent<Gate>()->Awakes, 1);
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), "A");
+
+    GameObject* keeper = GameObject::Create("Keeper");
+    DontDestroyOnLoad(keeper);
+    Ref<GameObject> inA(GameObject::Find("InA"));
+    SceneManager::LoadScene("B");
+    Frames(1);
+    EXPECT_FALSE(inA);
+    EXPECT_EQ(GameObject::Find("Keeper"), keeper);
+    GameObject* inB = GameObject::Find("InB");
+    ASSERT_NE(inB, nullptr);
+    EXPECT_EQ(inB->GetComponent<Gate>()->Partner.Get(), inB->GetComponent<Gate>());
+
+    SceneManager::LoadScene("Missing");
+    Frames(1);
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), "B") << "a scene that does not load leaves the current one";
+    EXPECT_NE(GameObject::Find("InB"), nullptr);
+    EXPECT_TRUE(LogHas("Missing"));
+}
+
+TEST_F(ContentTest, DumpRoundTripsThroughTheLoader) {
+    Write("Resources/Items/Door.json", kDoor);
+    GameObject* tpl = Resources::Load("Items/Door");
+    ASSERT_NE(tpl, nullptr);
+    Write("Resources/Dumped.json", DumpObject(*tpl));
+    GameObject* again = Resources::Load("Dumped");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(DumpObject(*again), DumpObject(*tpl));
+}
+
+}  // namespace
+}  // namespace engine
