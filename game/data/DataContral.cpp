@@ -1,0 +1,94 @@
+#include "game/data/DataContral.h"
+
+#include <ctime>
+
+#include "engine/core/Application.h"
+#include "game/data/BuffMgr.h"
+#include "game/data/GameConfigurationsCodec.h"
+
+namespace game {
+
+WorldModel& DataContral::GetCurrentWorld() {
+    std::vector<WorldModel>& worlds = Player->WorldModels;
+    int id = playerData->CurrentWorldId;
+    if (id < 1 || static_cast<size_t>(id) > worlds.size())
+        id = 1;  // LoadRecords reported it
+    return worlds[static_cast<size_t>(id - 1)];
+}
+
+void DataContral::SaveData() {
+    std::vector<engine::KeyValueStore::Entry> entries;
+    if (playerData)
+        entries.emplace_back(PlayerInfo::TypeName, playerData->ToJson().dump());
+    if (gameData)
+        entries.emplace_back(GameData::TypeName, gameData->ToJson().dump());
+    if (!entries.empty())
+        engine::Storage::SaveBatch(entries);
+}
+
+void DataContral::LoadFailed(const char* key, const std::string& text, const std::string& reason) {
+    std::string keep = std::string(key) + ".unreadable-" + std::to_string(std::time(nullptr));
+    engine::Storage::Save(keep, text);
+    engine::Log::Error(std::string("save: the stored ") + key + " is " + reason + "; kept under " + keep +
+                       ", starting from defaults");
+}
+
+engine::Routine DataContral::LoadGameConfigurations(std::string path, std::function<void()> InitFinishCB) {
+    engine::Log::Info("GameConfigurations: loading " + path);
+    engine::FileReadRequest request = engine::Application::ReadFileAsync(path);
+    co_await request;
+    if (request.HasError()) {
+        engine::Log::Error("GameConfigurations: " + request.GetError());
+        co_return;
+    }
+    engine::Log::Info("GameConfigurations: read " + std::to_string(request.GetBytes().size()) + " bytes");
+    GameConfigurations decoded;
+    std::string error;
+    if (!GameConfigurationsCodec::Decode(request.GetBytes(), decoded, &error)) {
+        engine::Log::Error("GameConfigurations: " + path + ": " + error);
+        co_return;
+    }
+    m_data = std::move(decoded);
+    if (InitFinishCB)
+        InitFinishCB();
+}
+
+bool DataContral::LoadResourcesConfig() {
+    return ResourcesConfig::Load(Config);
+}
+
+void DataContral::LoadRecords() {
+    gameData = std::make_unique<GameData>(Load<GameData>());
+    playerData = std::make_unique<PlayerInfo>(Load<PlayerInfo>());
+    int id = playerData->CurrentWorldId;
+    if (id < 1 || static_cast<size_t>(id) > playerData->WorldInfos.size()) {
+        engine::Log::Error("save: CurrentWorldId " + std::to_string(id) +
+                           " names no saved world; using world 1");
+        playerData->CurrentWorldId = 1;
+    }
+    Player = std::make_unique<PlayerModel>(*playerData);
+}
+
+void DataContral::LoadData(engine::Behaviour& runner, std::function<void()> InitFinishCB) {
+    if (!LoadResourcesConfig())
+        return;
+    std::string path = engine::Application::GetStreamingAssetsPath() + "/GameConfigurations.bin";
+    runner.StartCoroutine(LoadGameConfigurations(path, [cb = std::move(InitFinishCB)] {
+        LoadRecords();
+        if (cb)
+            cb();
+    }));
+}
+
+void DataContral::ResetForTests() {
+    Player.reset();
+    playerData.reset();
+    gameData.reset();
+    m_data.reset();
+    Config = ResourcesConfig();
+    Hooks = ProgressionHooks();
+    BuffMgr::ResetForTests();
+    engine::Storage::Close();
+}
+
+}  // namespace game

@@ -1,0 +1,94 @@
+// The process-wide data controller: configuration tables, the tuning record, the save records and
+// the player model over them, and their loading and saving.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Log.h"
+#include "engine/core/Routine.h"
+#include "engine/storage/Storage.h"
+#include "game/data/GameConfigurations.h"
+#include "game/data/GameData.h"
+#include "game/data/PlayerInfo.h"
+#include "game/data/PlayerModel.h"
+#include "game/data/ProgressionHooks.h"
+#include "game/data/ResourcesConfig.h"
+
+namespace game {
+
+class DataContral {
+public:
+    /// The decoded tables, or null until LoadGameConfigurations succeeded.
+    static const GameConfigurations* GetExcleData() { return m_data ? &*m_data : nullptr; }
+    static void SetExcleData(std::optional<GameConfigurations> data) { m_data = std::move(data); }
+
+    static inline ResourcesConfig Config;
+    static inline std::unique_ptr<GameData> gameData;
+    static inline std::unique_ptr<PlayerInfo> playerData;
+    /// Built once over playerData after the records are loaded.
+    static inline std::unique_ptr<PlayerModel> Player;
+    /// Calls into the panels and the event hub; see ProgressionHooks.
+    static inline ProgressionHooks Hooks;
+
+    /// The world model at CurrentWorldId - 1. Needs Player; a damaged id reads as world 1.
+    static WorldModel& GetCurrentWorld();
+    static WorldInfo& GetCurrentWorldData() { return *GetCurrentWorld().Info; }
+
+    /// The stored record overlaid on defaults (nothing written), or on a first start a defaulted
+    /// record that is saved at once. A stored text that is not JSON is kept under
+    /// "<Type>.unreadable-<time>" and treated as a first start.
+    template <class T>
+    static T Load();
+    /// Writes data under T's type name.
+    template <class T>
+    static void Save(const T& data);
+    /// Writes playerData, then gameData (whichever is set), in one transaction.
+    static void SaveData();
+
+    /// Reads the tables file at path and decodes it; on success stores it and runs InitFinishCB.
+    /// A read or decode failure logs the error, leaves the tables unset and skips InitFinishCB.
+    static engine::Routine LoadGameConfigurations(std::string path, std::function<void()> InitFinishCB);
+    /// Loads Config from ResourcesConfig::GetPath(); false (logged) when it is missing or malformed.
+    static bool LoadResourcesConfig();
+    /// Loads GameData, then PlayerInfo, then builds Player.
+    static void LoadRecords();
+    /// The whole boot load: the tuning record, then (as a routine on runner) the tables, then the
+    /// records, then InitFinishCB. Any failure logs and stops there.
+    static void LoadData(engine::Behaviour& runner, std::function<void()> InitFinishCB);
+
+    /// The data layer's one reset: drops every table, record, model and hook, the buff manager,
+    /// and closes the save store.
+    static void ResetForTests();
+
+private:
+    static void LoadFailed(const char* key, const std::string& text, const std::string& reason);
+    static inline std::optional<GameConfigurations> m_data;
+};
+
+template <class T>
+T DataContral::Load() {
+    const std::string key = T::TypeName;
+    T record;
+    if (std::optional<std::string> stored = engine::Storage::Load(key)) {
+        nlohmann::json data = nlohmann::json::parse(*stored, nullptr, false);
+        if (!data.is_discarded()) {
+            record.Fill(data);
+            return record;
+        }
+        LoadFailed(T::TypeName, *stored, "not JSON");
+    }
+    record.InitDefault();
+    Save(record);
+    return record;
+}
+
+template <class T>
+void DataContral::Save(const T& data) {
+    engine::Storage::Save(T::TypeName, data.ToJson().dump());
+}
+
+}  // namespace game
