@@ -50,8 +50,8 @@ void BM_TransformWrite(benchmark::State& state) {
             auto& bones = tentacles[t];
             const auto& arc = arcs[t];
             for (int b = 0; b < kBones; ++b) {
-                bones[b]->SetPosition(arc[b] + forward);
-                bones[b]->LookAt(arc[b + 1] + forward);
+                // Placed and aimed at the next bone in one write, as the tentacles do it.
+                bones[b]->SetPositionAndRotation(arc[b] + forward, engine::LookRotation(arc[b + 1] - arc[b]));
             }
         }
         for (auto& bones : tentacles) {

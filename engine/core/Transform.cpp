@@ -114,8 +114,23 @@ void Transform::SetRotation(const Quaternion& q) {
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
-    SetPosition(p);
-    SetRotation(q);
+    Quaternion world = Unit(q);
+    if (m_Parent == nullptr) {
+        m_LocalPosition = p;
+        m_LocalRotation = world;
+        m_WorldScale = m_LocalScale;
+    } else {
+        m_Parent->UpdateWorld();
+        const Transform& parent = *m_Parent;
+        Quaternion inverseParent = Inverse(parent.m_WorldRotation);
+        m_LocalPosition = SafeDivide(inverseParent * (p - parent.m_WorldPosition), parent.m_WorldScale);
+        m_LocalRotation = inverseParent * world;
+        m_WorldScale = parent.m_WorldScale * m_LocalScale;
+    }
+    m_WorldPosition = p;
+    m_WorldRotation = world;
+    m_Dirty = false;
+    MarkChildrenDirty();
 }
 
 void Transform::SetUp(const Vector3& up) {

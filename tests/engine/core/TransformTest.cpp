@@ -132,6 +132,17 @@ TEST_F(TransformTest, ChainWritesAndReadsAgree) {
         ExpectNear(bones[i]->GetPosition(), target(i));
         ExpectNear(bones[i]->GetForward(), SafeNormalize(target(i + 1) - target(i)));
     }
+    // The one-call form gives the same pose, also under a moved and turned root.
+    GameObject* root = GameObject::Create("root");
+    bones[0]->SetParent(&root->GetTransform());
+    root->GetTransform().SetPositionAndRotation({3, 0, 0}, Euler(0, 30, 0));
+    for (int i = 0; i < 5; ++i)
+        bones[i]->SetPositionAndRotation(target(i), LookRotation(target(i + 1) - target(i)));
+    for (int i = 0; i < 5; ++i) {
+        ExpectNear(bones[i]->GetPosition(), target(i));
+        ExpectNear(bones[i]->GetForward(), SafeNormalize(target(i + 1) - target(i)));
+        ExpectNear(bones[i]->GetParent()->TransformPoint(bones[i]->GetLocalPosition()), target(i));
+    }
 }
 
 TEST_F(TransformTest, FindWalksPathsAndSiblingOrder) {
