@@ -21,6 +21,12 @@ ScriptPlayer::ElementLocator& Locator() {
     return locator;
 }
 
+std::string FormatSeconds(float seconds) {
+    std::ostringstream out;
+    out << seconds;
+    return out.str();
+}
+
 }  // namespace
 
 void ScriptPlayer::SetElementLocator(ElementLocator locator) {
@@ -196,8 +202,8 @@ ScriptPlayer::Step ScriptPlayer::Run(const ScriptCommand& c) {
                 finish();
                 return Step::Next;
             }
-            if (elapsed > c.seconds + kTimeEpsilon) {
-                Fail(c, "waitfor: '" + c.text + "' is not active after " + std::to_string(c.seconds) + " s");
+            if (elapsed + kTimeEpsilon >= c.seconds) {
+                Fail(c, "waitfor: '" + c.text + "' is not active after " + FormatSeconds(c.seconds) + " s");
                 return Step::Next;
             }
             return Step::Frame;

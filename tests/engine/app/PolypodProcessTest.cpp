@@ -1,0 +1,110 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string stderrText;
+};
+
+// Runs the built binary directly (no shell), stderr captured in a file.
+Outcome RunPolypod(const std::vector<std::string>& args) {
+    const std::string binary = POLYPOD_BINARY_DIR "/polypod";
+    const std::string errFile = ::testing::TempDir() + "polypod_stderr.txt";
+    std::vector<std::string> all{binary};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    Outcome out;
+    int rc = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        out.stderrText = "cannot start " + binary;
+        return out;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::ifstream in(errFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    out.stderrText = text.str();
+    return out;
+}
+
+std::string TempFile(const std::string& name, const std::string& text) {
+    std::string path = ::testing::TempDir() + name;
+    std::ofstream(path) << text;
+    return path;
+}
+
+std::string DataDir() {
+    return ::testing::TempDir() + "polypod_data";
+}
+
+TEST(PolypodProcess, HeadlessRunOf120FramesExitsZero) {
+    Outcome o = RunPolypod({"--headless", "--frames", "120", "--data-dir", DataDir()});
+    EXPECT_EQ(o.exitCode, 0) << o.stderrText;
+    EXPECT_TRUE(std::filesystem::is_directory(DataDir()));
+}
+
+TEST(PolypodProcess, ExitCodesOfOptionsAndScripts) {
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* stderrHas;
+    };
+    const std::string bad = TempFile("bad.script", "frames 1\nwiggle 3\n");
+    const std::string missing = TempFile("missing.script", "waitfor UIRoot/Nothing 0.2\n");
+    const Case cases[] = {
+        {{"--help"}, 0, ""},
+        {{"--bogus"}, 2, "unknown option '--bogus'"},
+        {{"--frames", "abc"}, 2, "usage: polypod"},
+        {{"--headless", "--script", bad, "--data-dir", DataDir()}, 2, "bad.script:2:"},
+        {{"--headless", "--script", missing, "--data-dir", DataDir()}, 2, "missing.script:1:"},
+        {{"--headless", "--script", "/nonexistent.script", "--data-dir", DataDir()},
+         2,
+         "/nonexistent.script"},
+        {{"--headless", "--frames", "3", "--content", "/nonexistent/content"}, 2, "/nonexistent/content"},
+    };
+    for (const Case& c : cases) {
+        Outcome o = RunPolypod(c.args);
+        EXPECT_EQ(o.exitCode, c.exitCode) << c.args[0] << " " << o.stderrText;
+        EXPECT_NE(o.stderrText.find(c.stderrHas), std::string::npos) << o.stderrText;
+    }
+}
+
+TEST(PolypodProcess, ScriptedRunQuitsAndWritesItsReport) {
+    const std::string script = TempFile("quit.script", "frames 9\nkey Space\nquit\nframes 500\n");
+    const std::string report = ::testing::TempDir() + "polypod_report.json";
+    std::filesystem::remove(report);
+    Outcome o = RunPolypod(
+        {"--headless", "--script", script, "--seed", "7", "--report", report, "--data-dir", DataDir()});
+    ASSERT_EQ(o.exitCode, 0) << o.stderrText;
+    std::ifstream in(report);
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(j.is_discarded());
+    EXPECT_EQ(j["frames"], 12);  // 9, the key's two frames, the quit frame
+}
+
+}  // namespace

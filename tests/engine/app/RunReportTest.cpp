@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/app/ProjectSettings.h"
+#include "engine/app/RunReport.h"
+#include "engine/core/Engine.h"
+#include "tests/support/EngineTest.h"
+
+namespace engine {
+namespace {
+
+using RunReportTest = testing::EngineTest;
+
+TEST_F(RunReportTest, PercentilesAreNearestRank) {
+    RunReport r;
+    EXPECT_EQ(r.GetFrameTimePercentile(50), 0.0);
+    for (int ms = 100; ms >= 1; --ms)
+        r.AddFrame(ms / 1000.0, ms % 2 == 0 ? 4 : 2);
+    EXPECT_EQ(r.GetFrameCount(), 100);
+    EXPECT_NEAR(r.GetFrameTimePercentile(50), 50.0, 1e-9);
+    EXPECT_NEAR(r.GetFrameTimePercentile(90), 90.0, 1e-9);
+    EXPECT_NEAR(r.GetFrameTimePercentile(99), 99.0, 1e-9);
+    EXPECT_NEAR(r.GetFrameTimePercentile(100), 100.0, 1e-9);
+    EXPECT_NEAR(r.GetMeanDrawCalls(), 3.0, 1e-9);
+
+    RunReport one;
+    one.AddFrame(0.007, 0);
+    EXPECT_NEAR(one.GetFrameTimePercentile(50), 7.0, 1e-9);
+    EXPECT_NEAR(one.GetFrameTimePercentile(99), 7.0, 1e-9);
+}
+
+TEST_F(RunReportTest, JsonHoldsFramesPercentilesDrawCallsAndCounters) {
+    RunReport r;
+    r.AddFrame(0.002, 10);
+    r.AddFrame(0.004, 20);
+    RunReport::AddToCounter("levels_played", 1);
+    RunReport::AddToCounter("levels_played", 1);
+    RunReport::SetCounter("money", 250.5);
+    RunReport::SetCounter("bot_steers", 7);
+    nlohmann::json j = nlohmann::json::parse(r.ToJson());
+    EXPECT_EQ(j["frames"], 2);
+    EXPECT_NEAR(j["frame_time_ms"]["p50"].get<double>(), 2.0, 1e-9);
+    EXPECT_NEAR(j["frame_time_ms"]["p90"].get<double>(), 4.0, 1e-9);
+    EXPECT_NEAR(j["frame_time_ms"]["p99"].get<double>(), 4.0, 1e-9);
+    EXPECT_NEAR(j["draw_calls_per_frame"].get<double>(), 15.0, 1e-9);
+    EXPECT_EQ(j["counters"]["levels_played"], 2.0);
+    EXPECT_EQ(j["counters"]["levels_won"], 0.0);  // standard counters are always there
+    EXPECT_EQ(j["counters"]["money"], 250.5);
+    EXPECT_EQ(j["counters"]["bot_steers"], 7.0);
+
+    Engine::Reset();
+    EXPECT_EQ(RunReport::GetCounter("money"), 0.0);
+}
+
+TEST_F(RunReportTest, UnwritableReportIsAnError) {
+    RunReport r;
+    EXPECT_FALSE(r.Write("/nonexistent/dir/report.json"));
+    EXPECT_TRUE(LogHas("/nonexistent/dir/report.json"));
+}
+
+class ProjectSettingsTest : public testing::EngineTest {
+protected:
+    std::string Write(const std::string& text) {
+        dir = ::testing::TempDir() + "project_" + std::to_string(++counter);
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir + "/Project.json") << text;
+        return dir;
+    }
+    std::string dir;
+    int counter = 0;
+};
+
+TEST_F(ProjectSettingsTest, ReadsTheBootSceneOrFallsBackWithAnError) {
+    EXPECT_EQ(ProjectSettings::Load(Write(R"({"BootScene": "Title"})")).GetBootScene(), "Title");
+    EXPECT_EQ(LogErrors(), 0);
+    struct Case {
+        const char* text;
+        const char* says;
+    };
+    const Case broken[] = {{"{not json", "not a JSON object"},
+                           {"[1, 2]", "not a JSON object"},
+                           {R"({"Boot": "X"})", "\"BootScene\""},
+                           {R"({"BootScene": 3})", "\"BootScene\""},
+                           {R"({"BootScene": ""})", "\"BootScene\""}};
+    for (const Case& c : broken) {
+        Log::ClearCaptured();
+        EXPECT_EQ(ProjectSettings::Load(Write(c.text)).GetBootScene(), "Boot") << c.text;
+        EXPECT_TRUE(LogHas(c.says)) << c.text;
+        EXPECT_EQ(LogErrors(), 1) << c.text;
+    }
+    Log::ClearCaptured();
+    EXPECT_EQ(ProjectSettings::Load("/nonexistent/content").GetBootScene(), "Boot");
+    EXPECT_TRUE(LogHas("/nonexistent/content/Project.json"));
+}
+
+TEST_F(ProjectSettingsTest, TheRepositoryProjectBootsAScene) {
+    ProjectSettings p = ProjectSettings::Load(ContentDir());
+    EXPECT_EQ(LogErrors(), 0);
+    EXPECT_TRUE(std::filesystem::exists(ContentDir() + "/Scenes/" + p.GetBootScene() + ".json"));
+}
+
+}  // namespace
+}  // namespace engine
