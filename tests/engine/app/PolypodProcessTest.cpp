@@ -19,9 +19,10 @@ struct Outcome {
     std::string stderrText;
 };
 
-// Runs the built binary directly (no shell), stderr captured in a file.
-Outcome RunPolypod(const std::vector<std::string>& args) {
-    const std::string binary = POLYPOD_BINARY_DIR "/polypod";
+const std::string kPolypod = POLYPOD_BINARY_DIR "/polypod";
+
+// Runs a program directly (no shell), stderr captured in a file.
+Outcome RunProgram(const std::string& binary, const std::vector<std::string>& args) {
     const std::string errFile = ::testing::TempDir() + "polypod_stderr.txt";
     std::vector<std::string> all{binary};
     all.insert(all.end(), args.begin(), args.end());
@@ -50,6 +51,10 @@ Outcome RunPolypod(const std::vector<std::string>& args) {
     text << in.rdbuf();
     out.stderrText = text.str();
     return out;
+}
+
+Outcome RunPolypod(const std::vector<std::string>& args) {
+    return RunProgram(kPolypod, args);
 }
 
 std::string TempFile(const std::string& name, const std::string& text) {
@@ -105,6 +110,34 @@ TEST(PolypodProcess, ScriptedRunQuitsAndWritesItsReport) {
     nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
     ASSERT_FALSE(j.is_discarded());
     EXPECT_EQ(j["frames"], 12);  // 9, the key's two frames, the quit frame
+}
+
+// The windowed face end to end on a virtual X server: window, GL context, the script, quit.
+TEST(PolypodProcess, WindowedScriptedRunUnderXvfb) {
+    const std::string xvfbRun = "/usr/bin/xvfb-run";
+    if (!std::filesystem::exists(xvfbRun))
+        GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string script =
+        TempFile("window.script", "frames 3\nclick Nothing/Here\n");  // fails on line 2: exit code 2
+    Outcome failed = RunProgram(xvfbRun, {"-a", "-s", "-screen 0 1024x1280x24", kPolypod, "--script", script,
+                                          "--frames", "600", "--data-dir", DataDir()});
+    if (failed.stderrText.find("cannot start SDL video") != std::string::npos) {
+        GTEST_SKIP() << "no X server could start: " << failed.stderrText;
+    }
+    EXPECT_EQ(failed.exitCode, 2) << failed.stderrText;
+    EXPECT_NE(failed.stderrText.find("window.script:2:"), std::string::npos) << failed.stderrText;
+
+    const std::string quit = TempFile("window_quit.script", "frames 4\ndrag 0.1 0.5 0.9 0.5 0\nquit\n");
+    const std::string report = ::testing::TempDir() + "window_report.json";
+    Outcome ok =
+        RunProgram(xvfbRun, {"-a", "-s", "-screen 0 1024x1280x24", kPolypod, "--script", quit, "--size",
+                             "270x480", "--report", report, "--frames", "600", "--data-dir", DataDir()});
+    ASSERT_EQ(ok.exitCode, 0) << ok.stderrText;
+    EXPECT_NE(ok.stderrText.find("I GL "), std::string::npos) << ok.stderrText;
+    std::ifstream in(report);
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(j.is_discarded());
+    EXPECT_EQ(j["frames"], 7);  // 4, the drag's press and release, the quit frame
 }
 
 }  // namespace
