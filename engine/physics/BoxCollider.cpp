@@ -1,0 +1,17 @@
+#include "engine/physics/BoxCollider.h"
+
+namespace engine {
+
+void BoxCollider::SetSize(const Vector3& size) {
+    m_Size = size;
+    MarkShapeChanged();
+}
+
+detail::ColliderShape BoxCollider::GetLocalShape() const {
+    detail::ColliderShape s;
+    s.kind = detail::ColliderShape::Kind::Box;
+    s.halfExtents = m_Size * 0.5f;
+    return s;
+}
+
+}  // namespace engine

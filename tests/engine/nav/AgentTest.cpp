@@ -1,0 +1,114 @@
+// Agents on a built mesh: walking around obstacles, bad positions and destinations, leaving the crowd.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/nav/NavComponents.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshObstacle.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "tests/support/EngineTest.h"
+
+namespace engine {
+namespace {
+
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+class AgentTest : public testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        RegisterPhysicsComponents();
+        RegisterNavComponents();
+        // A 20 x 20 floor (top at y = 0) with a wall across the middle, open at both ends.
+        GameObject* level = GameObject::Create("Level");
+        surface = level->AddComponent<NavMeshSurface>();
+        GameObject* floor = GameObject::Create("Floor");
+        floor->GetTransform().SetParent(&level->GetTransform());
+        floor->GetTransform().SetPosition(Vector3(0, -0.5f, 0));
+        floor->AddComponent<BoxCollider>()->SetSize(Vector3(20, 1, 20));
+        GameObject* wall = GameObject::Create("Wall");
+        wall->GetTransform().SetPosition(Vector3(0, 1, 0));
+        auto* obstacle = wall->AddComponent<NavMeshObstacle>();
+        obstacle->Size = Vector3(14, 2, 1);
+    }
+    static NavMeshAgent* Agent(Vector3 at) {
+        GameObject* go = GameObject::Create("Person");
+        go->GetTransform().SetPosition(at);
+        return go->AddComponent<NavMeshAgent>();
+    }
+    NavMeshSurface* surface = nullptr;
+};
+
+TEST_F(AgentTest, WalksAroundAnObstacleToItsDestination) {
+    NavMeshAgent* agent = Agent(Vector3(0, 0, -6));
+    Frames(1);
+    ASSERT_TRUE(surface->IsBuilt());
+    ASSERT_TRUE(agent->SetDestination(Vector3(0, 0, 6)));
+    float widest = 0;
+    bool arrived = FramesUntil(
+        [&] {
+            widest = std::max(widest, std::fabs(agent->GetTransform().GetPosition().x));
+            return Distance(agent->GetTransform().GetPosition(), Vector3(0, 0, 6)) < 0.5f;
+        },
+        20.0f);
+    EXPECT_TRUE(arrived);
+    EXPECT_GT(widest, 7.0f);  // went round the wall's end, not through it
+    Frames(30);
+    EXPECT_LT(Distance(agent->GetTransform().GetPosition(), Vector3(0, 0, 6)), 0.5f);
+    EXPECT_FLOAT_EQ(agent->GetRemainingDistance(), 0.0f);
+    EXPECT_LT(Length(agent->GetVelocity()), 0.5f);
+}
+
+TEST_F(AgentTest, OffMeshPlacesAndDestinationsSnapToTheNearestMeshPoint) {
+    NavMeshAgent* agent = Agent(Vector3(40, 3, 0));
+    Frames(2);
+    EXPECT_TRUE(LogHas("is not on the navigation mesh"));
+    Vector3 placed = agent->GetTransform().GetPosition();
+    ASSERT_TRUE(Finite(placed));
+    EXPECT_LT(placed.x, 10.0f);
+    EXPECT_NEAR(placed.y, 0.0f, 0.3f);
+
+    EXPECT_TRUE(agent->SetDestination(Vector3(5, 0, -100)));
+    EXPECT_TRUE(LogHas("is off the navigation mesh"));
+    FramesUntil([&] { return !agent->HasPath(); }, 20.0f);
+    Vector3 end = agent->GetTransform().GetPosition();
+    ASSERT_TRUE(Finite(end));
+    EXPECT_NEAR(end.x, 5.0f, 0.5f);
+    EXPECT_NEAR(end.z, -9.5f, 0.4f);  // the floor's edge less the agent radius
+}
+
+TEST_F(AgentTest, StoppedAndDisabledAgentsStayWhereTheyAre) {
+    NavMeshAgent* agent = Agent(Vector3(-5, 0, -6));
+    Frames(1);
+    agent->SetDestination(Vector3(-5, 0, 6));
+    Frames(10);
+    agent->SetIsStopped(true);
+    Frames(60);
+    Vector3 held = agent->GetTransform().GetPosition();
+    Frames(30);
+    EXPECT_LT(Distance(agent->GetTransform().GetPosition(), held), 0.01f);
+
+    agent->SetEnabled(false);
+    agent->GetTransform().SetPosition(Vector3(0, 5, 30));  // off the mesh: free of the crowd now
+    Frames(30);
+    EXPECT_EQ(agent->GetTransform().GetPosition(), Vector3(0, 5, 30));
+    EXPECT_FALSE(agent->IsOnNavMesh());
+}
+
+TEST_F(AgentTest, NoWalkableGeometryLogsAndLeavesAgentsAlone) {
+    GameObject::Find("Level/Floor")->SetActive(false);
+    NavMeshAgent* agent = Agent(Vector3(1, 2, 3));
+    Frames(3);
+    EXPECT_TRUE(LogHas("found no walkable geometry"));
+    EXPECT_FALSE(agent->SetDestination(Vector3(0)));
+    EXPECT_EQ(agent->GetTransform().GetPosition(), Vector3(1, 2, 3));
+}
+
+}  // namespace
+}  // namespace engine
