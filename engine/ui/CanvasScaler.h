@@ -1,0 +1,25 @@
+// CanvasScaler: scales a root canvas so a layout made for a reference resolution fits the screen,
+// matching its width, its height or a blend (0 = width, 1 = height, blended in log space).
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class CanvasScaler final : public Behaviour {
+    POLYPOD_COMPONENT(CanvasScaler)
+public:
+    void Visit(FieldVisitor& v) override {
+        Behaviour::Visit(v);
+        v("ReferenceResolution", ReferenceResolution);
+        v("MatchWidthOrHeight", MatchWidthOrHeight);
+    }
+    /// Screen pixels per canvas unit for a screen of the given size.
+    float ComputeScaleFactor(float screenWidth, float screenHeight) const;
+
+    Vector2 ReferenceResolution{1080.0f, 1920.0f};
+    float MatchWidthOrHeight = 0.0f;
+};
+
+}  // namespace engine
