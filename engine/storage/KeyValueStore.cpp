@@ -114,7 +114,9 @@ struct KeyValueStore::Impl {
         if (rc != SQLITE_OK)
             return Fail(rc);
         if (check != "ok") {
-            lastError = "quick_check: " + check;
+            // The report lists every damaged page; its first line says enough for the log.
+            size_t eol = check.find('\n');
+            lastError = "quick_check: " + check.substr(0, eol) + (eol != std::string::npos ? " ..." : "");
             return OpenResult::Unreadable;
         }
 
