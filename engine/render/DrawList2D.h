@@ -11,7 +11,9 @@ namespace engine {
 
 struct Vertex2D {
     Vector2 position;  // pixels, origin bottom-left
-    Vector2 uv;        // texture coordinates, or shape coordinates for procedural shapes
+    /// Texture coordinates (0-1, v = 0 at the texture's top row); for procedural shapes the
+    /// vertex's offset from the shape's centre in pixels.
+    Vector2 uv;
     Color color;
     /// Procedural shape parameters: x = kind (0 textured / solid, 1 rounded rectangle, 2 circle),
     /// y = corner radius in pixels, z = softness in pixels, w = outline width in pixels.
@@ -21,7 +23,7 @@ struct Vertex2D {
 };
 
 struct DrawCommand2D {
-    uint32_t texture = 0;   // renderer texture id; 0 = white
+    uint32_t texture = 0;       // renderer texture id; 0 = white
     bool alphaTexture = false;  // texture holds coverage in its red channel (glyph atlases)
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;

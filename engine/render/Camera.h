@@ -1,0 +1,103 @@
+// Camera: renders the scene from its transform (looking along local +Z) and converts between
+// world, viewport and screen points. The projection math works headless, using Screen's size.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/render/Ray.h"
+
+namespace engine {
+
+enum class CameraClearFlags {
+    SolidColor = 0,  // colour and depth
+    Depth = 1,       // depth only (draw over the cameras before)
+    Nothing = 2,
+};
+
+class Camera : public Behaviour {
+    POLYPOD_COMPONENT(Camera)
+public:
+    ~Camera() override;
+
+    void Visit(FieldVisitor& v) override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    /// The first enabled camera on an object named "MainCamera" or with the "MainCamera" flag
+    /// set, else the first
+    /// enabled camera; nullptr when there is none.
+    static Camera* GetMain();
+    /// Enabled cameras in the loaded scenes, sorted by depth (stable).
+    static std::vector<Camera*> GetAllCameras();
+
+    bool GetOrthographic() const { return m_Orthographic; }
+    void SetOrthographic(bool orthographic) { m_Orthographic = orthographic; }
+    /// Vertical field of view in degrees.
+    float GetFieldOfView() const { return m_FieldOfView; }
+    void SetFieldOfView(float degrees) { m_FieldOfView = degrees; }
+    /// Half the vertical size of the view in world units when orthographic.
+    float GetOrthographicSize() const { return m_OrthographicSize; }
+    void SetOrthographicSize(float size) { m_OrthographicSize = size; }
+    float GetNearClipPlane() const { return m_Near; }
+    void SetNearClipPlane(float d) { m_Near = d; }
+    float GetFarClipPlane() const { return m_Far; }
+    void SetFarClipPlane(float d) { m_Far = d; }
+    const Color& GetBackgroundColor() const { return m_BackgroundColor; }
+    void SetBackgroundColor(const Color& c) { m_BackgroundColor = c; }
+    CameraClearFlags GetClearFlags() const { return m_ClearFlags; }
+    void SetClearFlags(CameraClearFlags flags) { m_ClearFlags = flags; }
+    /// Cameras draw in ascending depth.
+    float GetDepth() const { return m_Depth; }
+    void SetDepth(float depth) { m_Depth = depth; }
+    /// Bit n set: objects on layer n are drawn.
+    int GetCullingMask() const { return m_CullingMask; }
+    void SetCullingMask(int mask) { m_CullingMask = mask; }
+    /// Normalised viewport rectangle (x, y, width, height), origin bottom-left.
+    const Vector4& GetRect() const { return m_Rect; }
+    void SetRect(const Vector4& rect) { m_Rect = rect; }
+    /// Distance fog towards the background colour; 0 for none (try 0.01).
+    float GetFogDensity() const { return m_FogDensity; }
+    void SetFogDensity(float d) { m_FogDensity = d; }
+    bool GetMainCameraTag() const { return m_MainCamera; }
+    void SetMainCameraTag(bool main) { m_MainCamera = main; }
+
+    /// The render target size in pixels: the frame being drawn, else Screen's size.
+    static Vector2 GetTargetSize();
+    /// This camera's pixel rectangle (x, y, width, height) in the target.
+    Vector4 GetPixelRect() const;
+    float GetAspect() const;
+
+    /// World to view space (left-handed: +Z ahead of the camera).
+    Matrix4x4 GetViewMatrix() const;
+    /// View to GL clip space.
+    Matrix4x4 GetProjectionMatrix() const;
+
+    /// Pixels (origin bottom-left) in x, y; z is the distance in front of the camera in world
+    /// units (negative behind it).
+    Vector3 WorldToScreenPoint(const Vector3& world) const;
+    /// Viewport coordinates (0..1 across this camera's rectangle) in x, y; z as above.
+    Vector3 WorldToViewportPoint(const Vector3& world) const;
+    /// The world point at pixel (x, y) and z world units in front of the camera.
+    Vector3 ScreenToWorldPoint(const Vector3& screen) const;
+    Vector3 ViewportToWorldPoint(const Vector3& viewport) const;
+    /// The ray from the near plane through the pixel, pointing away from the camera.
+    Ray ScreenPointToRay(const Vector2& screen) const;
+    Ray ViewportPointToRay(const Vector2& viewport) const;
+
+private:
+    bool m_Orthographic = false;
+    float m_FieldOfView = 60.0f;
+    float m_OrthographicSize = 5.0f;
+    float m_Near = 0.3f;
+    float m_Far = 1000.0f;
+    Color m_BackgroundColor{0.49f, 0.71f, 0.90f, 1.0f};
+    CameraClearFlags m_ClearFlags = CameraClearFlags::SolidColor;
+    float m_Depth = 0.0f;
+    int m_CullingMask = -1;
+    Vector4 m_Rect{0.0f, 0.0f, 1.0f, 1.0f};
+    bool m_MainCamera = false;  // the "MainCamera" tag
+    float m_FogDensity = 0.0f;
+};
+
+}  // namespace engine

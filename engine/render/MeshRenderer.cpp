@@ -1,0 +1,71 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/detail/RenderRegistry.h"
+
+namespace engine {
+
+using Registry = detail::RenderRegistry<MeshRenderer>;
+
+MeshRenderer::~MeshRenderer() {
+    Registry::Remove(this);
+}
+
+void MeshRenderer::Visit(FieldVisitor& v) {
+    Behaviour::Visit(v);
+    v("Mesh", m_Mesh);
+    v("Size", m_Size);
+    v("Segments", m_Segments);
+    v("Radius", m_Radius);
+    v("Material", m_Material);
+    v("Color", m_Color);
+    v("TextureScale", m_TextureScale);
+    v("TextureOffset", m_TextureOffset);
+    v("CastShadows", m_CastShadows);
+    v("ReceiveShadows", m_ReceiveShadows);
+}
+
+void MeshRenderer::OnEnable() {
+    Registry::Add(this);
+}
+void MeshRenderer::OnDisable() {
+    Registry::Remove(this);
+}
+
+void MeshRenderer::SetMesh(const std::string& primitive, const MeshParams& params) {
+    m_Mesh = primitive;
+    m_Size = params.size;
+    m_Segments = params.segments;
+    m_Radius = params.radius;
+}
+
+const std::shared_ptr<const MeshData>& MeshRenderer::GetMesh() const {
+    MeshParams params = GetMeshParams();
+    if (!m_MeshData || m_BuiltName != m_Mesh || !(m_BuiltParams == params)) {
+        if (!MeshPrimitives::IsKnown(m_Mesh) && m_BuiltName != m_Mesh) {
+            Log::Error("MeshRenderer on \"" + GetGameObject().GetName() + "\": unknown mesh \"" + m_Mesh +
+                       "\"");
+        }
+        m_MeshData = MeshPrimitives::Get(m_Mesh, params);
+        m_BuiltName = m_Mesh;
+        m_BuiltParams = params;
+    }
+    return m_MeshData;
+}
+
+Bounds TransformBounds(const Bounds& local, const Matrix4x4& m) {
+    Vector3 center = Vector3(m * Vector4(local.center, 1.0f));
+    Vector3 e(0.0f);
+    for (int axis = 0; axis < 3; ++axis) {
+        Vector3 col = Vector3(m[axis]) * local.extents[axis];
+        e += glm::abs(col);
+    }
+    return {center, e};
+}
+
+Bounds MeshRenderer::GetBounds() const {
+    return TransformBounds(GetMesh()->bounds, GetTransform().GetLocalToWorldMatrix());
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+// MeshRenderer: draws a procedural primitive (box, sphere, ...) with a named material, a tint
+// and an optional texture scale of its own. Renderers with the same mesh and material are drawn
+// together in one instanced call.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/render/MeshPrimitives.h"
+
+namespace engine {
+
+class MeshRenderer : public Behaviour {
+    POLYPOD_COMPONENT(MeshRenderer)
+public:
+    ~MeshRenderer() override;
+
+    void Visit(FieldVisitor& v) override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    const std::string& GetMeshName() const { return m_Mesh; }
+    void SetMesh(const std::string& primitive, const MeshParams& params);
+    void SetMesh(const std::string& primitive) { SetMesh(primitive, GetMeshParams()); }
+    MeshParams GetMeshParams() const { return {m_Size, m_Segments, m_Radius}; }
+    /// The mesh data (built on first use, shared); empty for an unknown primitive (logged once).
+    const std::shared_ptr<const MeshData>& GetMesh() const;
+
+    const std::string& GetMaterial() const { return m_Material; }
+    void SetMaterial(const std::string& name) { m_Material = name; }
+    /// Multiplies the material's colour.
+    const Color& GetColor() const { return m_Color; }
+    void SetColor(const Color& c) { m_Color = c; }
+    /// This renderer's own scale of the main texture; (0, 0) uses the material's.
+    const Vector2& GetTextureScale() const { return m_TextureScale; }
+    void SetTextureScale(const Vector2& s) { m_TextureScale = s; }
+    const Vector2& GetTextureOffset() const { return m_TextureOffset; }
+    void SetTextureOffset(const Vector2& o) { m_TextureOffset = o; }
+    bool GetCastShadows() const { return m_CastShadows; }
+    void SetCastShadows(bool on) { m_CastShadows = on; }
+    bool GetReceiveShadows() const { return m_ReceiveShadows; }
+    void SetReceiveShadows(bool on) { m_ReceiveShadows = on; }
+
+    /// World-space box around the mesh (headless too).
+    Bounds GetBounds() const;
+
+private:
+    std::string m_Mesh = "box";
+    Vector3 m_Size{1.0f};
+    int m_Segments = 24;
+    float m_Radius = 0.1f;
+    std::string m_Material;
+    Color m_Color = Color::White();
+    Vector2 m_TextureScale{0.0f};
+    Vector2 m_TextureOffset{0.0f};
+    bool m_CastShadows = true;
+    bool m_ReceiveShadows = true;
+
+    mutable std::shared_ptr<const MeshData> m_MeshData;
+    mutable MeshParams m_BuiltParams;
+    mutable std::string m_BuiltName;
+};
+
+/// The world box around a local box under a matrix.
+Bounds TransformBounds(const Bounds& local, const Matrix4x4& localToWorld);
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+// A hidden window with a current OpenGL 3.3 core context, for render tests and benchmarks
+// (works under Xvfb). The game window's context comes from the window shell instead.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class OffscreenContext {
+public:
+    /// Tries to create a width × height hidden window and make its GL context current;
+    /// IsValid() tells whether it worked and GetError() why not.
+    OffscreenContext(int width, int height);
+    ~OffscreenContext();
+    OffscreenContext(const OffscreenContext&) = delete;
+    OffscreenContext& operator=(const OffscreenContext&) = delete;
+
+    bool IsValid() const;
+    const std::string& GetError() const;
+    int GetWidth() const;
+    int GetHeight() const;
+    /// Presents the back buffer (not needed for screenshots, which read before presenting).
+    void Swap();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m;
+};
+
+}  // namespace engine

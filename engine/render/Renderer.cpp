@@ -1,0 +1,148 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/detail/GLBackend.h"
+
+namespace engine {
+
+namespace {
+
+struct OverlayEntry {
+    int handle;
+    std::function<void(DrawList2D&)> pass;
+};
+
+struct State {
+    std::unique_ptr<detail::GLBackend> backend;
+    std::vector<OverlayEntry> overlays;
+    int nextOverlay = 1;
+    std::string screenshot;
+    int drawCalls = 0;
+    uint32_t nextTexture = 1;
+    struct TextureInfo {
+        int width, height;
+        TextureFormat format;
+    };
+    std::unordered_map<uint32_t, TextureInfo> textures;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+}  // namespace
+
+bool Renderer::Initialize() {
+    State& s = S();
+    if (s.backend)
+        return true;
+    if (SDL_GL_GetCurrentContext() == nullptr) {
+        Log::Error("Renderer: no current OpenGL context; drawing is off");
+        return false;
+    }
+    auto backend = std::make_unique<detail::GLBackend>();
+    if (!backend->Initialize()) {
+        Log::Error("Renderer: no usable OpenGL context; drawing is off");
+        return false;
+    }
+    s.backend = std::move(backend);
+    // Textures made before the context existed get their GL side now (contents are lost).
+    for (const auto& [id, info] : s.textures)
+        s.backend->CreateTexture(id, info.width, info.height, info.format, nullptr);
+    return true;
+}
+
+void Renderer::Shutdown() {
+    S().backend.reset();
+}
+
+bool Renderer::IsInitialized() {
+    return S().backend != nullptr;
+}
+
+void Renderer::RenderFrame(int width, int height) {
+    State& s = S();
+    if (!s.backend) {
+        s.drawCalls = 0;
+        if (!s.screenshot.empty()) {
+            Log::Info("Screenshot skipped (no renderer): " + s.screenshot);
+            s.screenshot.clear();
+        }
+        return;
+    }
+    std::vector<std::function<void(DrawList2D&)>> passes;
+    passes.reserve(s.overlays.size());
+    for (const auto& o : s.overlays)
+        passes.push_back(o.pass);
+    std::string shot;
+    shot.swap(s.screenshot);
+    s.drawCalls = s.backend->Render(width, height, passes, shot);
+}
+
+int Renderer::GetDrawCalls() {
+    return S().drawCalls;
+}
+
+void Renderer::RequestScreenshot(const std::string& path) {
+    S().screenshot = path;
+}
+
+int Renderer::AddOverlayPass(std::function<void(DrawList2D&)> pass) {
+    State& s = S();
+    int handle = s.nextOverlay++;
+    s.overlays.push_back({handle, std::move(pass)});
+    return handle;
+}
+
+void Renderer::RemoveOverlayPass(int handle) {
+    auto& list = S().overlays;
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [&](const OverlayEntry& e) { return e.handle == handle; }),
+        list.end());
+}
+
+uint32_t Renderer::CreateTexture(int width, int height, TextureFormat format, const void* pixels) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+        Log::Error("Renderer: bad texture size " + std::to_string(width) + "x" + std::to_string(height));
+        return 0;
+    }
+    State& s = S();
+    uint32_t id = s.nextTexture++;
+    s.textures[id] = {width, height, format};
+    if (s.backend)
+        s.backend->CreateTexture(id, width, height, format, pixels);
+    return id;
+}
+
+void Renderer::UpdateTexture(uint32_t texture, int x, int y, int width, int height, const void* pixels) {
+    State& s = S();
+    auto it = s.textures.find(texture);
+    if (it == s.textures.end())
+        return;
+    // Rectangles outside the texture are refused rather than handed to the driver.
+    if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > it->second.width ||
+        y + height > it->second.height) {
+        Log::Error("Renderer: texture update outside texture " + std::to_string(texture));
+        return;
+    }
+    if (s.backend)
+        s.backend->UpdateTexture(texture, x, y, width, height, pixels);
+}
+
+void Renderer::DestroyTexture(uint32_t texture) {
+    State& s = S();
+    if (s.textures.erase(texture) == 0)
+        return;
+    if (s.backend)
+        s.backend->DestroyTexture(texture);
+}
+
+}  // namespace engine

@@ -1,0 +1,264 @@
+// Draws real frames through OpenGL (Mesa under Xvfb in CI) and checks the pixels.
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include <memory>
+
+#include "engine/content/Content.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/OffscreenContext.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "tests/support/EngineTest.h"
+
+namespace engine {
+namespace {
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    // Screen pixel with the origin bottom-left, as cameras report them.
+    Color At(int x, int y) const {
+        x = std::clamp(x, 0, width - 1);
+        y = std::clamp(height - 1 - y, 0, height - 1);
+        const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
+    }
+};
+
+float ColorDistance(const Color& a, const Color& b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+class RenderSmokeTest : public testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        RegisterRenderComponents();
+        InstallContent();
+        Screen::SetSize(kWidth, kHeight);
+        m_Context = std::make_unique<OffscreenContext>(kWidth, kHeight);
+        if (!m_Context->IsValid())
+            GTEST_SKIP() << "no GL context (" << m_Context->GetError() << "); render test skipped";
+        ASSERT_TRUE(Renderer::Initialize());
+    }
+    void TearDown() override {
+        Renderer::Shutdown();
+        m_Context.reset();
+        EngineTest::TearDown();
+    }
+
+    Image Shot(const std::string& name) {
+        std::string path = std::string(POLYPOD_BINARY_DIR) + "/render-" + name + ".png";
+        Renderer::RequestScreenshot(path);
+        Renderer::RenderFrame(kWidth, kHeight);
+        Image img;
+        int channels = 0;
+        unsigned char* data = stbi_load(path.c_str(), &img.width, &img.height, &channels, 4);
+        if (data == nullptr) {
+            ADD_FAILURE() << "no screenshot at " << path;
+            return img;
+        }
+        img.rgba.assign(data, data + static_cast<size_t>(img.width) * img.height * 4);
+        stbi_image_free(data);
+        return img;
+    }
+
+    void LoadDemo() {
+        SceneManager::LoadScene("Demo");
+        Frames(2);
+        ASSERT_NE(GameObject::Find("Tentacle"), nullptr) << "the demo scene did not load";
+        ASSERT_EQ(LogErrors(), 0);
+    }
+
+    static Vector2 ScreenOf(const Vector3& world) {
+        return Vector2(Camera::GetMain()->WorldToScreenPoint(world));
+    }
+
+    std::unique_ptr<OffscreenContext> m_Context;
+};
+
+TEST_F(RenderSmokeTest, DemoObjectsStandOutFromTheSky) {
+    LoadDemo();
+    Image img = Shot("demo");
+    ASSERT_EQ(img.width, kWidth);
+    Camera* cam = Camera::GetMain();
+    ASSERT_NE(cam, nullptr);
+    Color sky = img.At(kWidth / 2, kHeight - 5);
+    EXPECT_LT(ColorDistance(sky, cam->GetBackgroundColor()), 0.05f)
+        << "the top of the frame shows the sky colour";
+
+    struct Probe {
+        const char* object;
+        Vector3 offset;
+    } probes[] = {{"Box", {0, 0, 0}},
+                  {"Gem", {0, 0, 0}},
+                  {"Tentacle/Bones/B0/B1/B2/B3/B4", {0, 0, 0}},
+                  {"Ground", {0, 0, 6}}};
+    for (const auto& p : probes) {
+        SCOPED_TRACE(p.object);
+        GameObject* go = GameObject::Find(p.object);
+        ASSERT_NE(go, nullptr);
+        Vector2 s = ScreenOf(go->GetTransform().GetPosition() + p.offset);
+        ASSERT_TRUE(s.x > 0 && s.x < kWidth && s.y > 0 && s.y < kHeight);
+        EXPECT_GT(ColorDistance(img.At(static_cast<int>(s.x), static_cast<int>(s.y)), sky), 0.25f);
+    }
+    // The title: some pixel around its anchor is near white.
+    Vector2 t = ScreenOf(GameObject::Find("Title")->GetTransform().GetPosition());
+    bool whiteFound = false;
+    for (int dx = -60; dx <= 60 && !whiteFound; dx += 2) {
+        for (int dy = -20; dy <= 20 && !whiteFound; dy += 2) {
+            Color c = img.At(static_cast<int>(t.x) + dx, static_cast<int>(t.y) + dy);
+            whiteFound = c.r > 0.9f && c.g > 0.9f && c.b > 0.9f;
+        }
+    }
+    EXPECT_TRUE(whiteFound) << "the 3D title is drawn";
+    EXPECT_GT(Renderer::GetDrawCalls(), 0);
+}
+
+TEST_F(RenderSmokeTest, WavingTubeChangesBetweenFramesAndTheRestStays) {
+    LoadDemo();
+    GameObject::Find("Sparks")->SetActive(false);
+    Image a = Shot("wave-a");
+    Frames(30);
+    Image b = Shot("wave-b");
+    // Count changed pixels inside the tube's screen box and at the box.
+    auto* tube = GameObject::Find("Tentacle")->GetComponent<SkinnedMeshRenderer>();
+    Vector2 lo(1e9f), hi(-1e9f);
+    for (Transform* bone : tube->GetBones()) {
+        Vector2 s = ScreenOf(bone->GetPosition());
+        lo = glm::min(lo, s);
+        hi = glm::max(hi, s);
+    }
+    int changed = 0;
+    for (int y = static_cast<int>(lo.y) - 30; y <= static_cast<int>(hi.y) + 30; ++y) {
+        for (int x = static_cast<int>(lo.x) - 30; x <= static_cast<int>(hi.x) + 30; ++x) {
+            changed += ColorDistance(a.At(x, y), b.At(x, y)) > 0.1f;
+        }
+    }
+    EXPECT_GT(changed, 200);
+    Vector2 box = ScreenOf(GameObject::Find("Box")->GetTransform().GetPosition());
+    EXPECT_LT(ColorDistance(a.At(static_cast<int>(box.x), static_cast<int>(box.y)),
+                            b.At(static_cast<int>(box.x), static_cast<int>(box.y))),
+              0.02f);
+}
+
+TEST_F(RenderSmokeTest, ParticleBurstShowsAtTheEmitter) {
+    LoadDemo();
+    GameObject* sparks = GameObject::Find("Sparks");
+    sparks->SetActive(false);
+    Image before = Shot("sparks-off");
+    sparks->SetActive(true);  // plays on enable: the burst sits at the emitter this frame
+    Image after = Shot("sparks-on");
+    Vector2 s = ScreenOf(sparks->GetTransform().GetPosition());
+    EXPECT_GT(ColorDistance(before.At(static_cast<int>(s.x), static_cast<int>(s.y)),
+                            after.At(static_cast<int>(s.x), static_cast<int>(s.y))),
+              0.1f);
+}
+
+TEST_F(RenderSmokeTest, ManyRenderersShareFewDrawCalls) {
+    auto* camGo = GameObject::Create("MainCamera");
+    camGo->AddComponent<Camera>();
+    camGo->GetTransform().SetPosition({0, 8, -20});
+    camGo->GetTransform().LookAt(Vector3(0, 0, 10));
+    for (int i = 0; i < 200; ++i) {
+        auto* go = GameObject::Create("Box");
+        go->GetTransform().SetPosition(
+            {static_cast<float>(i % 20) - 10.0f, 0.5f, static_cast<float>(i / 20) * 2.0f});
+        go->AddComponent<MeshRenderer>()->SetMaterial("Crate");
+    }
+    for (int i = 0; i < 60; ++i) {
+        auto* go = GameObject::Create("Tentacle");
+        go->GetTransform().SetPosition(
+            {static_cast<float>(i % 10) - 5.0f, 0, static_cast<float>(i / 10) * 3.0f});
+        go->GetTransform().SetRotation(Euler(-90, 0, 0));
+        auto* tube = go->AddComponent<SkinnedMeshRenderer>();
+        tube->SetMaterial("Tentacle");
+        Transform* parent = &go->GetTransform();
+        for (int b = 0; b < 20; ++b) {
+            auto* bone = GameObject::Create("Bone");
+            bone->GetTransform().SetParent(parent, false);
+            bone->GetTransform().SetLocalPosition({0, 0, b == 0 ? 0.0f : 0.15f});
+            parent = &bone->GetTransform();
+        }
+    }
+    Frames(1);
+    Image img = Shot("crowd");
+    // Shadow pass and colour pass: one instanced call each for the boxes and for the tubes.
+    EXPECT_LE(Renderer::GetDrawCalls(), 4);
+    EXPECT_GE(Renderer::GetDrawCalls(), 2);
+}
+
+TEST_F(RenderSmokeTest, OverlayListsDrawOverTheSceneInOrder) {
+    auto* camGo = GameObject::Create("MainCamera");
+    camGo->AddComponent<Camera>()->SetBackgroundColor({0, 0, 1, 1});
+    const uint8_t green[4] = {0, 255, 0, 255};
+    uint32_t tex = Renderer::CreateTexture(1, 1, TextureFormat::RGBA8, green);
+    ASSERT_NE(tex, 0u);
+    auto rect = [](DrawList2D& l, Vector2 lo, Vector2 hi, Color c, uint32_t texture,
+                   Vector4 shape = Vector4(0)) {
+        uint32_t base = static_cast<uint32_t>(l.vertices.size());
+        Vector2 center = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
+        for (Vector2 p : {lo, Vector2(hi.x, lo.y), hi, Vector2(lo.x, hi.y)}) {
+            Vertex2D v;
+            v.position = p;
+            v.uv = shape.x > 0 ? p - center : Vector2(0.5f);
+            v.color = c;
+            v.shape = shape;
+            v.halfSize = half;
+            l.vertices.push_back(v);
+        }
+        uint32_t first = static_cast<uint32_t>(l.indices.size());
+        l.indices.insert(l.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        l.commands.push_back({texture, false, first, 6});
+    };
+    int first = Renderer::AddOverlayPass([&](DrawList2D& l) {
+        rect(l, {0, 0}, {100, 100}, Color(1, 0, 0, 1), 0);
+    });
+    int second = Renderer::AddOverlayPass([&](DrawList2D& l) {
+        rect(l, {50, 50}, {150, 150}, Color::White(), tex);
+        rect(l, {200, 200}, {300, 300}, Color(1, 1, 0, 1), 0, Vector4(1, 30, 1, 0));  // rounded
+    });
+    Image img = Shot("overlay");
+    EXPECT_LT(ColorDistance(img.At(20, 20), Color(1, 0, 0)), 0.05f);
+    EXPECT_LT(ColorDistance(img.At(120, 120), Color(0, 1, 0)), 0.05f);
+    EXPECT_LT(ColorDistance(img.At(75, 75), Color(0, 1, 0)), 0.05f) << "the later pass draws on top";
+    EXPECT_LT(ColorDistance(img.At(250, 250), Color(1, 1, 0)), 0.05f);
+    EXPECT_LT(ColorDistance(img.At(202, 202), Color(0, 0, 1)), 0.05f) << "the rounded corner is cut";
+    EXPECT_LT(ColorDistance(img.At(400, 400), Color(0, 0, 1)), 0.05f);
+    Renderer::RemoveOverlayPass(first);
+    Renderer::RemoveOverlayPass(second);
+    Renderer::DestroyTexture(tex);
+}
+
+using NullRendererTest = testing::EngineTest;
+
+TEST_F(NullRendererTest, WithoutInitializeEverythingIsANoOp) {
+    ASSERT_FALSE(Renderer::IsInitialized());
+    uint32_t a = Renderer::CreateTexture(4, 4, TextureFormat::R8, nullptr);
+    uint32_t b = Renderer::CreateTexture(4, 4, TextureFormat::RGBA8, nullptr);
+    EXPECT_NE(a, 0u);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(Renderer::CreateTexture(0, 4, TextureFormat::RGBA8, nullptr), 0u);
+    Renderer::RequestScreenshot("/nonexistent/dir/shot.png");
+    Renderer::RenderFrame(100, 100);
+    EXPECT_EQ(Renderer::GetDrawCalls(), 0);
+    EXPECT_TRUE(LogHas("Screenshot skipped"));
+    Renderer::DestroyTexture(a);
+    Renderer::DestroyTexture(b);
+}
+
+}  // namespace
+}  // namespace engine
