@@ -11,7 +11,7 @@ constexpr float kPi = 3.14159265358979f;
 Vector2 LeftNormal(const Vector2& a, const Vector2& b) {
     const Vector2 d = b - a;
     const float len = std::sqrt(d.x * d.x + d.y * d.y);
-    return len > 1e-6f ? Vector2(d.y / len, -d.x / len) : Vector2(0.0f);  // outward for CCW
+    return len > 1e-4f ? Vector2(d.y / len, -d.x / len) : Vector2(0.0f);  // outward for CCW
 }
 
 UiVertex Mix(const UiVertex& a, const UiVertex& b, float t) {
@@ -41,9 +41,16 @@ std::vector<Vector2> RoundedRectOutline(const UiRect& r, float radius, float ppu
         const float start = -0.5f * kPi + corner * 0.5f * kPi;  // lower-right corner starts pointing down
         for (int s = 0; s <= segments; ++s) {
             const float a = start + 0.5f * kPi * static_cast<float>(s) / segments;
-            out.push_back(centres[corner] + Vector2(std::cos(a), std::sin(a)) * radius);
+            const Vector2 p = centres[corner] + Vector2(std::cos(a), std::sin(a)) * radius;
+            // Pills and squares make corners meet: drop the near-duplicate point, whose tiny edge
+            // would have an arbitrary normal and throw offsets (shadows, outlines) off.
+            if (!out.empty() && glm::length(p - out.back()) < 1e-3f)
+                continue;
+            out.push_back(p);
         }
     }
+    if (out.size() > 1 && glm::length(out.front() - out.back()) < 1e-3f)
+        out.pop_back();
     return out;
 }
 
