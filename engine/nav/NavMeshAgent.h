@@ -72,6 +72,7 @@ private:
     Vector3 m_Destination{0.0f};
     int m_CrowdIndex = -1;
     uint32_t m_WrittenVersion = 0;
+    bool m_OffMeshLogged = false;  // one log line per stray, not one a frame
 };
 
 }  // namespace engine

@@ -25,6 +25,7 @@ public:
     static uint32_t& Written(NavMeshAgent& a) { return a.m_WrittenVersion; }
     static bool& HasTarget(NavMeshAgent& a) { return a.m_HasTarget; }
     static Vector3& Destination(NavMeshAgent& a) { return a.m_Destination; }
+    static bool& OffMeshLogged(NavMeshAgent& a) { return a.m_OffMeshLogged; }
 };
 
 namespace detail {
@@ -54,6 +55,7 @@ struct State {
     const NavMeshSurface* owner = nullptr;
     std::vector<NavMeshAgent*> agents;  // enabled agents, in or waiting for the crowd
     std::vector<NavMeshAgent*> byIndex = std::vector<NavMeshAgent*>(kMaxAgents, nullptr);
+    std::vector<char> nearGoal = std::vector<char>(kMaxAgents, 0);
 };
 
 State& S() {
@@ -67,7 +69,7 @@ bool Finite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) {
+dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, bool nearGoal = false) {
     dtCrowdAgentParams p{};
     p.radius = a.GetRadius();
     p.height = a.GetHeight();
@@ -78,7 +80,11 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) {
     p.separationWeight = 2.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                     DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-    p.obstacleAvoidanceType = 1;
+    // Avoidance keeps a radius from the mesh's border, so an agent could never reach a goal on the
+    // border; near its goal it walks straight in.
+    if (nearGoal)
+        p.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+    p.obstacleAvoidanceType = 0;
     return p;
 }
 
@@ -121,14 +127,19 @@ void Join(NavMeshAgent& agent) {
     Vector3 pos = agent.GetTransform().GetPosition(), at;
     dtPolyRef ref;
     bool far;
+    bool& logged = NavWorldAccess::OffMeshLogged(agent);
     if (!FindNearest(pos, ref, at, far)) {
-        Log::Error("NavMeshAgent '" + Name(agent) + "' at " + Str(pos) + " finds no navigation mesh near it");
+        if (!logged)
+            Log::Error("NavMeshAgent '" + Name(agent) + "' at " + Str(pos) +
+                       " finds no navigation mesh near it");
+        logged = true;
         return;
     }
-    if (far) {
+    if (far && !logged) {
         Log::Error("NavMeshAgent '" + Name(agent) + "' at " + Str(pos) +
                    " is not on the navigation mesh; placed at the nearest point " + Str(at));
     }
+    logged = far;
     dtCrowdAgentParams params = ParamsOf(agent);
     float p[3] = {at.x, at.y, at.z};
     int idx = s.crowd->addAgent(p, &params);
@@ -139,6 +150,7 @@ void Join(NavMeshAgent& agent) {
     }
     NavWorldAccess::Index(agent) = idx;
     s.byIndex[static_cast<size_t>(idx)] = &agent;
+    s.nearGoal[static_cast<size_t>(idx)] = 0;
     if (far || at != pos)
         agent.GetTransform().SetPosition(at);
     NavWorldAccess::Written(agent) = agent.GetTransform().GetVersion();
@@ -292,6 +304,13 @@ bool NavWorld::Build(const NavBuildInput& input, const NavMeshSurface* owner) {
     s.mesh = std::move(mesh);
     s.crowd.reset(dtAllocCrowd());
     s.crowd->init(kMaxAgents, std::max(2.0f, input.agentRadius * 4), s.mesh.get());
+    // Low-quality sampling keeps a crowd of a hundred cheap; people in a park need no finer steering.
+    dtObstacleAvoidanceParams avoid = *s.crowd->getObstacleAvoidanceParams(0);
+    avoid.velBias = 0.5f;
+    avoid.adaptiveDivs = 5;
+    avoid.adaptiveRings = 2;
+    avoid.adaptiveDepth = 1;
+    s.crowd->setObstacleAvoidanceParams(0, &avoid);
     s.filter.setIncludeFlags(kWalkFlag);
     s.owner = owner;
     for (NavMeshAgent* a : s.agents)
@@ -378,7 +397,7 @@ void NavWorld::PushParams(NavMeshAgent& agent) {
     int idx = NavWorldAccess::Index(agent);
     if (idx < 0 || !s.crowd)
         return;
-    dtCrowdAgentParams p = ParamsOf(agent);
+    dtCrowdAgentParams p = ParamsOf(agent, s.nearGoal[static_cast<size_t>(idx)] != 0);
     s.crowd->updateAgentParameters(idx, &p);
 }
 
@@ -440,12 +459,17 @@ void NavWorld::Update(float dt) {
         }
         t.SetPosition(pos);
         NavWorldAccess::Written(*a) = t.GetVersion();
-        if (NavWorldAccess::HasTarget(*a) && !a->GetIsStopped()) {
-            float remaining = Remaining(*a);
-            if (remaining <= std::max(a->GetStoppingDistance(), 0.1f)) {
-                s.crowd->resetMoveTarget(idx);
-                NavWorldAccess::HasTarget(*a) = false;
-            }
+        float remaining = Remaining(*a);
+        if (NavWorldAccess::HasTarget(*a) && !a->GetIsStopped() &&
+            remaining <= std::max(a->GetStoppingDistance(), 0.1f)) {
+            s.crowd->resetMoveTarget(idx);
+            NavWorldAccess::HasTarget(*a) = false;
+        }
+        bool near = NavWorldAccess::HasTarget(*a) && remaining < a->GetRadius() * 2.5f;
+        if (near != (s.nearGoal[static_cast<size_t>(idx)] != 0)) {
+            s.nearGoal[static_cast<size_t>(idx)] = near;
+            dtCrowdAgentParams p = ParamsOf(*a, near);
+            s.crowd->updateAgentParameters(idx, &p);
         }
     }
 }

@@ -150,6 +150,14 @@ struct World {
         world.setForceUpdateAllAabbs(false);
         world.setGravity(ToBt(gravity));
     }
+    ~World() {
+        // Bullet's world touches its objects when it goes, so they leave it first.
+        for (int i = world.getNumConstraints() - 1; i >= 0; --i)
+            world.removeConstraint(world.getConstraint(i));
+        for (int i = world.getNumCollisionObjects() - 1; i >= 0; --i) {
+            world.removeCollisionObject(world.getCollisionObjectArray()[i]);
+        }
+    }
 };
 
 std::unique_ptr<World>& WorldSlot() {

@@ -76,7 +76,8 @@ TEST_F(AgentTest, OffMeshPlacesAndDestinationsSnapToTheNearestMeshPoint) {
 
     EXPECT_TRUE(agent->SetDestination(Vector3(5, 0, -100)));
     EXPECT_TRUE(LogHas("is off the navigation mesh"));
-    FramesUntil([&] { return !agent->HasPath(); }, 20.0f);
+    bool arrived = FramesUntil([&] { return !agent->HasPath(); }, 20.0f);
+    EXPECT_TRUE(arrived);
     Vector3 end = agent->GetTransform().GetPosition();
     ASSERT_TRUE(Finite(end));
     EXPECT_NEAR(end.x, 5.0f, 0.5f);

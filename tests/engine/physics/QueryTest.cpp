@@ -74,6 +74,11 @@ TEST_F(QueryTest, RaySeesAColliderMovedThisFrameAndTriggersOnRequest) {
     EXPECT_NEAR(hit->Distance, 4.5f, 1e-3);
     EXPECT_FALSE(Physics::Raycast(Vector3(0), Vec3::Forward(), 100.0f, Physics::kAllLayers,
                                   QueryTriggerInteraction::Ignore));
+    // A scale change rebuilds the shape: the box now starts 1.5 nearer.
+    wall->GetTransform().SetLocalScale(Vector3(4.0f));
+    hit = Physics::Raycast(Vector3(0), Vec3::Forward(), 100.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->Distance, 3.0f, 1e-3);
 }
 
 TEST_F(QueryTest, OverlapSphereReturnsTheMaskedCollidersInsideInCreationOrder) {
