@@ -1,0 +1,214 @@
+#include <sqlite3.h>
+
+#include <functional>
+#include <stdexcept>
+
+#include "engine/storage/Storage.h"
+#include "tests/game/data/DataTest.h"
+
+namespace game::testing {
+namespace {
+
+class SaveRecordsTest : public DataTest {
+protected:
+    // Another connection on the save file; the write log fills from triggers, in write order.
+    void WatchWrites() {
+        engine::Storage::GetStore();  // make sure the file and its tables exist
+        Sql("CREATE TABLE IF NOT EXISTS writes(key TEXT);"
+            "CREATE TRIGGER IF NOT EXISTS wi AFTER INSERT ON kv BEGIN INSERT INTO writes VALUES(new.key); "
+            "END;"
+            "CREATE TRIGGER IF NOT EXISTS wu AFTER UPDATE ON kv BEGIN INSERT INTO writes VALUES(new.key); "
+            "END;"
+            "DELETE FROM writes;");
+    }
+    std::string Writes() { return Sql("SELECT key FROM writes ORDER BY rowid"); }
+    std::string Sql(const std::string& sql) {
+        sqlite3* db = nullptr;
+        sqlite3_open(SavePath().c_str(), &db);
+        std::string out;
+        sqlite3_exec(
+            db, sql.c_str(),
+            [](void* o, int n, char** v, char**) {
+                for (int i = 0; i < n; ++i)
+                    *static_cast<std::string*>(o) += std::string(v[i] ? v[i] : "NULL") + "|";
+                return 0;
+            },
+            &out, nullptr);
+        sqlite3_close(db);
+        return out;
+    }
+};
+
+TEST_F(SaveRecordsTest, BaseInitDefaultIsNotImplemented) {
+    BaseSaveInfo base;
+    try {
+        base.InitDefault();
+        FAIL() << "no error";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "BaseSaveInfo.InitDefault Not impl!");
+    }
+}
+
+TEST_F(SaveRecordsTest, FirstStartWritesBothDefaultRecords) {
+    DataContral::LoadRecords();
+    EXPECT_TRUE(engine::Storage::HasKey("GameData"));
+    EXPECT_TRUE(engine::Storage::HasKey("PlayerInfo"));
+    const PlayerInfo& p = *DataContral::playerData;
+    EXPECT_EQ(p.CurrentWorldId, 1);
+    ASSERT_EQ(p.WorldInfos.size(), 1u);
+    const WorldInfo& w = p.WorldInfos[0];
+    EXPECT_EQ(w.Money, 100);
+    for (const BaseItemInfo* item : {&w.Speed, &w.Num, &w.Width}) {
+        EXPECT_EQ(item->Rank, 0);
+        EXPECT_EQ(item->Lv, 0);
+    }
+    EXPECT_EQ(w.SkinStates,
+              (std::vector<bool>{true, false, false, false, false, false, false, false, false}));
+    EXPECT_EQ(p.Level, 0);
+    EXPECT_FALSE(p.ShowNewPlayerTutorial);
+    EXPECT_TRUE(p.IsFristOrder);
+    EXPECT_EQ(p.OfflineTime, 0);
+    EXPECT_EQ(DataContral::gameData->GameTime, 0);
+    ASSERT_EQ(DataContral::Player->WorldModels.size(), 1u);
+    EXPECT_EQ(&DataContral::GetCurrentWorldData(), &DataContral::playerData->WorldInfos[0]);
+
+    // Stored as JSON whose keys are the field names, in declaration order.
+    EXPECT_EQ(engine::Storage::Load("GameData", ""), R"({"GameTime":0})");
+    EXPECT_EQ(engine::Storage::Load("PlayerInfo", ""),
+              R"({"CurrentWorldId":1,"WorldInfos":[{"Money":100.0,"Speed":{"Rank":0,"Lv":0},)"
+              R"("Num":{"Rank":0,"Lv":0},"Width":{"Rank":0,"Lv":0},)"
+              R"("SkinStates":[true,false,false,false,false,false,false,false,false],)"
+              R"("UnlockProgress":0.0,"CurrentSkinIndex":0}],"ShowNewPlayerTutorial":false,)"
+              R"("OfflineTime":0,"IsFristOrder":true,"Level":0,"HouseData":{},"EventNum":{}})");
+}
+
+TEST_F(SaveRecordsTest, StoredRecordsOverlayTheDefaults) {
+    struct Case {
+        const char* name;
+        const char* stored;
+        std::function<void(const PlayerInfo&)> check;
+        bool logsError = false;
+    };
+    const std::vector<bool> defaultSkins{true, false, false, false, false, false, false, false, false};
+    const Case cases[] = {
+        {"empty skin list keeps the nine defaults", R"({"WorldInfos":[{"Money":5,"SkinStates":[]}]})",
+         [&](const PlayerInfo& p) {
+             EXPECT_EQ(p.WorldInfos[0].Money, 5);
+             EXPECT_EQ(p.WorldInfos[0].SkinStates, defaultSkins);
+         }},
+        {"a stored skin list replaces the default, whatever its length",
+         R"({"WorldInfos":[{"SkinStates":[true,true,false]}]})",
+         [](const PlayerInfo& p) {
+             EXPECT_EQ(p.WorldInfos[0].SkinStates, (std::vector<bool>{true, true, false}));
+         }},
+        {"two worlds, both overlaid",
+         R"({"CurrentWorldId":2,"WorldInfos":[{"Money":5},{"Money":7,"Num":{"Lv":3}}]})",
+         [&](const PlayerInfo& p) {
+             ASSERT_EQ(p.WorldInfos.size(), 2u);
+             EXPECT_EQ(p.WorldInfos[0].Money, 5);
+             EXPECT_EQ(p.WorldInfos[1].Money, 7);
+             EXPECT_EQ(p.WorldInfos[1].Num.Lv, 3);
+             EXPECT_EQ(p.WorldInfos[1].SkinStates, defaultSkins);  // the appended world was defaulted first
+             EXPECT_EQ(p.CurrentWorldId, 2);
+         }},
+        {"speed level 12 in a fresh upgrade record", R"({"WorldInfos":[{"Speed":{"Rank":2,"Lv":12}}]})",
+         [](const PlayerInfo& p) {
+             EXPECT_EQ(p.WorldInfos[0].Speed.Lv, 12);
+             EXPECT_EQ(p.WorldInfos[0].Speed.Rank, 2);
+             EXPECT_EQ(p.WorldInfos[0].Num.Lv, 0);
+             EXPECT_EQ(p.WorldInfos[0].Money, 100);
+         }},
+        {"empty stored world list keeps the default world", R"({"Level":9,"WorldInfos":[]})",
+         [](const PlayerInfo& p) {
+             ASSERT_EQ(p.WorldInfos.size(), 1u);
+             EXPECT_EQ(p.WorldInfos[0].Money, 100);
+             EXPECT_EQ(p.Level, 9);
+         }},
+        {"absent and null fields keep their defaults",
+         R"({"CurrentWorldId":null,"WorldInfos":[{"Speed":null,"Money":null}],"HouseData":null})",
+         [](const PlayerInfo& p) {
+             EXPECT_EQ(p.CurrentWorldId, 1);
+             EXPECT_EQ(p.WorldInfos[0].Money, 100);
+             EXPECT_TRUE(p.HouseData.empty());
+             EXPECT_TRUE(p.IsFristOrder);
+         }},
+        {"scalars and maps take the stored values",
+         R"({"ShowNewPlayerTutorial":true,"OfflineTime":638500000000000000,"IsFristOrder":false,"Level":41,)"
+         R"("HouseData":{"Zone1":30},"EventNum":{"Level10":true}})",
+         [](const PlayerInfo& p) {
+             EXPECT_TRUE(p.ShowNewPlayerTutorial);
+             EXPECT_EQ(p.OfflineTime, 638500000000000000);
+             EXPECT_FALSE(p.IsFristOrder);
+             EXPECT_EQ(p.Level, 41);
+             EXPECT_EQ(p.HouseData, (std::map<std::string, int>{{"Zone1", 30}}));
+             EXPECT_EQ(p.EventNum, (std::map<std::string, bool>{{"Level10", true}}));
+         }},
+        {"values of the wrong kind keep the default and are reported",
+         R"({"Level":"nine","IsFristOrder":0,"WorldInfos":[{"Money":"lots","Num":[1]}],"HouseData":{"a":1,"b":"x"}})",
+         [](const PlayerInfo& p) {
+             EXPECT_EQ(p.Level, 0);
+             EXPECT_TRUE(p.IsFristOrder);
+             EXPECT_EQ(p.WorldInfos[0].Money, 100);
+             EXPECT_EQ(p.WorldInfos[0].Num.Lv, 0);
+             EXPECT_EQ(p.HouseData, (std::map<std::string, int>{{"a", 1}}));
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Log::ClearCaptured();
+        PlayerInfo p;
+        p.Fill(nlohmann::json::parse(c.stored));
+        c.check(p);
+        EXPECT_EQ(LogErrors() > 0, c.logsError);
+    }
+    EXPECT_TRUE(LogHas("save: PlayerInfo.WorldInfos[0].Money is not a number"));
+}
+
+TEST_F(SaveRecordsTest, SavingWritesPlayerInfoBeforeGameDataAndLoadingWritesNothing) {
+    DataContral::LoadRecords();  // first start: both written
+    WatchWrites();
+    DataContral::playerData->Level = 3;
+    DataContral::playerData->WorldInfos[0].UnlockProgress = 0.2f;
+    DataContral::gameData->GameTime = 77;
+    DataContral::SaveData();
+    EXPECT_EQ(Writes(), "PlayerInfo|GameData|");
+
+    WatchWrites();
+    DataContral::ResetForTests();  // as at the next boot
+    DataContral::LoadRecords();
+    EXPECT_EQ(Writes(), "");
+    EXPECT_EQ(DataContral::playerData->Level, 3);
+    EXPECT_EQ(DataContral::playerData->WorldInfos[0].UnlockProgress, 0.2f);  // floats come back exact
+    EXPECT_EQ(DataContral::gameData->GameTime, 77);
+}
+
+TEST_F(SaveRecordsTest, SaveDataWritesOnlyTheRecordsThatAreSet) {
+    WatchWrites();
+    DataContral::SaveData();
+    EXPECT_EQ(Writes(), "");
+    DataContral::gameData = std::make_unique<GameData>();
+    DataContral::gameData->InitDefault();
+    DataContral::SaveData();
+    EXPECT_EQ(Writes(), "GameData|");
+}
+
+TEST_F(SaveRecordsTest, StoredTextThatIsNotJsonIsKeptAndTheGameStartsFromDefaults) {
+    engine::Storage::Save("PlayerInfo", "{\"Level\": 12, \"WorldInf");
+    DataContral::LoadRecords();
+    EXPECT_EQ(DataContral::playerData->Level, 0);
+    EXPECT_TRUE(LogHas("save: the stored PlayerInfo is not JSON; kept under PlayerInfo.unreadable-"));
+    std::string kept = Sql("SELECT value FROM kv WHERE key LIKE 'PlayerInfo.unreadable-%'");
+    EXPECT_EQ(kept, "{\"Level\": 12, \"WorldInf|");
+}
+
+TEST_F(SaveRecordsTest, CurrentWorldIdNamingNoWorldFallsBackToTheFirst) {
+    engine::Storage::Save("PlayerInfo", R"({"CurrentWorldId":4})");
+    DataContral::LoadRecords();
+    EXPECT_EQ(DataContral::playerData->CurrentWorldId, 1);
+    EXPECT_EQ(&DataContral::GetCurrentWorldData(), &DataContral::playerData->WorldInfos[0]);
+    EXPECT_TRUE(LogHas("CurrentWorldId 4 names no saved world"));
+}
+
+}  // namespace
+}  // namespace game::testing
