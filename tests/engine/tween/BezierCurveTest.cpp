@@ -31,6 +31,7 @@ Vector3 ClosedForm(const std::vector<Vector3>& p, double t) {
 
 TEST(BezierCurveTest, DeCasteljauMatchesTheClosedFormInsideAndOutsideZeroToOne) {
     const std::vector<std::vector<Vector3>> curves = {
+        {{0, 0, 0}, {1, 3, 2}, {2, 0, -1}},                       // quadratic
         {{0, 0, 0}, {1, 2, 0}, {3, 2, 1}, {4, 0, -1}},            // cubic
         {{0, 0, 0}, {0, 3, 1}, {2, 4, 2}, {4, 3, 1}, {5, 0, 0}},  // degree 4, as a tentacle
     };
@@ -44,7 +45,7 @@ TEST(BezierCurveTest, DeCasteljauMatchesTheClosedFormInsideAndOutsideZeroToOne) 
         EXPECT_EQ(curve.GetPoints(), points);  // evaluation leaves the points alone
     }
     // The cubic's closed form written out, so the reference itself is checked once.
-    const auto& q = curves[0];
+    const auto& q = curves[1];
     const float t = 1.5f, u = 1 - t;
     Vector3 cubic = u * u * u * q[0] + 3 * u * u * t * q[1] + 3 * u * t * t * q[2] + t * t * t * q[3];
     ExpectNear(BezierCurve(q).Evaluate(t), cubic, 1e-4f);
