@@ -2,12 +2,18 @@
 
 #include "engine/content/Content.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/ui/UiComponents.h"
+#include "game/foundation/FoundationComponents.h"
 
 namespace polypod {
 
 void RegisterModules() {
     engine::InstallContent();
-    engine::Input::Install();
+    engine::Input::Install();  // before the UI, whose event hook reads the frame's input
+    engine::RegisterRenderComponents();
+    engine::RegisterUiComponents();
+    game::RegisterFoundationComponents();
 }
 
 }  // namespace polypod

@@ -17,6 +17,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/input/ScriptPlayer.h"
+#include "engine/render/Renderer.h"
 
 namespace fs = std::filesystem;
 
@@ -46,8 +47,14 @@ std::string DefaultDataDir() {
 }
 
 engine::RenderHooks MakeRenderHooks() {
-    // The renderer is wired in here once engine/render provides its frame entry point.
-    return {};
+    using engine::Renderer;
+    engine::RenderHooks hooks;
+    hooks.Initialize = [] { return Renderer::Initialize(); };
+    hooks.DrawFrame = [](int width, int height) { Renderer::RenderFrame(width, height); };
+    hooks.GetDrawCalls = [] { return Renderer::GetDrawCalls(); };
+    hooks.Screenshot = [](const std::string& file) { Renderer::RequestScreenshot(file); };
+    hooks.Shutdown = [] { Renderer::Shutdown(); };
+    return hooks;
 }
 
 }  // namespace

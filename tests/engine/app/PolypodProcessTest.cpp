@@ -127,7 +127,10 @@ TEST(PolypodProcess, WindowedScriptedRunUnderXvfb) {
     EXPECT_EQ(failed.exitCode, 2) << failed.stderrText;
     EXPECT_NE(failed.stderrText.find("window.script:2:"), std::string::npos) << failed.stderrText;
 
-    const std::string quit = TempFile("window_quit.script", "frames 4\ndrag 0.1 0.5 0.9 0.5 0\nquit\n");
+    const std::string shot = ::testing::TempDir() + "window_shot.png";
+    std::filesystem::remove(shot);
+    const std::string quit =
+        TempFile("window_quit.script", "frames 4\ndrag 0.1 0.5 0.9 0.5 0\nscreenshot " + shot + "\nquit\n");
     const std::string report = ::testing::TempDir() + "window_report.json";
     Outcome ok =
         RunProgram(xvfbRun, {"-a", "-s", "-screen 0 1024x1280x24", kPolypod, "--script", quit, "--size",
@@ -138,6 +141,8 @@ TEST(PolypodProcess, WindowedScriptedRunUnderXvfb) {
     nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
     ASSERT_FALSE(j.is_discarded());
     EXPECT_EQ(j["frames"], 7);  // 4, the drag's press and release, the quit frame
+    // The script's screenshot reaches the renderer, which writes the frame drawn after it.
+    EXPECT_GT(std::filesystem::exists(shot) ? std::filesystem::file_size(shot) : 0u, 0u) << ok.stderrText;
 }
 
 }  // namespace
