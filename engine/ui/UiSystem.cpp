@@ -16,6 +16,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptPlayer.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -117,6 +118,16 @@ void UiSystem::Install() {
         EventSystem::Reset();
     });
     ScriptPlayer::SetElementLocator(LocateElement);
+    // Canvases draw in the renderer's overlay, after the 3D scene (a no-op in the null renderer).
+    Renderer::AddOverlayPass([](DrawList2D& list) { BuildDrawList(list); });
+    if (!Sink().create) {
+        SetTextureSink({[](int w, int h, const void* px) {
+                            return Renderer::CreateTexture(w, h, TextureFormat::RGBA8, px);
+                        },
+                        [](uint32_t id, int x, int y, int w, int h, const void* px) {
+                            Renderer::UpdateTexture(id, x, y, w, h, px);
+                        }});
+    }
 }
 
 uint64_t UiSystem::NextSerial() {
@@ -197,14 +208,16 @@ void UiSystem::BuildDrawList(DrawList2D& out) {
                 }
             }
             const uint32_t base = static_cast<uint32_t>(out.vertices.size());
-            out.vertices.reserve(out.vertices.size() + mesh.vertices.size());
+            out.vertices.resize(base + mesh.vertices.size());
+            Vertex2D* dst = out.vertices.data() + base;
+            const float m00 = m[0][0], m01 = m[0][1], m10 = m[1][0], m11 = m[1][1], tx = m[3][0],
+                        ty = m[3][1];
             for (const UiVertex& v : mesh.vertices) {
-                Vertex2D o;
-                o.position = {m[0][0] * v.position.x + m[1][0] * v.position.y + m[3][0],
-                              m[0][1] * v.position.x + m[1][1] * v.position.y + m[3][1]};
-                o.uv = v.uv;
-                o.color = v.color;
-                out.vertices.push_back(o);
+                dst->position = {m00 * v.position.x + m10 * v.position.y + tx,
+                                 m01 * v.position.x + m11 * v.position.y + ty};
+                dst->uv = v.uv;
+                dst->color = v.color;
+                ++dst;
             }
             for (const UiMesh::Run& run : mesh.runs) {
                 if (run.indexCount == 0)
@@ -222,9 +235,12 @@ void UiSystem::BuildDrawList(DrawList2D& out) {
                     out.commands.push_back(cmd);
                     last = &out.commands.back();
                 }
-                for (uint32_t k = run.firstIndex; k < run.firstIndex + run.indexCount; ++k) {
-                    out.indices.push_back(base + mesh.indices[k]);
-                }
+                const size_t at = out.indices.size();
+                out.indices.resize(at + run.indexCount);
+                uint32_t* idx = out.indices.data() + at;
+                const uint32_t* src = mesh.indices.data() + run.firstIndex;
+                for (uint32_t k = 0; k < run.indexCount; ++k)
+                    idx[k] = base + src[k];
                 last->indexCount += run.indexCount;
             }
         });

@@ -18,7 +18,8 @@ class Graphic;
 
 class UiSystem {
 public:
-    /// Installs the frame hooks (layout and events in the Input phase); idempotent.
+    /// Installs the frame hooks (layout and events in the Input phase), the renderer overlay pass
+    /// and the renderer as texture sink; idempotent.
     static void Install();
 
     /// Active canvases, bottom first: by effective sorting order, then hierarchy order.
@@ -33,7 +34,7 @@ public:
     static void ForEachGraphic(Canvas& canvas,
                                const std::function<void(Graphic&, const Vector4& clip, bool clipped)>& fn);
 
-    /// Where textures go (the renderer); without one, sprites and glyphs draw untextured (headless).
+    /// Where textures go (the renderer by default); without one, sprites and glyphs draw untextured.
     static void SetTextureSink(TextureSink sink);
     /// The texture of an image file under the content root, loaded once; 0 when unavailable.
     static uint32_t LoadSpriteTexture(const std::string& path);

@@ -42,18 +42,8 @@ protected:
             GTEST_SKIP() << "renderer did not initialise";
         InstallContent();
         Screen::SetSize(kWidth, kHeight);
-        UiSystem::SetTextureSink({[](int w, int h, const void* px) {
-                                      return Renderer::CreateTexture(w, h, TextureFormat::RGBA8, px);
-                                  },
-                                  [](uint32_t id, int x, int y, int w, int h, const void* px) {
-                                      Renderer::UpdateTexture(id, x, y, w, h, px);
-                                  }});
-        pass = Renderer::AddOverlayPass([](DrawList2D& list) { UiSystem::BuildDrawList(list); });
     }
     void TearDown() override {
-        if (pass >= 0)
-            Renderer::RemoveOverlayPass(pass);
-        UiSystem::SetTextureSink({});
         if (Renderer::IsInitialized())
             Renderer::Shutdown();
         context.reset();
@@ -88,7 +78,6 @@ protected:
     }
 
     std::unique_ptr<OffscreenContext> context;
-    int pass = -1;
 };
 
 TEST_F(DemoPanelRenderTest, DrawsTextAndGreysOutADisabledButton) {
