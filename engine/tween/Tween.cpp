@@ -1,6 +1,7 @@
 #include "engine/tween/Tween.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/tween/detail/TweenManager.h"
 #include "engine/tween/detail/ValueTween.h"
 
@@ -159,6 +160,7 @@ void Tween::Restart() {
     c->Rewind();
     c->elapsed = 0;
     c->playing = true;
+    c->createdFrame = Time::GetFrameCount();  // counts from now, like a new tween
 }
 
 bool Tween::IsActive() const {

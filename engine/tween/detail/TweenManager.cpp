@@ -1,8 +1,11 @@
 #include "engine/tween/detail/TweenManager.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace engine::detail {
@@ -134,7 +137,14 @@ void TweenManager::Advance() {
         core->elapsed += dt;
         if (core->elapsed < core->delay)
             continue;
-        core->Goto(core->elapsed - core->delay);
+        try {
+            core->Goto(core->elapsed - core->delay);
+        } catch (const std::exception& e) {
+            // One faulty callback or setter must not stop every other tween this frame.
+            Log::Error(std::string("Exception in a tween; it is killed: ") + e.what());
+            Kill(*core, true);
+            continue;
+        }
         if (core->completed)
             Kill(*core, false);
     }

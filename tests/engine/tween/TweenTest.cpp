@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Objects.h"
@@ -387,6 +389,77 @@ TEST_F(TweenTest, RotationTakesTheShorterWayRound) {
     EXPECT_TRUE(y < 0.01f || y > 359.99f) << y;
     Frames(30);
     EXPECT_NEAR(t.GetLocalEulerAngles().y, 10, 1e-2f);
+}
+
+TEST_F(TweenTest, YoyoSequencePlaysBackToItsStart) {
+    float a = 0, b = 0;
+    int completes = 0;
+    Sequence s = Sequence::Create();
+    s.Append(Tween::To([&] { return a; }, [&](float v) { a = v; }, 1, 0.5f).SetEase(Ease::Linear))
+        .Append(Tween::To([&] { return b; }, [&](float v) { b = v; }, 1, 0.5f).SetEase(Ease::Linear));
+    s.SetLoops(2, LoopType::Yoyo).OnComplete([&] { ++completes; });
+    Frames(45);  // 0.75 s: a done, b half way
+    EXPECT_FLOAT_EQ(a, 1);
+    EXPECT_NEAR(b, 0.5f, 1e-3f);
+    Frames(15);  // 1 s: the turn
+    EXPECT_FLOAT_EQ(b, 1);
+    Frames(30);  // 1.5 s: b played back to its start, a untouched yet
+    EXPECT_NEAR(b, 0, 1e-3f);
+    EXPECT_FLOAT_EQ(a, 1);
+    Frames(15);  // 1.75 s: a half way back
+    EXPECT_NEAR(a, 0.5f, 1e-3f);
+    Frames(15);
+    EXPECT_FLOAT_EQ(a, 0);
+    EXPECT_FLOAT_EQ(b, 0);
+    EXPECT_EQ(completes, 1);
+    EXPECT_FALSE(s.IsActive());
+}
+
+TEST_F(TweenTest, CallbacksThatEndTheirOwnTweenOrThrow) {
+    // Completing itself from OnUpdate, and killing itself from OnComplete, each run once.
+    Counters n;
+    Tween self;
+    self = Counted(FloatTo(1, 1), n).OnUpdate([&] {
+        ++n.updates;
+        if (n.updates == 3)
+            self.Complete();
+    });
+    self.OnComplete([&] {
+        ++n.completes;
+        self.Kill();
+    });
+    Frames(10);
+    EXPECT_FLOAT_EQ(value, 1);
+    EXPECT_EQ(n.completes, 1);
+    EXPECT_EQ(n.kills, 1);
+    EXPECT_FALSE(self.IsActive());
+
+    // A throwing setter kills only its own tween.
+    float other = 0;
+    Tween::To([] { return 0.0f; }, [](float) { throw std::runtime_error("setter broke"); }, 1, 1);
+    Tween fine = Tween::To([&] { return other; }, [&](float v) { other = v; }, 1, 1);
+    Frames(2);
+    EXPECT_TRUE(LogHas("setter broke"));
+    EXPECT_TRUE(fine.IsActive());
+    EXPECT_GT(other, 0);
+    EXPECT_EQ(Tween::ActiveCount(), 1);
+}
+
+TEST_F(TweenTest, SequenceRefusesTweensItCannotOwn) {
+    Tween running = FloatTo(1, 1);
+    Frames(1);
+    Sequence s = Sequence::Create();
+    s.Append(running);
+    EXPECT_TRUE(LogHas("only a fresh tween"));
+    EXPECT_TRUE(running.IsPlaying());  // still its own tween
+    s.Append(Tween());
+    EXPECT_TRUE(LogHas("already ended"));
+    Tween forever = Tween::To([] { return 0.0f; }, [](float) {}, 1, 0.5f).SetLoops(-1);
+    s.Append(forever);
+    EXPECT_TRUE(LogHas("plays once inside a sequence"));
+    EXPECT_FLOAT_EQ(s.GetDuration(), 0.5f);
+    forever.Kill();  // controlled through the sequence only
+    EXPECT_TRUE(forever.IsActive());
 }
 
 TEST(CatmullRomPathTest, PassesThroughItsPointsAtConstantSpeed) {
