@@ -59,7 +59,8 @@ void TweenManager::Kill(TweenCore& core, bool silent) {
 }
 
 void TweenManager::Complete(TweenCore& core) {
-    if (core.killed || core.nested)
+    // A tween that completed is ended right after its OnComplete; nothing more to do.
+    if (core.killed || core.nested || core.completed)
         return;
     if (core.TargetDead()) {
         Kill(core, true);
@@ -79,7 +80,8 @@ int TweenManager::KillByTarget(const Object* target, bool complete) {
     const size_t n = m_Roots.size();
     for (size_t i = 0; i < n; ++i) {
         TweenCore* core = m_Roots[i];
-        if (core->killed || core->nested || !core->hasTarget || core->target.Get() != target)
+        if (core->killed || core->completed || core->nested || !core->hasTarget ||
+            core->target.Get() != target)
             continue;
         ++count;
         if (complete && core->loops >= 0) {
@@ -98,7 +100,7 @@ int TweenManager::CompleteByTarget(const Object* target) {
     const size_t n = m_Roots.size();
     for (size_t i = 0; i < n; ++i) {
         TweenCore* core = m_Roots[i];
-        if (core->killed || core->nested || core->loops < 0 || !core->hasTarget ||
+        if (core->killed || core->completed || core->nested || core->loops < 0 || !core->hasTarget ||
             core->target.Get() != target) {
             continue;
         }

@@ -199,9 +199,17 @@ TEST_F(TweenTest, CompletingEveryTweenOfATargetMidway) {
 TEST_F(TweenTest, CompleteByTargetLeavesTweensMadeByItsCallbacksRunning) {
     Transform& a = GameObject::Create("A")->GetTransform();
     Tween next;
-    DOScale(a, 2.0f, 1).OnComplete([&] { next = DOScale(a, 1.0f, 1); });
+    int updates = 0;
+    int inner = -1;
+    DOScale(a, 2.0f, 1).OnUpdate([&] { ++updates; }).OnComplete([&] {
+        // As the tentacle's bounce does: complete what runs on the target, then start the next leg.
+        inner = CompleteTweens(a);
+        next = DOScale(a, 1.0f, 1);
+    });
     Frames(5);
     EXPECT_EQ(CompleteTweens(a), 1);
+    EXPECT_EQ(inner, 0);  // the completing tween is not completed a second time
+    EXPECT_EQ(updates, 6);
     EXPECT_TRUE(next.IsActive());
     Frames(60);
     ExpectNear(a.GetLocalScale(), Vector3(1.0f));
