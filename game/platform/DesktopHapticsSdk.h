@@ -1,0 +1,13 @@
+// DesktopHapticsSdk: the haptics plug-in of the desktop build; it logs each pattern it plays.
+#pragma once
+
+#include "game/platform/HapticPattern.h"
+
+namespace game {
+
+class DesktopHapticsSdk {
+public:
+    void Play(HapticPattern pattern);
+};
+
+}  // namespace game
