@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "engine/core/GameObject.h"
+#include "engine/storage/Storage.h"
 #include "game/data/DataTable.h"
 #include "game/data/GameConfigurationsCodec.h"
 #include "game/data/GameConfigurationsHelper.h"
@@ -156,6 +157,37 @@ TEST_F(ConfigTablesTest, LoaderFailuresLogAndLeaveTheTablesUnset) {
         EXPECT_EQ(LogErrors(), 1);
         EXPECT_TRUE(LogHas(c.logged));
     }
+}
+
+TEST_F(ConfigTablesTest, LoadDataReadsConfigThenTablesThenRecords) {
+    auto* runner = engine::GameObject::Create("ToolManager")->AddComponent<Runner>();
+    int finished = 0;
+    DataContral::LoadData(*runner, [&] {
+        ++finished;
+        EXPECT_NE(DataContral::Player, nullptr);  // records and model are ready for the callback
+    });
+    EXPECT_EQ(DataContral::Config.Skins.size(), 9u);  // the tuning record loads at once
+    EXPECT_EQ(DataContral::playerData, nullptr);
+    ASSERT_TRUE(FramesUntil([&] { return finished > 0; }, 1));
+    EXPECT_EQ(finished, 1);
+    EXPECT_NE(DataContral::gameData, nullptr);
+    EXPECT_TRUE(engine::Storage::HasKey("PlayerInfo"));
+}
+
+TEST_F(ConfigTablesTest, LoadDataStopsOnAnUnreadableTableFileWithoutTouchingTheSave) {
+    engine::Application::SetContentPath(SavePath() + ".content");  // no tables, no tuning record
+    std::filesystem::create_directories(SavePath() + ".content/Resources/Config");
+    std::filesystem::copy_file(ContentDir() + "/Resources/Config/ResourcesConfig.json",
+                               SavePath() + ".content/Resources/Config/ResourcesConfig.json");
+    auto* runner = engine::GameObject::Create("ToolManager")->AddComponent<Runner>();
+    bool finished = false;
+    DataContral::LoadData(*runner, [&] { finished = true; });
+    Frames(10);
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(DataContral::playerData, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(SavePath()));
+    EXPECT_EQ(LogErrors(), 1);
+    EXPECT_TRUE(LogHas("StreamingAssets/GameConfigurations.bin: No such file"));
 }
 
 TEST_F(ConfigTablesTest, TextReaderBuildsRowsAndSkipsCommentsAndBlankLines) {
