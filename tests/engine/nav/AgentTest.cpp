@@ -82,6 +82,13 @@ TEST_F(AgentTest, OffMeshPlacesAndDestinationsSnapToTheNearestMeshPoint) {
     ASSERT_TRUE(Finite(end));
     EXPECT_NEAR(end.x, 5.0f, 0.5f);
     EXPECT_NEAR(end.z, -9.5f, 0.4f);  // the floor's edge less the agent radius
+
+    const float nan = std::nanf("");
+    EXPECT_FALSE(agent->SetDestination(Vector3(nan, 0, 0)));
+    agent->Warp(Vector3(0, nan, 0));
+    Frames(5);
+    EXPECT_TRUE(Finite(agent->GetTransform().GetPosition()));
+    EXPECT_TRUE(agent->IsOnNavMesh());
 }
 
 TEST_F(AgentTest, StoppedAndDisabledAgentsStayWhereTheyAre) {

@@ -65,6 +65,21 @@ TEST_F(TriggerTest, KinematicBodyCrossingATriggerGetsOneEnterAndOneExit) {
     }
 }
 
+TEST_F(TriggerTest, ARigidbodyOnAParentCountsAndHearsItsChildsContacts) {
+    GameObject* gate = Box("Gate", Vector3(0), Vector3(2.0f), true);
+    GameObject* body = GameObject::Create("Body");
+    body->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    auto* bodyCounter = body->AddComponent<Counter>();
+    GameObject* foot = Box("Foot", Vector3(0, 0, -5), Vector3(0.5f), false);
+    foot->GetTransform().SetParent(&body->GetTransform());
+    Frames(2);
+    body->GetTransform().SetPosition(Vector3(0, 0, 5));
+    Frames(2);
+    EXPECT_EQ(gate->GetComponent<Counter>()->enters, 1);
+    EXPECT_EQ(foot->GetComponent<Counter>()->enters, 1);
+    EXPECT_EQ(bodyCounter->enters, 1);
+}
+
 TEST_F(TriggerTest, OverlapWithoutAnyRigidbodyGivesNoEvents) {
     GameObject* a = Box("A", Vector3(0), Vector3(2.0f), true);
     GameObject* b = Box("B", Vector3(0.5f, 0, 0), Vector3(2.0f), false);
