@@ -1,7 +1,10 @@
 #include "app/Modules.h"
 
+#include "engine/anim/AnimComponents.h"
 #include "engine/content/Content.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavComponents.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "game/foundation/FoundationComponents.h"
@@ -11,6 +14,9 @@ namespace polypod {
 void RegisterModules() {
     engine::InstallContent();
     engine::Input::Install();  // before the UI, whose event hook reads the frame's input
+    engine::RegisterPhysicsComponents();
+    engine::RegisterNavComponents();
+    engine::RegisterAnimComponents();
     engine::RegisterRenderComponents();
     engine::RegisterUiComponents();
     game::RegisterFoundationComponents();
