@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -26,6 +27,11 @@ protected:
     static int LogErrors() { return Log::CapturedErrorCount(); }
     /// The content root of the build (links to the repository's content folders).
     static std::string ContentDir();
+    /// A fresh, empty folder for this test's saved game (the persistent data path).
+    const std::filesystem::path& DataDir() const { return m_DataDir; }
+
+private:
+    std::filesystem::path m_DataDir;
 };
 
 }  // namespace engine::testing
