@@ -127,6 +127,12 @@ struct Contact {
     bool operator==(const Contact& o) const { return idA == o.idA && idB == o.idB; }
 };
 
+struct SyncEntry {
+    const Transform* transform;
+    uint32_t version;  // as last pushed to the proxy
+    PhysicsProxy* proxy;
+};
+
 struct World {
     LayerSettings layers;
     btDefaultCollisionConfiguration config;
@@ -138,6 +144,8 @@ struct World {
     Vector3 gravity{0.0f, -9.81f, 0.0f};
 
     std::vector<PhysicsProxy*> proxies;  // every proxy in the world, creation order
+    std::vector<SyncEntry> sync;         // the proxies that follow transforms, packed for the scan
+    bool syncStale = true;
     std::vector<std::unique_ptr<PhysicsProxy>> storage;
     std::vector<Ref<engine::Collider>> pendingColliders;
     std::vector<Rigidbody*> bodies;  // live rigidbodies
@@ -258,6 +266,7 @@ void DestroyProxy(World& w, PhysicsProxy* p) {
         PhysicsWorldAccess::Proxy(*p->collider) = nullptr;
     }
     w.proxies.erase(std::remove(w.proxies.begin(), w.proxies.end(), p), w.proxies.end());
+    w.syncStale = true;
     auto it = std::find_if(w.storage.begin(), w.storage.end(), [p](const auto& s) { return s.get() == p; });
     if (it != w.storage.end())
         w.storage.erase(it);
@@ -318,6 +327,7 @@ PhysicsProxy* NewProxy(World& w) {
     w.storage.push_back(std::make_unique<PhysicsProxy>());
     PhysicsProxy* p = w.storage.back().get();
     w.proxies.push_back(p);
+    w.syncStale = true;
     return p;
 }
 
@@ -482,12 +492,23 @@ void SyncProxy(World& w, PhysicsProxy& p) {
         w.world.updateSingleAabb(p.object);
 }
 
-void SyncAll(World& w) {
+// full: also notice layer changes (once a step); queries only look for moved transforms, which
+// costs one read per collider.
+void SyncAll(World& w, bool full = false) {
     ProcessPending(w);
-    for (size_t i = 0; i < w.proxies.size(); ++i) {
-        PhysicsProxy* p = w.proxies[i];
-        if (p->kind != PhysicsProxy::Kind::Loose)
-            SyncProxy(w, *p);
+    if (w.syncStale) {
+        w.sync.clear();
+        for (PhysicsProxy* p : w.proxies) {
+            if (p->kind != PhysicsProxy::Kind::Loose)
+                w.sync.push_back(SyncEntry{p->transform, p->version, p});
+        }
+        w.syncStale = false;
+    }
+    for (SyncEntry& e : w.sync) {
+        if (full || e.transform->GetVersion() != e.version) {
+            SyncProxy(w, *e.proxy);
+            e.version = e.proxy->version;
+        }
     }
     if (!w.pendingColliders.empty() || w.bodiesPending) {
         ProcessPending(w);  // scale or layer changes found above
@@ -827,6 +848,7 @@ void PhysicsWorld::RemoveLooseBody(PhysicsProxy* proxy) {
     RemoveFromWorld(w, *proxy);
     proxy->object->setUserPointer(nullptr);
     w.proxies.erase(std::remove(w.proxies.begin(), w.proxies.end(), proxy), w.proxies.end());
+    w.syncStale = true;
     auto it =
         std::find_if(w.storage.begin(), w.storage.end(), [proxy](const auto& s) { return s.get() == proxy; });
     if (it != w.storage.end())
@@ -909,7 +931,7 @@ void PhysicsWorld::Sync() {
 
 void PhysicsWorld::Simulate(float stepSeconds) {
     World& w = W();
-    SyncAll(w);
+    SyncAll(w, true);
     for (PhysicsStepClient* c : std::vector<PhysicsStepClient*>(w.clients))
         c->BeforeStep(stepSeconds);
     w.world.stepSimulation(stepSeconds, 0, stepSeconds);

@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
 #include "engine/nav/NavComponents.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/Rigidbody.h"
 #include "tests/support/EngineTest.h"
 
 namespace engine {
@@ -17,6 +19,16 @@ namespace {
 
 bool Finite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// A wall across the middle of the floor as a solid box under the level.
+GameObject* SolidWall(GameObject& level, int layer) {
+    GameObject* wall = GameObject::Create("Wall");
+    wall->SetLayer(layer);
+    wall->GetTransform().SetParent(&level.GetTransform());
+    wall->GetTransform().SetPosition(Vector3(0, 1, 0));
+    wall->AddComponent<BoxCollider>()->SetSize(Vector3(14, 2, 1));
+    return wall;
 }
 
 class AgentTest : public testing::EngineTest {
@@ -63,6 +75,50 @@ TEST_F(AgentTest, WalksAroundAnObstacleToItsDestination) {
     EXPECT_LT(Distance(agent->GetTransform().GetPosition(), Vector3(0, 0, 6)), 0.5f);
     EXPECT_FLOAT_EQ(agent->GetRemainingDistance(), 0.0f);
     EXPECT_LT(Length(agent->GetVelocity()), 0.5f);
+}
+
+TEST_F(AgentTest, WhatBlocksIsDecidedByTheGeometryUnderTheSurface) {
+    struct Case {
+        const char* name;
+        void (*make)(GameObject& level);
+        bool blocks;
+    };
+    const Case cases[] = {
+        {"a solid box on a walkable layer", [](GameObject& l) { SolidWall(l, 0); }, true},
+        {"a solid box on a layer that is not walkable",
+         [](GameObject& l) {
+             l.GetComponent<NavMeshSurface>()->WalkableLayers = ~(1 << 5);
+             SolidWall(l, 5);
+         },
+         true},
+        {"a box that is a trigger",
+         [](GameObject& l) { SolidWall(l, 0)->GetComponent<BoxCollider>()->SetIsTrigger(true); }, false},
+        {"a box moved by physics",
+         [](GameObject& l) { SolidWall(l, 0)->AddComponent<Rigidbody>()->SetIsKinematic(true); }, false},
+    };
+    GameObject* level = GameObject::Find("Level");
+    DestroyImmediate(GameObject::Find("Wall"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(*level);
+        ASSERT_TRUE(surface->BuildNavMesh());
+        NavMeshAgent* agent = Agent(Vector3(0, 0, -6));
+        Frames(1);
+        agent->SetDestination(Vector3(0, 0, 6));
+        float widest = 0;
+        EXPECT_TRUE(FramesUntil(
+            [&] {
+                widest = std::max(widest, std::fabs(agent->GetTransform().GetPosition().x));
+                return Distance(agent->GetTransform().GetPosition(), Vector3(0, 0, 6)) < 0.5f;
+            },
+            20.0f));
+        EXPECT_EQ(widest > 7.0f, c.blocks) << widest;
+        DestroyImmediate(&agent->GetGameObject());
+        DestroyImmediate(level->GetTransform().Find("Wall")
+                             ? &level->GetTransform().Find("Wall")->GetGameObject()
+                             : nullptr);
+        surface->WalkableLayers = -1;
+    }
 }
 
 TEST_F(AgentTest, OffMeshPlacesAndDestinationsSnapToTheNearestMeshPoint) {

@@ -82,6 +82,21 @@ TEST_F(BodyTest, GravityDropsADynamicBodyOntoTheGroundAndKinematicOnesStay) {
     EXPECT_FLOAT_EQ(held->GetTransform().GetPosition().y, 5.0f);
 }
 
+TEST_F(BodyTest, ALiveRagdollsBodiesTrackItsBones) {
+    Ground();
+    GameObject* boss = GameObject::Create("BossPuppet");
+    boss->AddComponent<RagdollPuppet>();
+    GameObject* ball = GameObject::Create("Ball");
+    ball->GetTransform().SetPosition(Vector3(0, 3, 0));
+    ball->AddComponent<SphereCollider>()->SetRadius(0.1f);
+    ball->AddComponent<Rigidbody>()->SetConstraints(FreezePositionX | FreezePositionZ);
+    Frames(60);
+    EXPECT_GT(ball->GetTransform().GetPosition().y, 1.7f);  // resting on the head
+    boss->GetTransform().SetPosition(Vector3(3, 0, 0));     // the head moves away under it
+    Frames(60);
+    EXPECT_LT(ball->GetTransform().GetPosition().y, 0.2f);
+}
+
 TEST_F(BodyTest, RagdollFollowsItsPoseUntilDeadThenFallsBelowStandingHeight) {
     Ground();
     GameObject* boss = GameObject::Create("BossPuppet");
