@@ -8,6 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "game/foundation/VexaExtension.h"
 
 namespace game {
@@ -38,6 +41,23 @@ void ToolManager::DestroyObj(float _time, engine::Object* _obj) {
         if (target)
             engine::Destroy(target.Get());
     });
+}
+
+engine::Vector3 ToolManager::GetUIPos(const engine::Vector3& coinPos) {
+    engine::GameObject* root = engine::GameObject::Find("UIRoot/Root");
+    return GetUIPos(coinPos, root ? root->GetComponent<engine::RectTransform>() : nullptr);
+}
+
+engine::Vector3 ToolManager::GetUIPos(const engine::Vector3& coinPos, const engine::RectTransform* root) {
+    engine::Camera* camera = engine::Camera::GetMain();
+    const engine::Vector3 screen = camera ? camera->WorldToScreenPoint(coinPos) : coinPos;
+    if (camera == nullptr || root == nullptr)
+        return screen;
+    // The UI is drawn in screen space: the UI camera sees screen pixels straight on.
+    if (auto hit =
+            engine::RectTransformUtility::ScreenPointToWorldPointInRectangle(*root, {screen.x, screen.y}))
+        return *hit;
+    return screen;
 }
 
 void ToolManager::SetAllChildActiveState(engine::Transform& _parent, bool _isActive,

@@ -15,6 +15,10 @@
 #include "engine/core/Transform.h"
 #include "game/foundation/MonoSingleton.h"
 
+namespace engine {
+class RectTransform;
+}
+
 namespace game {
 
 class ToolManager : public MonoSingleton<ToolManager> {
@@ -32,6 +36,13 @@ public:
     static engine::Routine IDoAction(Action _action);
     /// Destroys _obj after _time seconds (nothing when it is gone by then).
     void DestroyObj(float _time, engine::Object* _obj);
+
+    /// A world position as a world point of the UI plane: projected to the screen by the main
+    /// camera, then cast onto the UI root's "Root" rectangle ("UIRoot/Root"). When there is no
+    /// camera, no UI root or the cast misses, the screen point itself (z the depth from the camera).
+    static engine::Vector3 GetUIPos(const engine::Vector3& coinPos);
+    /// As above, onto the given UI rectangle.
+    static engine::Vector3 GetUIPos(const engine::Vector3& coinPos, const engine::RectTransform* root);
 
     /// Children listed in _values take !_isActive, every other child _isActive: with false and one
     /// index it shows exactly that child.

@@ -1,0 +1,16 @@
+#include "game/ui/GameUiComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/ui/CustomButton.h"
+#include "game/ui/UIGraphicRaycaster.h"
+#include "game/ui/UIRoot.h"
+
+namespace game {
+
+void RegisterGameUiComponents() {
+    engine::ComponentRegistry::Register<UIRoot>();
+    engine::ComponentRegistry::Register<UIGraphicRaycaster>();
+    engine::ComponentRegistry::Register<CustomButton>();
+}
+
+}  // namespace game
