@@ -11,8 +11,9 @@ namespace detail {
 struct PhysicsProxy;
 }
 
-/// Constraint bits, combinable.
-enum RigidbodyConstraints : int {
+/// Constraint bits for Rigidbody::SetConstraints, combinable with |.
+namespace RigidbodyConstraints {
+enum : int {
     None = 0,
     FreezePositionX = 1 << 1,
     FreezePositionY = 1 << 2,
@@ -24,6 +25,7 @@ enum RigidbodyConstraints : int {
     FreezeRotation = FreezeRotationX | FreezeRotationY | FreezeRotationZ,
     FreezeAll = FreezePosition | FreezeRotation,
 };
+}  // namespace RigidbodyConstraints
 
 /// A dynamic body is shaped by the first non-trigger collider on its own object; its other colliders
 /// (triggers, colliders on child objects) follow the object's transform.

@@ -309,10 +309,12 @@ void ApplyBodySettings(World& w, PhysicsProxy& p, Rigidbody& rb) {
     body->setMassProps(mass, inertia);
     body->setDamping(DampingOf(rb.GetDrag()), DampingOf(rb.GetAngularDrag()));
     int c = rb.GetConstraints();
-    body->setLinearFactor(btVector3((c & FreezePositionX) ? 0 : 1, (c & FreezePositionY) ? 0 : 1,
-                                    (c & FreezePositionZ) ? 0 : 1));
-    body->setAngularFactor(btVector3((c & FreezeRotationX) ? 0 : 1, (c & FreezeRotationY) ? 0 : 1,
-                                     (c & FreezeRotationZ) ? 0 : 1));
+    body->setLinearFactor(btVector3((c & RigidbodyConstraints::FreezePositionX) ? 0 : 1,
+                                    (c & RigidbodyConstraints::FreezePositionY) ? 0 : 1,
+                                    (c & RigidbodyConstraints::FreezePositionZ) ? 0 : 1));
+    body->setAngularFactor(btVector3((c & RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
+                                     (c & RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
+                                     (c & RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
     if (rb.GetUseGravity()) {
         body->setFlags(body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
         body->setGravity(ToBt(w.gravity));

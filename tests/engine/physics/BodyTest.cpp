@@ -47,7 +47,7 @@ TEST_F(BodyTest, VelocitySetEveryFixedStepMovesSpeedTimesTimeThenStopsDead) {
     body->GetTransform().SetPosition(Vector3(0, 0.5f, 0));
     body->AddComponent<SphereCollider>();
     auto* rb = body->AddComponent<Rigidbody>();
-    rb->SetConstraints(FreezeRotation);
+    rb->SetConstraints(RigidbodyConstraints::FreezeRotation);
     auto* driver = body->AddComponent<Driver>();
     Frames(1);
     driver->velocity = Vector3(3, 0, 4);  // 5 units per second
@@ -89,7 +89,8 @@ TEST_F(BodyTest, ALiveRagdollsBodiesTrackItsBones) {
     GameObject* ball = GameObject::Create("Ball");
     ball->GetTransform().SetPosition(Vector3(0, 3, 0));
     ball->AddComponent<SphereCollider>()->SetRadius(0.1f);
-    ball->AddComponent<Rigidbody>()->SetConstraints(FreezePositionX | FreezePositionZ);
+    ball->AddComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::FreezePositionX |
+                                                    RigidbodyConstraints::FreezePositionZ);
     Frames(60);
     EXPECT_GT(ball->GetTransform().GetPosition().y, 1.7f);  // resting on the head
     boss->GetTransform().SetPosition(Vector3(3, 0, 0));     // the head moves away under it

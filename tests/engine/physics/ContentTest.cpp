@@ -43,7 +43,7 @@ TEST_F(ContentTest, PhysicsComponentsLoadFromAPrefab) {
     EXPECT_EQ(capsule->GetDirection(), CapsuleCollider::Axis::Z);
     auto* rb = rider->GetGameObject().GetComponent<Rigidbody>();
     EXPECT_TRUE(rb->GetIsKinematic());
-    EXPECT_EQ(rb->GetConstraints(), FreezeRotation);
+    EXPECT_EQ(rb->GetConstraints(), RigidbodyConstraints::FreezeRotation);
     EXPECT_FLOAT_EQ(
         gate->GetTransform().Find("Boss")->GetGameObject().GetComponent<RagdollPuppet>()->GetHeight(), 2.5f);
 
