@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -102,7 +104,7 @@ TEST_F(HeadlessShellTest, AFailingScriptEndsTheRunWithExitCode2) {
 TEST_F(HeadlessShellTest, FramesCapAScriptAndTheReportIsWritten) {
     LaunchOptions options;
     options.Frames = 12;
-    options.ReportFile = ::testing::TempDir() + "headless_report.json";
+    options.ReportFile = ::testing::TempDir() + "headless_report_" + std::to_string(getpid()) + ".json";
     EXPECT_EQ(Run("frames 100\n", options), 0);
     EXPECT_EQ(g_Record.deltas.size(), 12u);
     std::ifstream in(options.ReportFile);

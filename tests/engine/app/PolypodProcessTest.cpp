@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -21,9 +22,14 @@ struct Outcome {
 
 const std::string kPolypod = POLYPOD_BINARY_DIR "/polypod";
 
+// CTest runs each test as its own process, in parallel: every file gets this process's prefix.
+std::string TempPath(const std::string& name) {
+    return ::testing::TempDir() + "polypod_" + std::to_string(getpid()) + "_" + name;
+}
+
 // Runs a program directly (no shell), stderr captured in a file.
 Outcome RunProgram(const std::string& binary, const std::vector<std::string>& args) {
-    const std::string errFile = ::testing::TempDir() + "polypod_stderr.txt";
+    const std::string errFile = TempPath("stderr.txt");
     std::vector<std::string> all{binary};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -58,13 +64,13 @@ Outcome RunPolypod(const std::vector<std::string>& args) {
 }
 
 std::string TempFile(const std::string& name, const std::string& text) {
-    std::string path = ::testing::TempDir() + name;
+    std::string path = TempPath(name);
     std::ofstream(path) << text;
     return path;
 }
 
 std::string DataDir() {
-    return ::testing::TempDir() + "polypod_data";
+    return TempPath("data");
 }
 
 TEST(PolypodProcess, HeadlessRunOf120FramesExitsZero) {
@@ -101,7 +107,7 @@ TEST(PolypodProcess, ExitCodesOfOptionsAndScripts) {
 
 TEST(PolypodProcess, ScriptedRunQuitsAndWritesItsReport) {
     const std::string script = TempFile("quit.script", "frames 9\nkey Space\nquit\nframes 500\n");
-    const std::string report = ::testing::TempDir() + "polypod_report.json";
+    const std::string report = TempPath("report.json");
     std::filesystem::remove(report);
     Outcome o = RunPolypod(
         {"--headless", "--script", script, "--seed", "7", "--report", report, "--data-dir", DataDir()});
@@ -127,11 +133,11 @@ TEST(PolypodProcess, WindowedScriptedRunUnderXvfb) {
     EXPECT_EQ(failed.exitCode, 2) << failed.stderrText;
     EXPECT_NE(failed.stderrText.find("window.script:2:"), std::string::npos) << failed.stderrText;
 
-    const std::string shot = ::testing::TempDir() + "window_shot.png";
+    const std::string shot = TempPath("window_shot.png");
     std::filesystem::remove(shot);
     const std::string quit =
         TempFile("window_quit.script", "frames 4\ndrag 0.1 0.5 0.9 0.5 0\nscreenshot " + shot + "\nquit\n");
-    const std::string report = ::testing::TempDir() + "window_report.json";
+    const std::string report = TempPath("window_report.json");
     Outcome ok =
         RunProgram(xvfbRun, {"-a", "-s", "-screen 0 1024x1280x24", kPolypod, "--script", quit, "--size",
                              "270x480", "--report", report, "--frames", "600", "--data-dir", DataDir()});

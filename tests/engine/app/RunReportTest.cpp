@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -65,7 +67,7 @@ TEST_F(RunReportTest, UnwritableReportIsAnError) {
 class ProjectSettingsTest : public testing::EngineTest {
 protected:
     std::string Write(const std::string& text) {
-        dir = ::testing::TempDir() + "project_" + std::to_string(++counter);
+        dir = ::testing::TempDir() + "project_" + std::to_string(getpid()) + "_" + std::to_string(++counter);
         std::filesystem::create_directories(dir);
         std::ofstream(dir + "/Project.json") << text;
         return dir;
