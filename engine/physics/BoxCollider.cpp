@@ -3,6 +3,8 @@
 namespace engine {
 
 void BoxCollider::SetSize(const Vector3& size) {
+    if (m_Size == size)
+        return;  // widths refreshed every frame must not rebuild the shape
     m_Size = size;
     MarkShapeChanged();
 }

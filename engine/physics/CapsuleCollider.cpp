@@ -3,16 +3,22 @@
 namespace engine {
 
 void CapsuleCollider::SetRadius(float radius) {
+    if (m_Radius == radius)
+        return;
     m_Radius = radius;
     MarkShapeChanged();
 }
 
 void CapsuleCollider::SetHeight(float height) {
+    if (m_Height == height)
+        return;
     m_Height = height;
     MarkShapeChanged();
 }
 
 void CapsuleCollider::SetDirection(Axis axis) {
+    if (m_Direction == axis)
+        return;
     m_Direction = axis;
     MarkShapeChanged();
 }

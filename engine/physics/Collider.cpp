@@ -46,6 +46,8 @@ void Collider::SetIsTrigger(bool isTrigger) {
 }
 
 void Collider::SetCenter(const Vector3& center) {
+    if (m_Center == center)
+        return;
     m_Center = center;
     MarkShapeChanged();
 }

@@ -3,6 +3,8 @@
 namespace engine {
 
 void SphereCollider::SetRadius(float radius) {
+    if (m_Radius == radius)
+        return;
     m_Radius = radius;
     MarkShapeChanged();
 }

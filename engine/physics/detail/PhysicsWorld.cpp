@@ -274,8 +274,13 @@ void DestroyProxy(World& w, PhysicsProxy* p) {
 
 std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s) {
     switch (s.kind) {
-        case ColliderShape::Kind::Box:
-            return std::make_unique<btBoxShape>(ToBt(s.halfExtents));
+        case ColliderShape::Kind::Box: {
+            // Bullet keeps a box's margin inside it: a thin box needs a thinner margin.
+            auto box = std::make_unique<btBoxShape>(ToBt(s.halfExtents));
+            float thinnest = std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z});
+            box->setMargin(std::min(box->getMargin(), thinnest * 0.5f));
+            return box;
+        }
         case ColliderShape::Kind::Sphere:
             return std::make_unique<btSphereShape>(s.radius);
         case ColliderShape::Kind::Capsule: {

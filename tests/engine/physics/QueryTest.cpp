@@ -36,13 +36,18 @@ TEST_F(QueryTest, GroundRayHitsLayerTwelveAndMissesOverAGap) {
     Make<BoxCollider>("Ground1", Vector3(0, -0.5f, 0), 12)->SetSize(Vector3(10, 1, 10));
     Make<BoxCollider>("Ground2", Vector3(12, -0.5f, 0), 12)->SetSize(Vector3(10, 1, 10));
     Make<BoxCollider>("Crate", Vector3(1, 1, 1), 0)->SetSize(Vector3(1.0f));
+    Make<BoxCollider>("Plate", Vector3(20, -0.01f, 0), 12)
+        ->SetSize(Vector3(4, 0.02f, 4));  // thinner than a margin
     struct Case {
         float x, z;
         bool hit;
         const char* expectName;
     };
-    const Case cases[] = {
-        {0, 0, true, "Ground1"}, {1, 1, true, "Ground1"}, {6, 0, false, ""}, {9, 2, true, "Ground2"}};
+    const Case cases[] = {{0, 0, true, "Ground1"},
+                          {1, 1, true, "Ground1"},
+                          {6, 0, false, ""},
+                          {9, 2, true, "Ground2"},
+                          {20.5f, 1, true, "Plate"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
         auto hit = Physics::Raycast(Vector3(c.x, 10, c.z), Vec3::Down(), 20.0f, 4096);
