@@ -1,0 +1,193 @@
+#include "game/runner/BaseTentacle.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/tween/TransformTweens.h"
+#include "game/data/Const.h"
+#include "game/runner/FootPoint.h"
+#include "game/runner/Player.h"
+#include "game/runner/RunnerHooks.h"
+
+namespace game {
+
+using engine::Transform;
+using engine::Vector3;
+
+namespace {
+
+constexpr float kGrowTime = 0.25f;
+
+// Aims a shaping point or bone at the next one; a zero gap keeps the last heading.
+void PlaceAimed(Transform& t, const Vector3& p, const Vector3& next) {
+    const Vector3 d = next - p;
+    if (engine::Dot(d, d) > 1e-10f)
+        t.SetPositionAndRotation(p, engine::LookRotation(d));
+    else
+        t.SetPosition(p);
+}
+
+}  // namespace
+
+void BaseTentacle::Awake() {
+    Bones.clear();
+    Points.clear();
+    if (Transform* bones = GetTransform().Find("Bones")) {
+        for (int i = 1; i < bones->GetChildCount(); ++i)
+            Bones.push_back(bones->GetChild(i));
+    }
+    if (Transform* points = GetTransform().Find("Points")) {
+        for (Transform* p : points->GetChildren())
+            Points.push_back(p);
+    }
+    if (Transform* model = GetTransform().Find("Model"))
+        MeshRenderer = model->GetGameObject().GetComponent<engine::SkinnedMeshRenderer>();
+    if (MeshRenderer != nullptr)
+        InitMat = MeshRenderer->GetMaterial();
+    bool wellFormed = Points.size() == 5 && Bones.size() >= 2;
+    for (Transform* p : Points)
+        wellFormed = wellFormed && p->GetChildCount() > 0;
+    if (!wellFormed) {
+        engine::Log::Error("BaseTentacle '" + GetGameObject().GetName() +
+                           "' needs 5 shaping points with a child each and at least 2 driven bones");
+        Bones.clear();
+        Points.clear();
+        return;
+    }
+    for (int k = 0; k < 5; ++k)
+        bezier[k] = Points[static_cast<size_t>(k)]->GetChild(0)->GetPosition();
+    m_BonePositions.resize(Bones.size());
+}
+
+void BaseTentacle::Init(Transform* head, Transform* parent, int index, FootPoint* endPoint, Vector3 InitPos) {
+    CurrentHead = head;
+    Parent = parent;
+    EndPoint = endPoint;
+    CurrentIndex = index;
+    if (engine::Dot(InitPos, InitPos) < 9.9999994e-11f && endPoint != nullptr)
+        InitPos = endPoint->GetPlanePos();
+    CurrentPoint = InitPos;
+    Scale = 0.0f;
+    IsConnect = true;
+    if (head != nullptr && Points.size() == 5) {
+        const Vector3 h = head->GetPosition();
+        const float f[5] = {0.0f, 0.2f, 0.5f, 0.7f, 1.0f};
+        for (int k = 0; k < 5; ++k)
+            Points[static_cast<size_t>(k)]->SetPosition(h + (CurrentPoint - h) * f[k]);
+    }
+    m_ScaleTween.Kill();
+    m_ScaleTween =
+        engine::Tween::To([this] { return Scale; }, [this](float v) { Scale = v; }, 1.0f, kGrowTime)
+            .SetTarget(this);
+    Update();
+}
+
+void BaseTentacle::Update() {
+    if (!CurrentHead)
+        return;
+    UpdatePos();
+    if (IsConnect && EndPoint) {
+        const Vector3 foot = EndPoint->GetPos();
+        const float dx = CurrentPoint.x - foot.x;
+        const float dz = CurrentPoint.z - foot.z;
+        if (std::sqrt(dx * dx + dz * dz) > EndPoint->MaxDistance * Const::PlayerScale)
+            TakeBack(true);
+    }
+}
+
+void BaseTentacle::UpdatePos() {
+    if (Bones.empty())
+        return;
+    const Vector3 h = CurrentHead->GetPosition();
+    const Vector3 c = CurrentPoint;
+    GetTransform().SetPosition(h);
+    const Vector3 p[5] = {h, GetV3(h, c, 0.3f, -0.25f), GetV3(h, c, 0.6f, -0.5f), GetV3(h, c, 0.8f, 0.0f), c};
+    for (int k = 0; k < 4; ++k)
+        PlaceAimed(*Points[static_cast<size_t>(k)], p[k], p[k + 1]);
+    Points[4]->SetPosition(p[4]);
+    for (int k = 0; k < 5; ++k)
+        bezier[k] = Points[static_cast<size_t>(k)]->GetChild(0)->GetPosition();
+
+    const size_t n = Bones.size();
+    const float step = Scale / static_cast<float>(n - 1);
+    for (size_t i = 0; i < n; ++i)
+        m_BonePositions[i] = bezier.Evaluate(step * static_cast<float>(i));
+    for (size_t i = 0; i + 1 < n; ++i)
+        PlaceAimed(*Bones[i], m_BonePositions[i], m_BonePositions[i + 1]);
+    Bones[n - 1]->SetPosition(m_BonePositions[n - 1]);
+}
+
+Vector3 BaseTentacle::GetV3(const Vector3& start, const Vector3& end, float xz, float y) {
+    const float t = engine::Clamp01(xz);
+    return {start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * y,
+            start.z + (end.z - start.z) * t};
+}
+
+int BaseTentacle::TakeBack(bool needRefresh) {
+    if (needRefresh && Parent) {
+        engine::GameObject& owner = Parent->GetGameObject();
+        TentacleOwner* body = owner.GetComponent<Player>();
+        if (body == nullptr)
+            body = owner.GetComponent<TentacleOwner>();
+        if (body != nullptr)
+            body->ReleaseTentacle(this, CurrentIndex, EndPoint.Get());
+    }
+    IsConnect = false;
+    // A tentacle let go while still growing retracts from where it got to.
+    m_ScaleTween.Kill();
+    engine::Ref<BaseTentacle> self(this);
+    m_ScaleTween =
+        engine::Tween::To([this] { return Scale; }, [this](float v) { Scale = v; }, 0.0f, kGrowTime)
+            .SetTarget(this)
+            .OnComplete([self] {
+                if (!self)
+                    return;
+                self->CurrentHead.Reset();
+                if (self->MeshRenderer != nullptr)
+                    self->MeshRenderer->SetMaterial(self->InitMat);
+                RunnerHooks::Despawn(self->GetTransform());
+            });
+    return 0;
+}
+
+float BaseTentacle::GetWideScale(float value) {
+    return Const::MinWide + engine::Clamp01(value) * (Const::MaxWide - Const::MinWide);
+}
+
+void BaseTentacle::SetWide(float value, bool isCreat) {
+    const float w = GetWideScale(value);
+    if (isCreat) {
+        GetTransform().SetLocalScale(Vector3(w));
+        OldWide = value;
+        return;
+    }
+    engine::CompleteTweens(GetTransform());
+    if (value >= OldWide)
+        ScaleLeg(w * Const::WideAdd, {w * Const::WideAdd2, w});
+    else
+        ScaleLeg(w * Const::WideLess, {w * Const::WideLess2, w});
+}
+
+void BaseTentacle::ScaleLeg(float to, std::vector<float> rest) {
+    Transform& t = GetTransform();
+    engine::Ref<Transform> target(&t);
+    engine::DOScale(t, to, Const::ChangeWideTime * 0.33f).OnComplete([this, target, rest] {
+        if (!target || rest.empty())
+            return;
+        engine::CompleteTweens(*target);
+        ScaleLeg(rest.front(), std::vector<float>(rest.begin() + 1, rest.end()));
+    });
+}
+
+void BaseTentacle::OnDisable() {
+    engine::KillTweens(GetTransform());
+}
+
+void BaseTentacle::OnDestroy() {
+    engine::KillTweens(GetTransform());
+    m_ScaleTween.Kill();
+}
+
+}  // namespace game

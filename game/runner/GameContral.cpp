@@ -1,0 +1,161 @@
+#include "game/runner/GameContral.h"
+
+#include "engine/content/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Objects.h"
+#include "engine/input/Input.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "game/data/DataContral.h"
+#include "game/foundation/EvtDispatcher.h"
+#include "game/foundation/ToolManager.h"
+#include "game/runner/InputManager.h"
+#include "game/runner/Player.h"
+#include "game/runner/RivalMonster.h"
+#include "game/runner/RunnerHooks.h"
+
+namespace game {
+
+int GameContral::GetMapNum(int level) {
+    if (level < 30)
+        return level + 1;
+    return (level - 30) % 20 + 11;
+}
+
+void GameContral::Awake() {
+    Inst = this;
+    IsReady = false;
+    engine::Transform* p = GetTransform().Find("Player");
+    player = p != nullptr ? p->GetGameObject().GetComponent<Player>() : nullptr;
+    UISkinShow = GetTransform().Find("UISkinShow");
+    if (player == nullptr)
+        engine::Log::Error("GameContral: no Player on the child \"Player\"");
+}
+
+void GameContral::Start() {
+    if (UISkinShow != nullptr)
+        UISkinShow->GetGameObject().SetActive(false);
+    if (!DataContral::Player) {
+        // A runner scene opened on its own (development): load what the boot would have loaded.
+        engine::Log::Info("GameContral: no saved game loaded yet; loading it first");
+        engine::Ref<GameContral> self(this);
+        DataContral::LoadData(*this, [self] {
+            if (self)
+                self->Init();
+        });
+        return;
+    }
+    Init();
+}
+
+void GameContral::Init() {
+    const int level = DataContral::playerData ? DataContral::playerData->Level : 0;
+    const std::string path = "Map/L" + std::to_string(GetMapNum(level));
+    if (engine::GameObject* tpl = engine::Resources::Load(path)) {
+        if (engine::GameObject* map = engine::Instantiate(*tpl))
+            Map = &map->GetTransform();
+    } else {
+        engine::Log::Error("GameContral: no map template " + path);
+    }
+    AIs.clear();
+    engine::ForEachSceneObject([this](engine::GameObject& go) {
+        if (!go.IsActiveInHierarchy())
+            return;
+        for (const auto& c : go.GetAllComponents()) {
+            if (auto* rival = dynamic_cast<RivalMonster*>(c.get()))
+                AIs.push_back(rival);
+        }
+    });
+    engine::Ref<engine::Object> owner(this);
+    engine::Gestures::Subscribe(engine::GestureType::SimpleTap, owner,
+                                [this](const engine::Gesture& g) { On_SimpleTap(g); });
+    engine::Gestures::Subscribe(engine::GestureType::DoubleTap, owner,
+                                [this](const engine::Gesture& g) { On_SimpleTap(g); });
+    EvtDispatcher::AddListener(Events::OnTimeChange, Callback(this, &GameContral::OnTimeChange));
+    if (player != nullptr)
+        player->Init();
+    engine::Ref<GameContral> self(this);
+    ToolManager::inst()->DoAction(0.5f, [self] {
+        if (self)
+            self->DelayedStart();
+    });
+}
+
+void GameContral::DelayedStart() {
+    if (RunnerHooks::OpenMainPanel)
+        RunnerHooks::OpenMainPanel();
+    if (RunnerHooks::InitCamera)
+        RunnerHooks::InitCamera();
+    if (DataContral::playerData && DataContral::playerData->ShowNewPlayerTutorial) {
+        if (RunnerHooks::GameFirstStartTutorial)
+            RunnerHooks::GameFirstStartTutorial();
+        DataContral::playerData->ShowNewPlayerTutorial = false;
+    }
+    IsReady = true;
+}
+
+void GameContral::StartPlay() {
+    const int level = DataContral::playerData ? DataContral::playerData->Level : 0;
+    if (RunnerHooks::LevelStart)
+        RunnerHooks::LevelStart(level + 1);
+    for (RivalMonster* rival : AIs)
+        rival->StartRun();
+}
+
+void GameContral::RefreshAITipState(int num) {
+    for (RivalMonster* rival : AIs)
+        rival->RefreshTipColor(num);
+}
+
+void GameContral::ShowSkin(bool isShow, float unlockProgress, int skinIndex) {
+    if (UISkinShow == nullptr)
+        return;
+    UISkinShow->GetGameObject().SetActive(isShow);
+    if (engine::Transform* cover = UISkinShow->Find("Progress")) {
+        const float rest = 1.0f - unlockProgress;
+        cover->SetLocalScale(engine::Vector3(1.0f, rest, 1.0f));
+        cover->GetGameObject().SetActive(rest != 0.0f);
+    }
+    if (skinIndex == -1)
+        return;
+    const auto& skins = DataContral::Config.Skins;
+    if (skinIndex < 0 || skinIndex >= static_cast<int>(skins.size())) {
+        engine::Log::Error("GameContral.ShowSkin: no skin " + std::to_string(skinIndex));
+        return;
+    }
+    if (engine::Transform* tentacles = UISkinShow->Find("Player/Tentacles")) {
+        for (auto* mesh :
+             tentacles->GetGameObject().GetComponentsInChildren<engine::SkinnedMeshRenderer>(true))
+            mesh->SetMaterial(skins[static_cast<size_t>(skinIndex)]);
+    }
+}
+
+void GameContral::Update() {
+    Debug();
+    // Until the main panel is installed, a press stands in for its start button.
+    if (IsReady && !RunnerHooks::OpenMainPanel && !m_StartedByPress && engine::Input::GetMouseButtonDown(0)) {
+        m_StartedByPress = true;
+        if (InputManager* input = InputManager::Instance())
+            input->IsReady = true;
+        StartPlay();
+    }
+}
+
+void GameContral::Debug() {
+    if (engine::Input::GetKeyDown(engine::Key::Space) && RunnerHooks::ToggleDebugPanel)
+        RunnerHooks::ToggleDebugPanel();
+    if (engine::Input::GetKeyDown(engine::Key::S) && player != nullptr)
+        player->AdjustNum(3);
+}
+
+void GameContral::On_SimpleTap(const engine::Gesture&) {}
+
+void GameContral::OnTimeChange(const ObjectArray&) {}
+
+void GameContral::OnDestroy() {
+    engine::Gestures::Unsubscribe(engine::GestureType::SimpleTap, this);
+    engine::Gestures::Unsubscribe(engine::GestureType::DoubleTap, this);
+    EvtDispatcher::RemoveListener(Events::OnTimeChange, Callback(this, &GameContral::OnTimeChange));
+}
+
+}  // namespace game

@@ -1,0 +1,64 @@
+// GameContral: drives one runner level. It loads the level's map, collects the rivals, prepares
+// the avatar and half a second later opens the main panel and starts the camera; the start button
+// then starts the run. It also tints the rivals' tips and shows the skin preview.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Gestures.h"
+#include "game/foundation/Callback.h"
+
+namespace game {
+
+class Player;
+class RivalMonster;
+
+class GameContral : public engine::Behaviour {
+    POLYPOD_COMPONENT(GameContral)
+public:
+    static inline engine::Ref<GameContral> Inst;
+
+    /// False until the delayed start step has run.
+    bool IsReady = false;
+    /// The avatar on the child "Player".
+    Player* player = nullptr;
+    /// The skin preview on the child "UISkinShow".
+    engine::Transform* UISkinShow = nullptr;
+    /// The rivals present once the map is loaded.
+    std::vector<RivalMonster*> AIs;
+    /// Root of the instantiated map.
+    engine::Ref<engine::Transform> Map;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void Init();
+    /// The level starts: the SDK hears Level + 1, the rivals start running.
+    void StartPlay();
+    void RefreshAITipState(int num);
+    /// Shows or hides the preview, sets its cover to 1 - unlockProgress, and (skinIndex >= 0)
+    /// puts that skin on its tentacles.
+    void ShowSkin(bool isShow, float unlockProgress, int skinIndex);
+    /// Development keys: Space toggles the debug panel, S adds three tentacles.
+    void Debug();
+    void On_SimpleTap(const engine::Gesture& gesture);
+    void OnTimeChange(const ObjectArray& obj);
+    void StartAccelerate() {}
+    float EarningSpeed() { return 0.0f; }
+    float OnceProfit() { return 0.0f; }
+
+    /// The map of a 0-based level: Level + 1 below 30, then cycling through 11 to 30.
+    static int GetMapNum(int level);
+
+private:
+    void DelayedStart();
+
+    bool m_StartedByPress = false;
+};
+
+}  // namespace game

@@ -1,0 +1,43 @@
+#include "game/runner/TriggerItem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "game/runner/Player.h"
+
+namespace game {
+
+void TriggerItem::Awake() {
+    m_Collider = GetGameObject().GetComponent<engine::Collider>();
+}
+
+void TriggerItem::Hide() {
+    if (m_Collider != nullptr)
+        m_Collider->SetEnabled(false);
+}
+
+void TriggerItem::OnTriggerEnter(engine::Collider&) {
+    Hide();
+    Player* player = Player::Inst.Get();
+    if (player == nullptr)
+        return;
+    switch (ItemType) {
+        case TriggerType::Num:
+        case TriggerType::Trap:
+            player->AdjustNum(static_cast<int>(Value));  // truncated toward zero
+            break;
+        case TriggerType::End:
+            player->End();
+            if (engine::Transform* win = GetTransform().Find("Win"))
+                win->GetGameObject().SetActive(true);
+            break;
+        case TriggerType::MoveRange:
+            player->m_MaxXPosition = Value;
+            break;
+        case TriggerType::Diamond:
+        case TriggerType::Boss:
+            break;
+    }
+}
+
+}  // namespace game

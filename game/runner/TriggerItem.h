@@ -1,0 +1,35 @@
+// TriggerItem: a track item that acts on the avatar once, when something enters its trigger:
+// gates and traps change the count, a range marker sets the lateral bound, the finish line ends
+// the run.
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "game/runner/TriggerType.h"
+
+namespace engine {
+class Collider;
+}
+
+namespace game {
+
+class TriggerItem : public engine::Behaviour {
+    POLYPOD_COMPONENT(TriggerItem)
+public:
+    TriggerType ItemType = TriggerType::Num;
+    float Value = 0.0f;
+
+    void Visit(engine::FieldVisitor& v) override {
+        Behaviour::Visit(v);
+        v("ItemType", ItemType);
+        v("Value", Value);
+    }
+    void Awake() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    /// Disables the item's collider, so it acts once.
+    virtual void Hide();
+
+protected:
+    engine::Collider* m_Collider = nullptr;
+};
+
+}  // namespace game
