@@ -28,7 +28,7 @@ enum : int {
 }  // namespace RigidbodyConstraints
 
 /// A dynamic body is shaped by the first non-trigger collider on its own object; its other colliders
-/// (triggers, colliders on child objects) follow the object's transform.
+/// (triggers, colliders on child objects) follow the object's transform, one step behind the body.
 class Rigidbody final : public Component {
     POLYPOD_COMPONENT(Rigidbody)
 public:
