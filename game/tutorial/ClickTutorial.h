@@ -1,0 +1,45 @@
+// ClickTutorial: points the hand at a UI element or a world object and is done when the player
+// clicks it through the panel's relay, or when its event is raised.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "game/foundation/Callback.h"
+#include "game/foundation/Events.h"
+#include "game/tutorial/BaseTutorial.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class ClickTutorial : public BaseTutorial {
+public:
+    using TargetGetter = std::function<engine::GameObject*()>;
+
+    ClickTutorial(TutorialPanel* panel, bool IsUI, TargetGetter target, Events evt = Events::None,
+                  std::function<void()> completeAction = {}, std::string text = {},
+                  bool ChangeInfoPos = false, bool IsRotate = false);
+    ~ClickTutorial() override;
+    void Begin() override;
+    void End() override;
+
+    bool IsUI;
+    bool ChangeInfoPos;
+    bool IsRotate;
+
+private:
+    void PlaceHand();
+    void OnEvent(const ObjectArray&);
+    void StopListening();
+
+    TargetGetter m_Target;
+    Events m_Event;
+    std::function<void()> m_CompleteAction;
+    std::string m_Text;
+    bool m_Listening = false;
+};
+
+}  // namespace game

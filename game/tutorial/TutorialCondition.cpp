@@ -1,0 +1,20 @@
+#include "game/tutorial/TutorialCondition.h"
+
+namespace game {
+
+TutorialCondition::TutorialCondition(TutorialPanel* panel, std::function<bool()> condition,
+                                     std::function<void()> startAction)
+    : BaseTutorial(panel), m_Condition(std::move(condition)), m_StartAction(std::move(startAction)) {}
+
+bool TutorialCondition::IsFinish() {
+    if (!isFinish && m_Condition && m_Condition())
+        isFinish = true;
+    return isFinish;
+}
+
+void TutorialCondition::Begin() {
+    if (m_StartAction)
+        m_StartAction();
+}
+
+}  // namespace game

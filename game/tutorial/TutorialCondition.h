@@ -1,0 +1,23 @@
+// TutorialCondition: a step that is done once its condition holds.
+#pragma once
+
+#include <functional>
+
+#include "game/tutorial/BaseTutorial.h"
+
+namespace game {
+
+class TutorialCondition : public BaseTutorial {
+public:
+    TutorialCondition(TutorialPanel* panel, std::function<bool()> condition,
+                      std::function<void()> startAction = {});
+    /// Polled once a frame; a step without a condition never finishes by itself.
+    bool IsFinish() override;
+    void Begin() override;
+
+private:
+    std::function<bool()> m_Condition;
+    std::function<void()> m_StartAction;
+};
+
+}  // namespace game

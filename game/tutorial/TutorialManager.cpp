@@ -1,0 +1,34 @@
+#include "game/tutorial/TutorialManager.h"
+
+#include "engine/core/Log.h"
+#include "game/tutorial/BaseTutorial.h"
+#include "game/tutorial/TutorialPanel.h"
+#include "game/ui/UIRoot.h"
+
+namespace game {
+
+std::vector<std::shared_ptr<BaseTutorial>> TutorialManager::FirstStartSequence(TutorialPanel&) {
+    return {};
+}
+
+void TutorialManager::GameFirstStartTutorial() {
+    if (hasShow)
+        return;
+    if (!UIRoot::Inst) {
+        engine::Log::Error("TutorialManager: no UI root to open the tutorial panel on");
+        return;
+    }
+    hasShow = true;
+    TutorialPanel* panel = UIRoot::Inst->Add<TutorialPanel>();
+    if (panel == nullptr) {
+        hasShow = false;  // the template is missing (logged by the UI root)
+        return;
+    }
+    panel->StartTutorial(FirstStartSequence(*panel), [] {
+        if (UIRoot::Inst)
+            UIRoot::Inst->Close<TutorialPanel>();
+        hasShow = false;
+    });
+}
+
+}  // namespace game
