@@ -8,6 +8,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "game/foundation/FoundationComponents.h"
+#include "game/runner/FinaleComponents.h"
 
 namespace polypod {
 
@@ -20,6 +21,7 @@ void RegisterModules() {
     engine::RegisterRenderComponents();
     engine::RegisterUiComponents();
     game::RegisterFoundationComponents();
+    game::RegisterFinaleComponents();
 }
 
 }  // namespace polypod
