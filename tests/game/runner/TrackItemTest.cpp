@@ -236,17 +236,25 @@ TEST_F(TrackItemTest, FinishLineShowsWin) {
     EXPECT_TRUE(player->IsWin);
 }
 
-TEST_F(TrackItemTest, BumperNeverWearsOut) {
+TEST_F(TrackItemTest, BumperKnocksBackEveryTime) {
     Player* player = Avatar();
     ASSERT_NE(player, nullptr);
     GameObject* tpl = GameObject::CreateTemplate("Bumper");
     tpl->AddComponent<engine::BoxCollider>()->SetIsTrigger(true);
     tpl->AddComponent<ReboundDoor>();
     GameObject* bumper = engine::Instantiate(*tpl);
-    bumper->GetTransform().SetPosition({0, 0, 40});
+    const float z = 40.0f;
+    bumper->GetTransform().SetPosition({0, 0, z});
     Frames(1);
-    Touch(*player, *bumper->GetComponent<ReboundDoor>());
-    Touch(*player, *bumper->GetComponent<ReboundDoor>());
+    // From in front, then from behind: each touch throws the avatar 5 away from the bumper's side.
+    for (float side : {-0.8f, 0.8f}) {
+        SCOPED_TRACE(side);
+        player->GetTransform().SetPosition({0, 0, z + side});
+        Frames(20);
+        EXPECT_NEAR(player->GetZPos(), z + side + (side < 0 ? -5.0f : 5.0f), 0.05f);
+        player->GetTransform().SetPosition({0, 0, -10});
+        Frames(3);
+    }
     EXPECT_TRUE(bumper->GetComponent<engine::BoxCollider>()->IsEnabled());
     EXPECT_TRUE(bumper->IsActiveSelf());
 }
