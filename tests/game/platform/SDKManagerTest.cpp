@@ -170,5 +170,15 @@ TEST_F(SDKManagerTest, EveryRequestGetsExactlyOneAnswer) {
     EXPECT_EQ(adButton.stateChanges, 3);
 }
 
+TEST_F(SDKManagerTest, TheOverlayGoesWithTheBridge) {
+    Answers answers;
+    sdk->ShowRewardAD("offline", Recorder(answers));
+    ASSERT_NE(Overlay(), nullptr);
+    engine::Destroy(&sdk->GetGameObject());
+    Frames(2);
+    EXPECT_EQ(Overlay(), nullptr);
+    EXPECT_FALSE(SDKManager::Inst);
+}
+
 }  // namespace
 }  // namespace game
