@@ -9,7 +9,8 @@
 
 namespace engine {
 
-struct Bounds {
+/// An axis-aligned box around a mesh or renderer (physics has its own Bounds for colliders).
+struct RenderBounds {
     Vector3 center{0.0f};
     Vector3 extents{0.0f};  // half size
 
@@ -29,7 +30,7 @@ struct MeshVertex {
 struct MeshData {
     std::vector<MeshVertex> vertices;
     std::vector<uint32_t> indices;  // triangles; front faces wind clockwise seen from outside
-    Bounds bounds;
+    RenderBounds bounds;
 
     /// Recomputes bounds from the vertices.
     void ComputeBounds();

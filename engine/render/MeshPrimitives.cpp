@@ -8,12 +8,12 @@
 
 namespace engine {
 
-bool Bounds::Contains(const Vector3& p) const {
+bool RenderBounds::Contains(const Vector3& p) const {
     Vector3 d = glm::abs(p - center);
     return d.x <= extents.x && d.y <= extents.y && d.z <= extents.z;
 }
 
-void Bounds::Encapsulate(const Vector3& p) {
+void RenderBounds::Encapsulate(const Vector3& p) {
     Vector3 lo = glm::min(GetMin(), p);
     Vector3 hi = glm::max(GetMax(), p);
     center = (lo + hi) * 0.5f;

@@ -54,7 +54,7 @@ const std::shared_ptr<const MeshData>& MeshRenderer::GetMesh() const {
     return m_MeshData;
 }
 
-Bounds TransformBounds(const Bounds& local, const Matrix4x4& m) {
+RenderBounds TransformBounds(const RenderBounds& local, const Matrix4x4& m) {
     Vector3 center = Vector3(m * Vector4(local.center, 1.0f));
     Vector3 e(0.0f);
     for (int axis = 0; axis < 3; ++axis) {
@@ -64,7 +64,7 @@ Bounds TransformBounds(const Bounds& local, const Matrix4x4& m) {
     return {center, e};
 }
 
-Bounds MeshRenderer::GetBounds() const {
+RenderBounds MeshRenderer::GetBounds() const {
     return TransformBounds(GetMesh()->bounds, GetTransform().GetLocalToWorldMatrix());
 }
 

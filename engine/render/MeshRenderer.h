@@ -43,7 +43,7 @@ public:
     void SetReceiveShadows(bool on) { m_ReceiveShadows = on; }
 
     /// World-space box around the mesh (headless too).
-    Bounds GetBounds() const;
+    RenderBounds GetBounds() const;
 
 private:
     std::string m_Mesh = "box";
@@ -63,6 +63,6 @@ private:
 };
 
 /// The world box around a local box under a matrix.
-Bounds TransformBounds(const Bounds& local, const Matrix4x4& localToWorld);
+RenderBounds TransformBounds(const RenderBounds& local, const Matrix4x4& localToWorld);
 
 }  // namespace engine

@@ -24,7 +24,7 @@ struct State {
     std::vector<OverlayEntry> overlays;
     int nextOverlay = 1;
     std::string screenshot;
-    int drawCalls = 0;
+    RenderStats stats;
     uint32_t nextTexture = 1;
     struct TextureInfo {
         int width, height;
@@ -71,7 +71,7 @@ bool Renderer::IsInitialized() {
 void Renderer::RenderFrame(int width, int height) {
     State& s = S();
     if (!s.backend) {
-        s.drawCalls = 0;
+        s.stats = {};
         if (!s.screenshot.empty()) {
             Log::Info("Screenshot skipped (no renderer): " + s.screenshot);
             s.screenshot.clear();
@@ -84,11 +84,15 @@ void Renderer::RenderFrame(int width, int height) {
         passes.push_back(o.pass);
     std::string shot;
     shot.swap(s.screenshot);
-    s.drawCalls = s.backend->Render(width, height, passes, shot);
+    s.stats = s.backend->Render(width, height, passes, shot);
 }
 
 int Renderer::GetDrawCalls() {
-    return S().drawCalls;
+    return S().stats.drawCalls;
+}
+
+const RenderStats& Renderer::GetStats() {
+    return S().stats;
 }
 
 void Renderer::RequestScreenshot(const std::string& path) {

@@ -16,6 +16,15 @@ enum class TextureFormat {
     R8,     // 1 byte a pixel (coverage, glyph atlases); sampled as (1, 1, 1, r) in 2D lists
 };
 
+/// What the last frame cost, for reports and benchmarks.
+struct RenderStats {
+    int drawCalls = 0;
+    int64_t triangles = 0;
+    /// CPU time of the renderer's own preparation (scene walk, batching, bone and instance
+    /// packing), without the time spent inside GL calls.
+    double prepareMilliseconds = 0.0;
+};
+
 class Renderer {
 public:
     /// Loads GL functions and builds shaders for the context current on this thread (the window
@@ -30,6 +39,7 @@ public:
     static void RenderFrame(int width, int height);
     /// Draw calls issued by the last RenderFrame (0 in the null twin).
     static int GetDrawCalls();
+    static const RenderStats& GetStats();
 
     /// Writes a PNG of the next drawn frame to path (directories must exist). In the null twin
     /// nothing is written and an info line says so.

@@ -91,31 +91,51 @@ SkinnedTubeParams SkinnedMeshRenderer::GetTubeParams() const {
     return p;
 }
 
+namespace {
+
+std::shared_ptr<const SkinnedMeshData> SharedTube(const SkinnedTubeParams& params) {
+    using Key = std::tuple<int, int, int, float, float, int, float>;
+    static std::map<Key, std::shared_ptr<const SkinnedMeshData>> cache;
+    Key key{params.bones,     params.rings,   params.sides,       params.radiusStart,
+            params.radiusEnd, params.suckers, params.suckerHeight};
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        it = cache
+                 .emplace(key,
+                          std::make_shared<const SkinnedMeshData>(MeshPrimitives::BuildSkinnedTube(params)))
+                 .first;
+    }
+    return it->second;
+}
+
+}  // namespace
+
 const std::shared_ptr<const SkinnedMeshData>& SkinnedMeshRenderer::GetMesh() const {
     SkinnedTubeParams params = GetTubeParams();
     if (!m_MeshData || !(params == m_BuiltParams)) {
-        using Key = std::tuple<int, int, int, float, float, int, float>;
-        static std::map<Key, std::shared_ptr<const SkinnedMeshData>> cache;
-        Key key{params.bones,     params.rings,   params.sides,       params.radiusStart,
-                params.radiusEnd, params.suckers, params.suckerHeight};
-        auto it = cache.find(key);
-        if (it == cache.end()) {
-            it = cache
-                     .emplace(key, std::make_shared<const SkinnedMeshData>(
-                                       MeshPrimitives::BuildSkinnedTube(params)))
-                     .first;
-        }
-        m_MeshData = it->second;
+        m_MeshData = SharedTube(params);
         m_BuiltParams = params;
     }
     return m_MeshData;
 }
 
-Bounds SkinnedMeshRenderer::GetBounds() const {
+const std::shared_ptr<const SkinnedMeshData>& SkinnedMeshRenderer::GetShadowMesh() const {
+    SkinnedTubeParams params = GetTubeParams();
+    params.rings = std::max(2, params.rings / 2);
+    params.sides = std::max(4, params.sides / 2);
+    params.suckers = 0;
+    if (!m_ShadowMeshData || !(params == m_ShadowBuiltParams)) {
+        m_ShadowMeshData = SharedTube(params);
+        m_ShadowBuiltParams = params;
+    }
+    return m_ShadowMeshData;
+}
+
+RenderBounds SkinnedMeshRenderer::GetBounds() const {
     const auto& bones = GetBones();
     if (bones.empty())
         return {GetTransform().GetPosition(), Vector3(0.0f)};
-    Bounds b{bones[0]->GetPosition(), Vector3(0.0f)};
+    RenderBounds b{bones[0]->GetPosition(), Vector3(0.0f)};
     float pad = 0.0f;
     for (Transform* t : bones) {
         b.Encapsulate(t->GetPosition());

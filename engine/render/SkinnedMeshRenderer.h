@@ -44,16 +44,20 @@ public:
     /// The tube for the current bone count (built on first use, shared between equal shapes).
     const std::shared_ptr<const SkinnedMeshData>& GetMesh() const;
 
+    /// A coarser tube (half the rings and sides, no suckers) for the shadow map, where detail
+    /// is lost anyway and every triangle costs.
+    const std::shared_ptr<const SkinnedMeshData>& GetShadowMesh() const;
+
     /// World-space box around the bones, padded by the start radius.
-    Bounds GetBounds() const;
+    RenderBounds GetBounds() const;
 
 private:
     Ref<Transform> m_Bones;
     int m_FirstBone = 0;
     float m_RadiusStart = 0.2f;
     float m_RadiusEnd = 0.05f;
-    int m_Rings = 24;
-    int m_Sides = 12;
+    int m_Rings = 16;
+    int m_Sides = 10;
     int m_Suckers = 0;
     float m_SuckerHeight = 0.3f;
     std::string m_Material;
@@ -66,6 +70,8 @@ private:
     mutable int m_BoneListChildCount = -1;
     mutable std::shared_ptr<const SkinnedMeshData> m_MeshData;
     mutable SkinnedTubeParams m_BuiltParams;
+    mutable std::shared_ptr<const SkinnedMeshData> m_ShadowMeshData;
+    mutable SkinnedTubeParams m_ShadowBuiltParams;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
@@ -188,6 +189,20 @@ std::vector<uint8_t> PatternPixels(const Material& m, int size) {
     return px;
 }
 
+// Measures the renderer's own CPU work into an accumulator.
+class PrepareTimer {
+public:
+    explicit PrepareTimer(double& total) : m_Total(total), m_Start(std::chrono::steady_clock::now()) {}
+    ~PrepareTimer() {
+        m_Total +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_Start).count();
+    }
+
+private:
+    double& m_Total;
+    std::chrono::steady_clock::time_point m_Start;
+};
+
 }  // namespace
 
 struct GLBackend::Impl {
@@ -207,6 +222,8 @@ struct GLBackend::Impl {
     std::unordered_map<std::string, GLuint> fileTextures;
     int materialVersion = -1;
     int drawCalls = 0;
+    int64_t triangles = 0;
+    double prepareMs = 0.0;
 
     // Per-frame scratch, kept to reuse the memory.
     std::vector<Vector4> boneData;
@@ -220,6 +237,7 @@ struct GLBackend::Impl {
     struct SkinEntry {
         SkinnedMeshRenderer* renderer;
         const SkinnedMeshData* mesh;
+        const SkinnedMeshData* shadowMesh;
         int firstBone;
     };
     std::vector<SkinEntry> skins;
@@ -541,7 +559,7 @@ void GLBackend::Impl::CollectBones() {
             for (int row = 0; row < 3; ++row)
                 boneData.emplace_back(m[0][row], m[1][row], m[2][row], m[3][row]);
         }
-        skins.push_back({r, mesh.get(), first});
+        skins.push_back({r, mesh.get(), r->GetShadowMesh().get(), first});
     }
 }
 
@@ -603,7 +621,7 @@ void GLBackend::Impl::BuildBatches(const Camera* camera, const Matrix4x4& viewPr
         if (shadowCasters && material.transparent)
             continue;
         Matrix4x4 model = r->GetTransform().GetLocalToWorldMatrix();
-        Bounds world = TransformBounds(data->bounds, model);
+        RenderBounds world = TransformBounds(data->bounds, model);
         if (!shadowCasters && !SphereVisible(planes, world.center, glm::length(world.extents)))
             continue;
         const Color& c = r->GetColor();
@@ -649,7 +667,7 @@ void GLBackend::Impl::BuildBatches(const Camera* camera, const Matrix4x4& viewPr
             transparent.push_back(item);
             continue;
         }
-        skinGroups[{s.mesh, &material, true}].push_back(inst);
+        skinGroups[{shadowCasters ? s.shadowMesh : s.mesh, &material, true}].push_back(inst);
     }
     for (auto& [key, list] : skinGroups) {
         opaque.push_back({true, key.mesh, key.material, key.receive, skinInstances.size(), list.size()});
@@ -842,6 +860,7 @@ void GLBackend::Impl::DrawBatch(const Batch& b, bool depthOnly) {
     SetInstanceAttributes(b.skinned, b.first);
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(b.count));
+    triangles += static_cast<int64_t>(g.indexCount / 3) * static_cast<int64_t>(b.count);
     ++drawCalls;
 }
 
@@ -882,13 +901,18 @@ void GLBackend::Impl::ShadowPass(const Camera& camera) {
     Matrix4x4 proj = glm::orthoLH_NO(-half, half, -half, half, 0.1f, distance * 4.0f);
     lightViewProj = proj * snap * view;
 
-    BuildBatches(nullptr, lightViewProj, eye, true);
+    {
+        PrepareTimer timer(prepareMs);
+        BuildBatches(nullptr, lightViewProj, eye, true);
+    }
     UploadInstances();
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);
+    // Back faces are culled here too: the tubes and boxes are closed, and culled triangles are
+    // cheap for software rasterisers that set up every triangle on the calling thread.
+    glEnable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     for (Program* p : {&meshDepth, &skinnedDepth}) {
@@ -924,8 +948,11 @@ void GLBackend::Impl::DrawCamera(Camera& camera) {
     Matrix4x4 view = camera.GetViewMatrix();
     Matrix4x4 viewProj = camera.GetProjectionMatrix() * view;
     Vector3 cameraPos = camera.GetTransform().GetPosition();
-    BuildBatches(&camera, viewProj, cameraPos, false);
-    BuildQuads(camera, view);
+    {
+        PrepareTimer timer(prepareMs);
+        BuildBatches(&camera, viewProj, cameraPos, false);
+        BuildQuads(camera, view);
+    }
     UploadInstances();
 
     glEnable(GL_DEPTH_TEST);
@@ -985,6 +1012,7 @@ void GLBackend::Impl::DrawCamera(Camera& camera) {
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(item.firstVertex),
                          static_cast<GLsizei>(item.vertexCount));
             ++drawCalls;
+            triangles += static_cast<int64_t>(item.vertexCount / 3);
         } else {
             use(item.kind == ItemKind::Skinned ? skinned : mesh);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -1051,6 +1079,7 @@ void GLBackend::Impl::DrawOverlays(int width, int height,
             glUniform1f(overlay.U("uAlphaTexture"), c.alphaTexture ? 1.0f : 0.0f);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<size_t>(c.firstIndex) * sizeof(uint32_t)));
+            triangles += c.indexCount / 3;
             ++drawCalls;
         }
     }
@@ -1066,10 +1095,13 @@ bool GLBackend::Initialize() {
     return m->Init();
 }
 
-int GLBackend::Render(int width, int height, const std::vector<std::function<void(DrawList2D&)>>& overlays,
-                      const std::string& screenshotPath) {
+RenderStats GLBackend::Render(int width, int height,
+                              const std::vector<std::function<void(DrawList2D&)>>& overlays,
+                              const std::string& screenshotPath) {
     Impl& s = *m;
     s.drawCalls = 0;
+    s.triangles = 0;
+    s.prepareMs = 0.0;
     width = std::max(1, width);
     height = std::max(1, height);
     CurrentTargetSize() = {static_cast<float>(width), static_cast<float>(height)};
@@ -1096,7 +1128,10 @@ int GLBackend::Render(int width, int height, const std::vector<std::function<voi
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
 
-    s.CollectBones();
+    {
+        PrepareTimer timer(s.prepareMs);
+        s.CollectBones();
+    }
     s.UploadBones();
 
     std::vector<Camera*> cameras = Camera::GetAllCameras();
@@ -1134,7 +1169,7 @@ int GLBackend::Render(int width, int height, const std::vector<std::function<voi
         }
     }
     CurrentTargetSize() = {0.0f, 0.0f};
-    return s.drawCalls;
+    return {s.drawCalls, s.triangles, s.prepareMs};
 }
 
 void GLBackend::CreateTexture(uint32_t id, int width, int height, TextureFormat format, const void* pixels) {

@@ -19,9 +19,9 @@ public:
 
     /// Builds programs and buffers in the current context; false (logged) when it cannot.
     bool Initialize();
-    /// Draws a frame; returns the draw calls issued.
-    int Render(int width, int height, const std::vector<std::function<void(DrawList2D&)>>& overlays,
-               const std::string& screenshotPath);
+    /// Draws a frame; returns what it cost.
+    RenderStats Render(int width, int height, const std::vector<std::function<void(DrawList2D&)>>& overlays,
+                       const std::string& screenshotPath);
 
     /// Renderer ids map to GL textures here.
     void CreateTexture(uint32_t id, int width, int height, TextureFormat format, const void* pixels);
