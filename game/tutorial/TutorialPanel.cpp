@@ -6,6 +6,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "game/foundation/ToolManager.h"
@@ -28,6 +29,28 @@ T* ComponentAt(const engine::Ref<engine::GameObject>& node, const char* path) {
         return nullptr;
     engine::Transform* t = node->GetTransform().Find(path);
     return t ? t->GetGameObject().GetComponent<T>() : nullptr;
+}
+
+// UI rectangles get their local position from the layout, so a UI node is placed through its
+// anchored position; other nodes are placed directly.
+void PlaceAt(engine::GameObject& node, const engine::Vector3& world) {
+    engine::Transform& t = node.GetTransform();
+    auto* rect = node.GetComponent<engine::RectTransform>();
+    if (rect == nullptr) {
+        t.SetPosition(world);
+        return;
+    }
+    rect->Apply();
+    const engine::Transform* parent = t.GetParent();
+    const engine::Vector3 wanted = parent ? parent->InverseTransformPoint(world) : world;
+    const engine::Vector3 delta = wanted - t.GetLocalPosition();
+    rect->SetAnchoredPosition(rect->GetAnchoredPosition() + engine::Vector2(delta.x, delta.y));
+}
+
+engine::Vector3 WorldOf(engine::GameObject& node) {
+    if (auto* rect = node.GetComponent<engine::RectTransform>())
+        rect->Apply();
+    return node.GetTransform().GetPosition();
 }
 
 }  // namespace
@@ -105,10 +128,16 @@ void TutorialPanel::ShowInfoScrollBanner(const std::string& info, bool changeInf
     if (!ClickInfo)
         return;
     ClickInfo->SetActive(true);
-    engine::Transform& banner = ClickInfo->GetTransform();
-    if (changeInfoPos)
-        banner.SetLocalPosition(engine::Vector3(0.0f));
-    engine::DOLocalMoveX(banner, -380.0f, 0.5f);
+    if (auto* rect = ClickInfo->GetComponent<engine::RectTransform>()) {
+        if (changeInfoPos)
+            rect->SetAnchoredPosition({0.0f, rect->GetAnchoredPosition().y});
+        engine::DOAnchorPos(*rect, {-380.0f, rect->GetAnchoredPosition().y}, 0.5f);
+    } else {
+        engine::Transform& banner = ClickInfo->GetTransform();
+        if (changeInfoPos)
+            banner.SetLocalPosition(engine::Vector3(0.0f));
+        engine::DOLocalMoveX(banner, -380.0f, 0.5f);
+    }
     if (auto* text = ComponentAt<engine::Text>(ClickInfo, "Text"))
         text->SetText(info);
 }
@@ -176,10 +205,10 @@ void TutorialPanel::RevokeTarget(bool isui) {
 
 void TutorialPanel::MoveFocus(const engine::Vector3& pos) {
     if (FocusHand)
-        FocusHand->GetTransform().SetPosition(pos);
+        PlaceAt(*FocusHand, pos);
     if (ClickRoot) {
         if (engine::Transform* focus = ClickRoot->GetTransform().Find("Focus"))
-            focus->SetPosition(pos);
+            PlaceAt(focus->GetGameObject(), pos);
     }
 }
 
@@ -210,7 +239,7 @@ void TutorialPanel::HandLoop(engine::Vector3 start, engine::Vector3 end) {
         engine::KillTweens(*image);
         image->SetColor(engine::Color::White());
     }
-    hand.SetPosition(ToolManager::GetUIPos(start));
+    PlaceAt(*MoveHand, ToolManager::GetUIPos(start));
     hand.SetLocalScale(engine::Vector3(0.0f));
     engine::Ref<TutorialPanel> self(this);
     engine::Ref<engine::Image> fade(image);
@@ -219,7 +248,14 @@ void TutorialPanel::HandLoop(engine::Vector3 start, engine::Vector3 end) {
             return;
         if (fade)
             engine::DOFade(*fade, 0.0f, 2.0f).SetEase(engine::Ease::InCubic);
-        engine::DOMove(self->MoveHand->GetTransform(), ToolManager::GetUIPos(end), 2.0f)
+        engine::Ref<engine::GameObject> handObject = self->MoveHand;
+        engine::Tween::To([handObject] { return handObject ? WorldOf(*handObject) : engine::Vector3(0.0f); },
+                          [handObject](engine::Vector3 p) {
+                              if (handObject)
+                                  PlaceAt(*handObject, p);
+                          },
+                          ToolManager::GetUIPos(end), 2.0f)
+            .SetTarget(&handObject->GetTransform())
             .SetEase(engine::Ease::OutCubic)
             .OnComplete([self, start, end] {
                 if (self)
