@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -26,12 +27,17 @@ struct State {
     std::string screenshot;
     RenderStats stats;
     uint32_t nextTexture = 1;
+    // A CPU copy of every texture, so a new context (after Shutdown, or a lost context on a
+    // phone) gets the same pixels back.
     struct TextureInfo {
         int width, height;
         TextureFormat format;
+        std::vector<uint8_t> pixels;
     };
     std::unordered_map<uint32_t, TextureInfo> textures;
 };
+
+using TextureInfo = State::TextureInfo;
 
 State& S() {
     static State s;
@@ -54,9 +60,9 @@ bool Renderer::Initialize() {
         return false;
     }
     s.backend = std::move(backend);
-    // Textures made before the context existed get their GL side now (contents are lost).
+    // Textures made before this context existed get their GL side now.
     for (const auto& [id, info] : s.textures)
-        s.backend->CreateTexture(id, info.width, info.height, info.format, nullptr);
+        s.backend->CreateTexture(id, info.width, info.height, info.format, info.pixels.data());
     return true;
 }
 
@@ -120,7 +126,12 @@ uint32_t Renderer::CreateTexture(int width, int height, TextureFormat format, co
     }
     State& s = S();
     uint32_t id = s.nextTexture++;
-    s.textures[id] = {width, height, format};
+    size_t bpp = format == TextureFormat::R8 ? 1 : 4;
+    TextureInfo& info = s.textures[id];
+    info = {width, height, format, {}};
+    info.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * bpp, 0);
+    if (pixels != nullptr)
+        std::memcpy(info.pixels.data(), pixels, info.pixels.size());
     if (s.backend)
         s.backend->CreateTexture(id, width, height, format, pixels);
     return id;
@@ -136,6 +147,18 @@ void Renderer::UpdateTexture(uint32_t texture, int x, int y, int width, int heig
         y + height > it->second.height) {
         Log::Error("Renderer: texture update outside texture " + std::to_string(texture));
         return;
+    }
+    if (pixels == nullptr)
+        return;
+    TextureInfo& info = it->second;
+    size_t bpp = info.format == TextureFormat::R8 ? 1 : 4;
+    const auto* src = static_cast<const uint8_t*>(pixels);
+    size_t row = static_cast<size_t>(width) * bpp;
+    for (int r = 0; r < height; ++r) {
+        std::memcpy(&info.pixels[(static_cast<size_t>(y + r) * static_cast<size_t>(info.width) +
+                                  static_cast<size_t>(x)) *
+                                 bpp],
+                    src + static_cast<size_t>(r) * row, row);
     }
     if (s.backend)
         s.backend->UpdateTexture(texture, x, y, width, height, pixels);

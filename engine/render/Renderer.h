@@ -53,9 +53,10 @@ public:
     static int AddOverlayPass(std::function<void(DrawList2D&)> pass);
     static void RemoveOverlayPass(int handle);
 
-    /// A texture the 2D lists (and sprites) can name. pixels may be null (contents undefined until
+    /// A texture the 2D lists (and sprites) can name. pixels may be null (zeros until
     /// updated); rows are tightly packed, first row at the top. Returns 0 only for a bad size.
-    /// Ids stay valid until DestroyTexture (also in the null twin, which only hands out ids).
+    /// Ids stay valid until DestroyTexture (also in the null twin) and across Shutdown and a new
+    /// Initialize: the renderer keeps a CPU copy of the pixels.
     static uint32_t CreateTexture(int width, int height, TextureFormat format, const void* pixels);
     /// Replaces a rectangle (x, y from the top-left) of the texture with tightly packed pixels.
     static void UpdateTexture(uint32_t texture, int x, int y, int width, int height, const void* pixels);

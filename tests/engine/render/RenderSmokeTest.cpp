@@ -204,9 +204,14 @@ TEST_F(RenderSmokeTest, ManyRenderersShareFewDrawCalls) {
 TEST_F(RenderSmokeTest, OverlayListsDrawOverTheSceneInOrder) {
     auto* camGo = GameObject::Create("MainCamera");
     camGo->AddComponent<Camera>()->SetBackgroundColor({0, 0, 1, 1});
+    const uint8_t red[4] = {255, 0, 0, 255};
     const uint8_t green[4] = {0, 255, 0, 255};
-    uint32_t tex = Renderer::CreateTexture(1, 1, TextureFormat::RGBA8, green);
+    uint32_t tex = Renderer::CreateTexture(1, 1, TextureFormat::RGBA8, red);
     ASSERT_NE(tex, 0u);
+    Renderer::UpdateTexture(tex, 0, 0, 1, 1, green);
+    // A new context gets the texture back as last updated.
+    Renderer::Shutdown();
+    ASSERT_TRUE(Renderer::Initialize());
     auto rect = [](DrawList2D& l, Vector2 lo, Vector2 hi, Color c, uint32_t texture,
                    Vector4 shape = Vector4(0)) {
         uint32_t base = static_cast<uint32_t>(l.vertices.size());
