@@ -9,14 +9,11 @@
 #include "engine/physics/RagdollPuppet.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/foundation/ToolManager.h"
-#include "game/runner/CameraAnglePreset.h"
+#include "game/runner/CameraControl.h"
 #include "game/runner/GameContral.h"
 #include "game/runner/Player.h"
 #include "game/runner/RunnerHooks.h"
-#if __has_include("game/runner/WhipTentacle.h")
 #include "game/runner/WhipTentacle.h"
-#define POLYPOD_HAS_WHIP 1
-#endif
 
 namespace game {
 
@@ -42,12 +39,10 @@ void GrowWhip(Player& player) {
     const Vector3 at =
         player.Head != nullptr ? player.Head->GetPosition() : player.GetTransform().GetPosition();
     whip->GetTransform().SetPositionAndRotation(at, engine::Euler(-75.0f, 180.0f, 0.0f));
-#ifdef POLYPOD_HAS_WHIP
     if (auto* tentacle = whip->GetComponent<WhipTentacle>())
         tentacle->Creat(player.GetWide(), player.SkinMat);
     else
         engine::Log::Error("AttackBoss: \"Tentacl_A\" has no WhipTentacle");
-#endif
 }
 
 }  // namespace
@@ -67,8 +62,8 @@ void AttackBoss(Player& player, float multiple) {
 
 void StrikeBoss(Player& player, float multiple) {
     engine::Ref<Player> self(&player);
-    if (RunnerHooks::SwitchCamMode)
-        RunnerHooks::SwitchCamMode(static_cast<int>(CameraAnglePreset::Boss), 0.5f);
+    if (CameraControl::Inst)
+        CameraControl::Inst->SwitchCamMode(CameraAnglePreset::Boss, 0.5f);
     Transform* boss = nullptr;
     if (GameContral::Inst && GameContral::Inst->Map)
         boss = GameContral::Inst->Map->Find("Reward/BossPuppet");

@@ -22,14 +22,17 @@ engine::Routine IHit(engine::Ref<Player> player, engine::Vector3 pos) {
         co_return;
     Player* p = player.Get();
     p->CancelMovement();
-    engine::Tween::To([p] { return TrackAccess::XPos(*p); }, [p](float v) { TrackAccess::XPos(*p) = v; },
-                      pos.x, 0.25f)
-        .SetTarget(p);
-    engine::Tween::To([p] { return TrackAccess::ZPos(*p); }, [p](float v) { TrackAccess::ZPos(*p) = v; },
-                      pos.z, 0.25f)
-        .SetTarget(p);
+    engine::Tween x = engine::Tween::To([p] { return TrackAccess::XPos(*p); },
+                                        [p](float v) { TrackAccess::XPos(*p) = v; }, pos.x, 0.25f)
+                          .SetTarget(p);
+    engine::Tween z = engine::Tween::To([p] { return TrackAccess::ZPos(*p); },
+                                        [p](float v) { TrackAccess::ZPos(*p) = v; }, pos.z, 0.25f)
+                          .SetTarget(p);
     co_await engine::WaitForSeconds{0.25f};
-    // The routine dies with the avatar, so it is still there when the wait ends.
+    // Routines resume before tweens advance, so the glide may still owe its last frame: land it
+    // now, so the lateral target is the landing point itself. The routine dies with the avatar.
+    x.Complete();
+    z.Complete();
     TrackAccess::TargetPosition(*p) = TrackAccess::XPos(*p);
 }
 
