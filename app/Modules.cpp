@@ -9,6 +9,7 @@
 #include "engine/ui/UiComponents.h"
 #include "game/foundation/FoundationComponents.h"
 #include "game/runner/FinaleComponents.h"
+#include "game/runner/RunnerComponents.h"
 
 namespace polypod {
 
@@ -22,6 +23,7 @@ void RegisterModules() {
     engine::RegisterUiComponents();
     game::RegisterFoundationComponents();
     game::RegisterFinaleComponents();
+    game::RegisterRunnerComponents();
 }
 
 }  // namespace polypod

@@ -9,6 +9,7 @@
 #include "game/data/DataContral.h"
 #include "game/foundation/EvtDispatcher.h"
 #include "game/foundation/ToolManager.h"
+#include "game/runner/CameraControl.h"
 #include "game/runner/InputManager.h"
 #include "game/runner/Player.h"
 #include "game/runner/RivalMonster.h"
@@ -84,8 +85,8 @@ void GameContral::Init() {
 void GameContral::DelayedStart() {
     if (RunnerHooks::OpenMainPanel)
         RunnerHooks::OpenMainPanel();
-    if (RunnerHooks::InitCamera)
-        RunnerHooks::InitCamera();
+    if (CameraControl::Inst)
+        CameraControl::Inst->Init();
     if (DataContral::playerData && DataContral::playerData->ShowNewPlayerTutorial) {
         if (RunnerHooks::GameFirstStartTutorial)
             RunnerHooks::GameFirstStartTutorial();

@@ -16,8 +16,10 @@
 #include "game/foundation/ToolManager.h"
 #include "game/runner/AdjustModel.h"
 #include "game/runner/BaseTentacle.h"
+#include "game/runner/CameraAnglePreset.h"
 #include "game/runner/FootPoint.h"
 #include "game/runner/GameContral.h"
+#include "game/runner/Hit.h"
 #include "game/runner/InputManager.h"
 #include "game/runner/RunnerHooks.h"
 
@@ -385,7 +387,7 @@ void Player::End() {
     engine::Tween::To([this] { return m_ZPos; }, [this](float v) { m_ZPos = v; }, z + 10.0f, 2.0f)
         .SetTarget(this);
     if (RunnerHooks::SwitchCamMode)
-        RunnerHooks::SwitchCamMode(2, 0.5f);  // Side
+        RunnerHooks::SwitchCamMode(static_cast<int>(CameraAnglePreset::Side), 0.5f);
     const auto& hs = DataContral::Config.CamHs;
     const float up = hs.size() > 5 ? static_cast<float>(hs[5]) : 0.0f;
     ChangeOffset(Vector3(0.0f, up, -2.5f), 0.5f, [] {
@@ -394,6 +396,10 @@ void Player::End() {
                 RunnerHooks::ShowBattle();
         });
     });
+}
+
+void Player::Hit(const Vector3& pos) {
+    game::Hit(*this, pos);
 }
 
 void Player::Fail() {

@@ -80,6 +80,8 @@ public:
     void Fail();
     void Finish();
     void SetMultiple(float m) { Multiple = m; }
+    /// Knocked back 5 units away from pos (horizontally), landing inside the lateral bound.
+    void Hit(const engine::Vector3& pos);
 
     /// clamp(InitNum, 0, 50) / 50.
     float GetWide() const;

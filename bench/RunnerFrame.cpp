@@ -1,0 +1,183 @@
+// One runner frame without drawing: the avatar at count 50 (52 stepping tentacles) walking the
+// track, six rival-sized bodies of 30 tentacles each walking beside it, the camera following.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/content/Content.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Objects.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/storage/Storage.h"
+#include "game/data/DataContral.h"
+#include "game/data/GameConfigurationsCodec.h"
+#include "game/foundation/FoundationComponents.h"
+#include "game/runner/BaseTentacle.h"
+#include "game/runner/CameraComponents.h"
+#include "game/runner/CameraControl.h"
+#include "game/runner/FootPoint.h"
+#include "game/runner/Player.h"
+#include "game/runner/RunnerComponents.h"
+#include "game/runner/RunnerHooks.h"
+#include "game/runner/TentacleOwner.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector3;
+
+constexpr int kRivals = 6;
+constexpr int kRivalTentacles = 30;
+
+// A rival-sized body: a head over a ring of foot points, walking straight ahead, re-planting
+// tentacles the way the avatar does.
+class BenchBody : public engine::Behaviour, public game::TentacleOwner {
+    POLYPOD_COMPONENT(BenchBody)
+public:
+    Transform* Head = nullptr;
+    std::vector<game::FootPoint*> Points;
+    std::vector<engine::Ref<game::BaseTentacle>> Tentacles;
+    float Speed = 5.0f;
+
+    void Update() override {
+        Transform& t = GetTransform();
+        t.SetPosition(t.GetPosition() + Vector3(0, 0, Speed * engine::Time::GetDeltaTime()));
+    }
+    void Plant(int index, const Vector3& at) {
+        Transform* spawned = game::RunnerHooks::Spawn("Tentacl_UV", &GetTransform());
+        auto* tentacle = spawned->GetGameObject().GetComponent<game::BaseTentacle>();
+        Tentacles.emplace_back(tentacle);
+        tentacle->SetWide(0.6f, true);
+        tentacle->Init(Head, &GetTransform(), index, Points[static_cast<size_t>(index)], at);
+    }
+    void ReleaseTentacle(game::BaseTentacle* tentacle, int index, game::FootPoint*) override {
+        std::erase(Tentacles, engine::Ref<game::BaseTentacle>(tentacle));
+        Plant(index, Vector3(0.0f));
+    }
+};
+
+BenchBody* MakeRival(const Vector3& at) {
+    GameObject* body = GameObject::Create("Rival");
+    body->GetTransform().SetPosition(at);
+    auto* b = body->AddComponent<BenchBody>();
+    GameObject* head = GameObject::Create("Head");
+    head->GetTransform().SetParent(&body->GetTransform(), false);
+    head->GetTransform().SetLocalPosition(Vector3(0, 1.2f, 0));
+    b->Head = &head->GetTransform();
+    for (int i = 0; i < kRivalTentacles; ++i) {
+        GameObject* foot = GameObject::Create("P");
+        foot->GetTransform().SetParent(&body->GetTransform(), false);
+        const float a = 6.2831853f * static_cast<float>(i) / kRivalTentacles;
+        const float r = 1.2f + 0.5f * static_cast<float>(i % 3);
+        foot->GetTransform().SetLocalPosition(Vector3(std::sin(a) * r, -at.y, std::cos(a) * r + 0.8f));
+        b->Points.push_back(foot->AddComponent<game::FootPoint>());
+    }
+    // Staggered first plants, so the legs step at different moments.
+    for (int i = 0; i < kRivalTentacles; ++i) {
+        const Vector3 p = b->Points[static_cast<size_t>(i)]->GetPlanePos();
+        b->Plant(i, p - Vector3(0, 0, 2.9f * static_cast<float>((i * 7) % 10) / 10.0f));
+    }
+    return b;
+}
+
+bool LoadData() {
+    if (!game::DataContral::LoadResourcesConfig())
+        return false;
+    std::ifstream in(std::string(POLYPOD_CONTENT_DIR) + "/StreamingAssets/GameConfigurations.bin",
+                     std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    game::GameConfigurations config;
+    if (!game::GameConfigurationsCodec::Decode(bytes.str(), config))
+        return false;
+    game::DataContral::SetExcleData(std::move(config));
+    game::DataContral::LoadRecords();
+    return true;
+}
+
+void BM_RunnerFrame(benchmark::State& state) {
+    engine::Engine::Reset();
+    engine::Log::SetSink([](const engine::LogEntry&) {});
+    engine::Random::InitState(7);
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("polypod-bench-runner-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    engine::Application::SetContentPath(POLYPOD_CONTENT_DIR);
+    engine::Application::SetPersistentDataPath(dir.string());
+    engine::InstallContent();
+    engine::Input::Install();
+    engine::RegisterPhysicsComponents();
+    engine::RegisterRenderComponents();
+    game::RegisterFoundationComponents();
+    game::RegisterRunnerComponents();
+    game::RegisterCameraComponents();
+    game::DataContral::ResetForTests();
+    game::RunnerHooks::ResetForTests();
+    if (!LoadData()) {
+        state.SkipWithError("the data layer did not load");
+        return;
+    }
+    game::DataContral::GetCurrentWorld().Num.SetLV(50);
+
+    // A long ground strip on layer 12; the bodies walk up it for the whole run.
+    GameObject* ground = GameObject::Create("Ground");
+    ground->SetLayer(12);
+    ground->GetTransform().SetPosition(Vector3(0, -0.5f, 20000));
+    ground->AddComponent<engine::BoxCollider>()->SetSize(Vector3(60, 1, 40100));
+
+    GameObject* tpl = engine::Resources::Load("Avatar/Player");
+    GameObject* avatar = tpl != nullptr ? engine::Instantiate(*tpl) : nullptr;
+    if (avatar == nullptr) {
+        state.SkipWithError("Avatar/Player did not load");
+        return;
+    }
+    auto* player = avatar->GetComponent<game::Player>();
+    player->SetAutoMoveForward(true);
+    player->Init();
+
+    GameObject* camera = GameObject::Create("MainCamera");
+    camera->AddComponent<game::CameraControl>()->Init();
+
+    std::vector<BenchBody*> rivals;
+    for (int i = 0; i < kRivals; ++i) {
+        const float x = (i % 2 == 0 ? 1.0f : -1.0f) * (4.0f + 3.0f * static_cast<float>(i / 2));
+        rivals.push_back(MakeRival(Vector3(x, 0.65f, 3.0f * static_cast<float>(i))));
+    }
+    engine::Engine::StepFrames(60);  // past the start: legs grown, first steps taken
+
+    int tentacles = 0;
+    for (auto _ : state) {
+        engine::Engine::Step(1.0f / 60.0f);
+        tentacles = player->GetTentacleCount();
+        for (BenchBody* r : rivals)
+            tentacles += static_cast<int>(r->Tentacles.size());
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["tentacles"] = static_cast<double>(tentacles);
+    state.counters["avatar_z"] = player->GetTransform().GetPosition().z;
+
+    engine::Engine::Reset();
+    game::DataContral::ResetForTests();
+    engine::Log::SetSink({});
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_RunnerFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,189 @@
+// The level controller: which map a level plays, what the SDK hears at the start, the delayed
+// start, the rivals' tips, the skin preview and the development keys.
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/input/InputFeed.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "game/runner/CameraControl.h"
+#include "game/runner/GameContral.h"
+#include "game/runner/InputManager.h"
+#include "game/runner/RivalMonster.h"
+#include "tests/game/runner/RunnerTest.h"
+
+namespace game::testing {
+namespace {
+
+class Rival : public engine::Behaviour, public RivalMonster {
+    POLYPOD_COMPONENT(Rival)
+public:
+    void StartRun() override { ++Runs; }
+    void RefreshTipColor(int num) override { Tips.push_back(num); }
+    int Runs = 0;
+    std::vector<int> Tips;
+};
+
+class GameContralTest : public RunnerTest {
+protected:
+    /// Loads the runner scene of the saved level and waits for the delayed start.
+    GameContral* Boot(int level) {
+        LoadData();
+        DataContral::playerData->Level = level;
+        engine::SceneManager::LoadScene(DataContral::Player->GetSceneName());
+        Frames(1);
+        if (!GameContral::Inst)
+            return nullptr;
+        FramesUntil([] { return GameContral::Inst->IsReady; }, 2.0f);
+        return GameContral::Inst.Get();
+    }
+};
+
+TEST_F(GameContralTest, MapNumberCyclesThroughTheLaterMaps) {
+    struct Case {
+        int level, map;
+    } cases[] = {{0, 1},   {1, 2},   {29, 30}, {30, 11}, {31, 12},
+                 {49, 30}, {50, 11}, {69, 30}, {70, 11}, {1000, 21}};
+    for (const auto& c : cases)
+        EXPECT_EQ(GameContral::GetMapNum(c.level), c.map) << c.level;
+}
+
+TEST_F(GameContralTest, StartUpLoadsTheMapThenOpensThePanelHalfASecondLater) {
+    int panels = 0;
+    RunnerHooks::OpenMainPanel = [&] { ++panels; };
+    LoadData();
+    DataContral::playerData->Level = 2;
+    engine::SceneManager::LoadScene("S1");
+    Frames(2);
+    ASSERT_TRUE(GameContral::Inst);
+    GameContral* gc = GameContral::Inst.Get();
+    ASSERT_TRUE(gc->Map);
+    EXPECT_EQ(gc->Map->GetGameObject().GetName(), "L3");
+    EXPECT_FALSE(gc->UISkinShow->GetGameObject().IsActiveSelf());
+    EXPECT_TRUE(gc->player->IsInit);
+    EXPECT_FALSE(gc->IsReady);
+    EXPECT_EQ(panels, 0);
+    ASSERT_TRUE(CameraControl::Inst);
+    EXPECT_FALSE(CameraControl::Inst->IsInitialized());
+    Frames(25);
+    EXPECT_EQ(panels, 0);
+    Frames(10);
+    EXPECT_TRUE(gc->IsReady);
+    EXPECT_EQ(panels, 1);
+    EXPECT_TRUE(CameraControl::Inst->IsInitialized());
+    EXPECT_FALSE(InputManager::Instance()->IsReady) << "input waits for the start button";
+}
+
+TEST_F(GameContralTest, StartPlayReportsTheOneBasedLevelAndStartsTheRivals) {
+    std::vector<int> started;
+    RunnerHooks::LevelStart = [&](int level) { started.push_back(level); };
+    RunnerHooks::OpenMainPanel = [] {};
+    for (int level : {0, 2}) {
+        ASSERT_NE(Boot(level), nullptr);
+        // Rivals found when the map loaded; here two stand-ins are placed before the start.
+        auto* a = engine::GameObject::Create("RivalA")->AddComponent<Rival>();
+        auto* b = engine::GameObject::Create("RivalB")->AddComponent<Rival>();
+        GameContral::Inst->AIs = {a, b};
+        GameContral::Inst->StartPlay();
+        EXPECT_EQ(a->Runs, 1);
+        EXPECT_EQ(b->Runs, 1);
+        GameContral::Inst->RefreshAITipState(7);
+        EXPECT_EQ(a->Tips, std::vector<int>{7});
+        DataContral::ResetForTests();
+    }
+    EXPECT_EQ(started, (std::vector<int>{1, 3}));
+}
+
+TEST_F(GameContralTest, TutorialStartsOnceWhenTheRecordAsksForIt) {
+    int tutorials = 0;
+    RunnerHooks::GameFirstStartTutorial = [&] { ++tutorials; };
+    LoadData();
+    DataContral::playerData->ShowNewPlayerTutorial = true;
+    engine::SceneManager::LoadScene("S1");
+    Frames(1);
+    ASSERT_TRUE(FramesUntil([] { return GameContral::Inst && GameContral::Inst->IsReady; }, 2.0f));
+    EXPECT_EQ(tutorials, 1);
+    EXPECT_FALSE(DataContral::playerData->ShowNewPlayerTutorial);
+    engine::SceneManager::LoadScene("S1");
+    Frames(2);
+    ASSERT_TRUE(FramesUntil([] { return GameContral::Inst && GameContral::Inst->IsReady; }, 2.0f));
+    EXPECT_EQ(tutorials, 1);
+}
+
+TEST_F(GameContralTest, ShowSkinSetsTheCoverAndTheMaterial) {
+    GameContral* gc = Boot(0);
+    ASSERT_NE(gc, nullptr);
+    engine::Transform* cover = gc->UISkinShow->Find("Progress");
+    auto meshes = gc->UISkinShow->Find("Player/Tentacles")
+                      ->GetGameObject()
+                      .GetComponentsInChildren<engine::SkinnedMeshRenderer>(true);
+    ASSERT_FALSE(meshes.empty());
+    const std::string before = meshes[0]->GetMaterial();
+
+    struct Case {
+        bool show;
+        float progress;
+        int skin;
+        bool coverShown;
+        float coverY;
+    } cases[] = {{true, 0.0f, -1, true, 1.0f},
+                 {true, 0.25f, -1, true, 0.75f},
+                 {true, 1.0f, -1, false, 0.0f},
+                 {false, 0.0f, -1, true, 1.0f}};
+    for (const auto& c : cases) {
+        gc->ShowSkin(c.show, c.progress, c.skin);
+        EXPECT_EQ(gc->UISkinShow->GetGameObject().IsActiveSelf(), c.show);
+        EXPECT_EQ(cover->GetGameObject().IsActiveSelf(), c.coverShown) << c.progress;
+        EXPECT_FLOAT_EQ(cover->GetLocalScale().y, c.coverY);
+        EXPECT_EQ(meshes[0]->GetMaterial(), before) << "skin -1 leaves the material";
+    }
+    gc->ShowSkin(true, 0.5f, 4);
+    for (auto* m : meshes)
+        EXPECT_EQ(m->GetMaterial(), DataContral::Config.Skins[4]);
+    gc->ShowSkin(true, 0.5f, 99);  // no such skin: said, nothing changes
+    EXPECT_EQ(meshes[0]->GetMaterial(), DataContral::Config.Skins[4]);
+    EXPECT_TRUE(LogHas("no skin 99"));
+}
+
+TEST_F(GameContralTest, DebugKeysAddThreeAndToggleThePanel) {
+    int toggles = 0;
+    RunnerHooks::ToggleDebugPanel = [&] { ++toggles; };
+    GameContral* gc = Boot(0);
+    ASSERT_NE(gc, nullptr);
+    const int before = gc->player->InitNum;
+    engine::InputFeed::KeyDown(engine::Key::S);
+    Frames(1);
+    engine::InputFeed::KeyUp(engine::Key::S);
+    Frames(1);
+    EXPECT_EQ(gc->player->InitNum, before + 3);
+    EXPECT_EQ(gc->player->GetTentacleCount(), before + 5);
+    engine::InputFeed::KeyDown(engine::Key::Space);
+    Frames(1);
+    EXPECT_EQ(toggles, 1);
+    EXPECT_FLOAT_EQ(gc->EarningSpeed(), 0.0f);
+}
+
+TEST_F(GameContralTest, EveryRunnerSceneLoadsItsOwnLook) {
+    std::vector<engine::Color> skies;
+    for (int scene = 1; scene <= 5; ++scene) {
+        LoadData();
+        std::string name = "S";
+        name += std::to_string(scene);
+        engine::SceneManager::LoadScene(name);
+        Frames(2);
+        ASSERT_TRUE(GameContral::Inst) << "S" << scene;
+        ASSERT_TRUE(GameContral::Inst->player != nullptr);
+        EXPECT_EQ(GameContral::Inst->player->Points.size(), 52u);
+        EXPECT_EQ(GameContral::Inst->player->HeadModel->GetChildCount(), 9);
+        auto* cam = engine::GameObject::Find("MainCamera")->GetComponent<engine::Camera>();
+        ASSERT_NE(cam, nullptr);
+        for (const auto& sky : skies)
+            EXPECT_FALSE(sky == cam->GetBackgroundColor()) << "S" << scene << " repeats a sky";
+        skies.push_back(cam->GetBackgroundColor());
+        DataContral::ResetForTests();
+    }
+    EXPECT_EQ(LogErrors(), 0);
+}
+
+}  // namespace
+}  // namespace game::testing

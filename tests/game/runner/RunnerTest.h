@@ -1,0 +1,83 @@
+// Fixture for the runner: a clean engine with the runner's components registered, no hooks
+// installed, and helpers to load the data layer and to build an avatar on a strip of ground.
+#pragma once
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/content/Content.h"
+#include "engine/content/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
+#include "game/data/DataContral.h"
+#include "game/data/GameConfigurationsCodec.h"
+#include "game/foundation/EvtDispatcher.h"
+#include "game/foundation/FoundationComponents.h"
+#include "game/runner/CameraComponents.h"
+#include "game/runner/Player.h"
+#include "game/runner/RunnerComponents.h"
+#include "game/runner/RunnerHooks.h"
+#include "tests/support/EngineTest.h"
+
+namespace game::testing {
+
+class RunnerTest : public engine::testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::InstallContent();
+        engine::Input::Install();
+        engine::RegisterPhysicsComponents();
+        engine::RegisterRenderComponents();
+        RegisterFoundationComponents();
+        RegisterRunnerComponents();
+        RegisterCameraComponents();
+        DataContral::ResetForTests();
+        EvtDispatcher::ResetForTests();
+        RunnerHooks::ResetForTests();
+    }
+    void TearDown() override {
+        RunnerHooks::ResetForTests();
+        EngineTest::TearDown();
+        DataContral::ResetForTests();
+        EvtDispatcher::ResetForTests();
+    }
+
+    /// The tuning record, the shipped tables and fresh save records, as the boot loads them.
+    static void LoadData() {
+        ASSERT_TRUE(DataContral::LoadResourcesConfig());
+        std::ifstream in(ContentDir() + "/StreamingAssets/GameConfigurations.bin", std::ios::binary);
+        ASSERT_TRUE(in) << "GameConfigurations.bin was not built";
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        GameConfigurations config;
+        ASSERT_TRUE(GameConfigurationsCodec::Decode(bytes.str(), config));
+        DataContral::SetExcleData(std::move(config));
+        DataContral::LoadRecords();
+    }
+
+    /// A ground box on layer 12 with its top at height 0, from z -20 to z 180.
+    static engine::GameObject* MakeGround(float width = 40.0f) {
+        engine::GameObject* ground = engine::GameObject::Create("Ground");
+        ground->SetLayer(12);
+        ground->GetTransform().SetPosition({0.0f, -0.5f, 80.0f});
+        ground->AddComponent<engine::BoxCollider>()->SetSize({width, 1.0f, 200.0f});
+        return ground;
+    }
+
+    /// The authored avatar, awake in the scene.
+    static Player* MakeAvatar() {
+        engine::GameObject* tpl = engine::Resources::Load("Avatar/Player");
+        if (tpl == nullptr)
+            return nullptr;
+        engine::GameObject* avatar = engine::Instantiate(*tpl);
+        return avatar != nullptr ? avatar->GetComponent<Player>() : nullptr;
+    }
+};
+
+}  // namespace game::testing
