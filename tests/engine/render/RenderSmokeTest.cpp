@@ -92,6 +92,7 @@ protected:
 
 TEST_F(RenderSmokeTest, DemoObjectsStandOutFromTheSky) {
     LoadDemo();
+    Frames(20);  // sparks in flight, the tube in motion
     Image img = Shot("demo");
     ASSERT_EQ(img.width, kWidth);
     Camera* cam = Camera::GetMain();
