@@ -312,3 +312,69 @@ TEST_F(TrackItemTest, RandomMovePointWandersInsideItsBoxAndStopsWhenDisabled) {
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(TrackItemTest, ShippedItemsKeepTheirContract) {
+    Player* player = Avatar();
+    ASSERT_NE(player, nullptr);
+    struct Case {
+        const char* path;
+        const char* label;  // text shown once placed ("" for none)
+        int num;            // InitNum after the avatar runs through (from 5)
+    };
+    const Case cases[] = {
+        {"Items/Door", "Num", 10},      {"Items/DoorMinus", "Num", 0},
+        {"Items/DoorMove", "Num", 10},  {"Items/DoorMinusMove", "Num", 0},
+        {"Items/Saw", "", 2},           {"Items/Spikes", "", 3},
+        {"Items/Bomb", "", 1},          {"Items/Wall", "", 0},
+        {"Items/Soldiers", "Value", 5}, {"Items/Crate", "", 5},
+        {"Items/Diamond", "", 5},       {"Items/MoveRange", "", 5},
+        {"Items/Finish", "", 5},        {"Items/Bumper", "", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        engine::GameObject* tpl = engine::Resources::Load(c.path);
+        ASSERT_NE(tpl, nullptr);
+        GameObject* item = engine::Instantiate(*tpl);
+        item->GetTransform().SetPosition({0, 0, 40});
+        Frames(1);
+        if (*c.label != '\0') {
+            EXPECT_FALSE(Text(item->GetTransform(), c.label).empty());
+        }
+        player->InitNum = 5;
+        player->GetTransform().SetPosition(item->GetTransform().GetPosition());  // swinging ones start aside
+        Frames(3);
+        // A count of 0 or less fails the run; the count itself is kept at 0.
+        EXPECT_EQ(player->InitNum, c.num);
+        player->GetGameObject().SetActive(true);
+        player->GetTransform().SetPosition({0, 0, -10});
+        Frames(3);
+        engine::DestroyImmediate(item);
+    }
+}
+
+TEST_F(TrackItemTest, ShippedCrateOpensAndBlockScatters) {
+    Player* player = Avatar();
+    ASSERT_NE(player, nullptr);
+    GameObject* crate = engine::Instantiate(*engine::Resources::Load("Items/Crate"));
+    crate->GetTransform().SetPosition({0, 0, 40});
+    GameObject* block = engine::Instantiate(*engine::Resources::Load("Items/Soldiers"));
+    block->GetTransform().SetPosition({0, 0, 60});
+    Frames(1);
+    EXPECT_EQ(Text(*block->GetComponent<Soldiers>(), "Value"), "x2");
+    const engine::Quaternion shut = crate->GetTransform().Find("Crate/Lid")->GetLocalRotation();
+    Touch(*player, *crate->GetComponent<Soldiers>());
+    FramesUntil([] { return false; }, 0.5f);
+    EXPECT_GT(engine::Distance(crate->GetTransform().Find("Crate/Lid")->GetLocalEulerAngles(),
+                               engine::ToEuler(shut)),
+              60.0f);
+    Touch(*player, *block->GetComponent<Soldiers>());
+    EXPECT_FLOAT_EQ(player->Multiple, 2.0f);
+    EXPECT_FALSE(Active(*block->GetComponent<Soldiers>(), "Model"));
+    EXPECT_TRUE(Active(*block->GetComponent<Soldiers>(), "Fragment"));
+}
+
+}  // namespace
+}  // namespace game::testing
