@@ -10,6 +10,7 @@
 #include "game/foundation/FoundationComponents.h"
 #include "game/runner/FinaleComponents.h"
 #include "game/runner/RunnerComponents.h"
+#include "game/runner/TrackItemComponents.h"
 
 namespace polypod {
 
@@ -24,6 +25,7 @@ void RegisterModules() {
     game::RegisterFoundationComponents();
     game::RegisterFinaleComponents();
     game::RegisterRunnerComponents();
+    game::RegisterTrackItemComponents();
 }
 
 }  // namespace polypod
