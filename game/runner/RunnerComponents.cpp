@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/runner/AdjustModel.h"
 #include "game/runner/BaseTentacle.h"
+#include "game/runner/CameraComponents.h"
 #include "game/runner/Door.h"
 #include "game/runner/FootPoint.h"
 #include "game/runner/GameContral.h"
@@ -25,6 +26,8 @@ void RegisterRunnerComponents() {
     ComponentRegistry::Register<Plane>();
     ComponentRegistry::Register<TriggerItem>();
     ComponentRegistry::Register<Door>();
+    // The runner scenes carry the camera controller, so they cannot load without it.
+    RegisterCameraComponents();
     // Until the effects pool takes over, the runner's own pool finds its effects here.
     RunnerPool::SetPath("Upgrade", "Avatar/Upgrade");
     RunnerPool::SetPath("Death", "Avatar/Death");
