@@ -104,5 +104,52 @@ TEST_F(RunnerScenarioTest, DragSteersTheMonsterThatWalksOnPooledTentacles) {
     EXPECT_EQ(LogErrors(), 0);
 }
 
+TEST_F(RunnerScenarioTest, DragsMoveTheTargetByTheirHorizontalMotionOnly) {
+    LoadData();
+    engine::Screen::SetSize(540, 960);
+    engine::SceneManager::LoadScene("S1");
+    Frames(1);
+    ASSERT_TRUE(GameContral::Inst);
+    ASSERT_TRUE(FramesUntil([] { return GameContral::Inst->IsReady; }, 2.0f));
+    Player* player = GameContral::Inst->player;
+
+    // Before start the input manager ignores the pointer.
+    InputManager::Instance()->IsReady = false;
+    RunnerHooks::OpenMainPanel = [] {};  // a main panel is up: a press does not start the run
+    InputFeed::PointerDown(Vector2(270, 300));
+    Frames(1);
+    InputFeed::PointerMove(Vector2(400, 300));
+    Frames(1);
+    EXPECT_FLOAT_EQ(player->GetTargetPosition(), 0.0f);
+    EXPECT_FALSE(player->GetHasInput());
+    InputFeed::PointerUp(Vector2(400, 300));
+    Frames(2);
+    // What the start button does.
+    InputManager::Instance()->IsReady = true;
+    GameContral::Inst->StartPlay();
+    ASSERT_GT(player->m_MaxXPosition, 2.0f) << "the MoveRange marker sets the bound";
+
+    // A new press somewhere else: its first frame moves nothing, vertical motion moves nothing.
+    InputFeed::PointerDown(Vector2(100, 300));
+    Frames(1);
+    EXPECT_FLOAT_EQ(player->GetTargetPosition(), 0.0f);
+    EXPECT_TRUE(player->GetHasInput());
+    InputFeed::PointerMove(Vector2(100, 700));
+    Frames(1);
+    EXPECT_FLOAT_EQ(player->GetTargetPosition(), 0.0f);
+    // A quarter of the screen to the right: 0.25 * 1.5 * 4 = 1.5 units.
+    InputFeed::PointerMove(Vector2(235, 700));
+    Frames(1);
+    EXPECT_NEAR(player->GetTargetPosition(), 1.5f, 1e-4f);
+    // Lifting the finger ends the drag; the avatar coasts to a stop where it is.
+    InputFeed::PointerUp(Vector2(235, 700));
+    Frames(2);
+    EXPECT_FALSE(player->GetHasInput());
+    const float x = player->GetTransform().GetPosition().x;
+    Frames(30);
+    EXPECT_FLOAT_EQ(player->GetTransform().GetPosition().x, x);
+    EXPECT_FLOAT_EQ(player->GetSpeed(), 0.0f);
+}
+
 }  // namespace
 }  // namespace game::testing
