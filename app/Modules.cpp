@@ -7,10 +7,13 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "game/boot/BootComponents.h"
 #include "game/foundation/FoundationComponents.h"
+#include "game/platform/PlatformComponents.h"
 #include "game/runner/FinaleComponents.h"
 #include "game/runner/RunnerComponents.h"
-#include "game/runner/TrackItemComponents.h"
+#include "game/ui/EffectsComponents.h"
+#include "game/ui/GameUiComponents.h"
 
 namespace polypod {
 
@@ -25,7 +28,10 @@ void RegisterModules() {
     game::RegisterFoundationComponents();
     game::RegisterFinaleComponents();
     game::RegisterRunnerComponents();
-    game::RegisterTrackItemComponents();
+    game::RegisterPlatformComponents();
+    game::RegisterGameUiComponents();
+    game::RegisterEffectsComponents();
+    game::RegisterBootComponents();
 }
 
 }  // namespace polypod

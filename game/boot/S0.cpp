@@ -1,0 +1,48 @@
+#include "game/boot/S0.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "game/boot/GameSupport.h"
+#include "game/data/DataContral.h"
+#include "game/foundation/ToolManager.h"
+#include "game/platform/SDKManager.h"
+#include "game/ui/LoadPanel.h"
+#include "game/ui/UIRoot.h"
+
+namespace game {
+
+void S0::Awake() {
+    // The boot scene lists the SDK bridge before this object, so its Inst is set by now.
+    if (SDKManager::Inst)
+        SDKManager::Inst->Init();
+    else
+        engine::Log::Error("S0: no SDKManager in the boot scene; the boot will wait for ever");
+}
+
+void S0::Start() {
+    engine::Application::SetTargetFrameRate(kFrameRate);
+    if (UIRoot::Inst)
+        UIRoot::Inst->Add<LoadPanel>();
+    engine::Ref<S0> self(this);
+    DataContral::LoadData(*ToolManager::inst(), [self] {
+        if (self)
+            self->StartCoroutine(self->IWaitSDK());
+    });
+}
+
+engine::Routine S0::IWaitSDK() {
+    while (!SDKManager::Inst || !SDKManager::Inst->IsReadey)
+        co_await engine::NextFrame{};
+    engine::Log::Info("start");
+    if (GameSupport::Inst)
+        GameSupport::Inst->Init();
+    engine::SceneManager::LoadScene(DataContral::Player->GetSceneName());
+    if (UIRoot::Inst) {
+        if (LoadPanel* panel = UIRoot::Inst->Get<LoadPanel>())
+            panel->Show(1);
+    }
+}
+
+}  // namespace game

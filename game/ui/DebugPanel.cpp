@@ -1,0 +1,70 @@
+#include "game/ui/DebugPanel.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "game/runner/RunnerHooks.h"
+#include "game/ui/UIRoot.h"
+
+namespace game {
+
+namespace {
+
+template <class T>
+T* PartAt(engine::Transform& root, const char* path) {
+    engine::Transform* t = root.Find(path);
+    return t ? t->GetGameObject().GetComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+void DebugPanel::Awake() {
+    CloseBtn = PartAt<engine::Button>(GetTransform(), "Close");
+    AddBtn = PartAt<engine::Button>(GetTransform(), "Root/Add");
+    Money = PartAt<engine::InputField>(GetTransform(), "Root/Money/InputField");
+    Power = PartAt<engine::InputField>(GetTransform(), "Root/Power/InputField");
+    Coin = PartAt<engine::InputField>(GetTransform(), "Root/Coin/InputField");
+}
+
+void DebugPanel::Init() {
+    BasePanel::Init();
+    if (CloseBtn)
+        CloseBtn->onClick.AddListener(this, [this] { CloseBtnCB(); });
+    if (AddBtn)
+        AddBtn->onClick.AddListener(this, [this] { AddBtnCB(); });
+}
+
+float DebugPanel::GetNum(const engine::InputField& field) {
+    const std::string& text = field.GetText();
+    if (text.empty())
+        return 0;
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const float parsed = std::strtof(begin, &end);
+    // Trailing spaces are fine; anything else means the text is not a number.
+    while (end != nullptr && *end == ' ')
+        ++end;
+    if (end == begin || end == nullptr || *end != '\0' || !std::isfinite(parsed)) {
+        engine::Log::Info("DebugPanel: \"" + text + "\" is not a number");
+        return 0;
+    }
+    return std::fabs(parsed);
+}
+
+void DebugPanel::AddBtnCB() {
+    const float amount = Money ? GetNum(*Money) : 0.0f;
+    // MainPanel.SetMoney, installed by the main panel.
+    if (RunnerHooks::SetMoney)
+        RunnerHooks::SetMoney(amount);
+}
+
+void DebugPanel::CloseBtnCB() {
+    if (UIRoot::Inst)
+        UIRoot::Inst->Close<DebugPanel>();
+}
+
+}  // namespace game

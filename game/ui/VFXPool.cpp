@@ -1,0 +1,122 @@
+#include "game/ui/VFXPool.h"
+
+#include <algorithm>
+
+#include "engine/content/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Objects.h"
+
+namespace game {
+
+void VFXPool::Awake() {
+    for (const PreloadEntry& p : Preload) {
+        Entry* entry = FindEntry(p.Name);
+        if (entry == nullptr)
+            continue;
+        for (int i = 0; i < p.Count; ++i) {
+            engine::GameObject* copy = MakeCopy(p.Name, *entry, &GetTransform());
+            copy->SetActive(false);
+            entry->Free.emplace_back(copy);
+        }
+    }
+}
+
+VFXPool::Entry* VFXPool::FindEntry(const std::string& name) {
+    auto it = m_Entries.find(name);
+    if (it == m_Entries.end()) {
+        Entry entry;
+        // Only a path that exists is loaded, so a miss in the folder logs nothing by itself.
+        if (!Folder.empty() && engine::Resources::LoadText(Folder + name))
+            entry.Template = engine::Resources::Load(Folder + name);
+        else if (engine::Resources::LoadText(name))
+            entry.Template = engine::Resources::Load(name);
+        if (entry.Template == nullptr) {
+            entry.Missing = true;
+            engine::Log::Error("VFX: no effect template \"" + name + "\" (looked in Resources/" + Folder +
+                               " and Resources/)");
+        }
+        it = m_Entries.emplace(name, std::move(entry)).first;
+    }
+    return it->second.Missing ? nullptr : &it->second;
+}
+
+engine::GameObject* VFXPool::MakeCopy(const std::string& name, Entry& entry, engine::Transform* parent) {
+    std::erase_if(m_Owned, [](const auto& kv) { return !kv.second.Object; });
+    engine::GameObject* copy = engine::Instantiate(*entry.Template, parent, false);
+    ++entry.Created;
+    m_Owned[copy] = Owned{engine::Ref<engine::GameObject>(copy), name};
+    return copy;
+}
+
+engine::Transform* VFXPool::Spawn(const std::string& name, engine::Transform* parent) {
+    Entry* entry = FindEntry(name);
+    if (entry == nullptr)
+        return nullptr;
+    if (parent == nullptr)
+        parent = &GetTransform();
+    while (!entry->Free.empty()) {
+        engine::Ref<engine::GameObject> ref = entry->Free.back();
+        entry->Free.pop_back();
+        engine::GameObject* object = ref.Get();
+        if (object == nullptr)
+            continue;  // died with a parent outside the pool
+        engine::Transform& t = object->GetTransform();
+        const engine::Transform& tpl = entry->Template->GetTransform();
+        t.SetParent(parent, false);
+        t.SetLocalPosition(tpl.GetLocalPosition());
+        t.SetLocalRotation(tpl.GetLocalRotation());
+        t.SetLocalScale(tpl.GetLocalScale());
+        object->SetActive(true);
+        return &t;
+    }
+    return &MakeCopy(name, *entry, parent)->GetTransform();
+}
+
+void VFXPool::Despawn(engine::Transform& tra) {
+    engine::GameObject& object = tra.GetGameObject();
+    auto owned = m_Owned.find(&object);
+    if (owned != m_Owned.end() && owned->second.Object.Get() != &object)
+        owned = m_Owned.end();  // a freed copy's address, reused
+    std::string name;
+    if (owned != m_Owned.end()) {
+        name = owned->second.Name;
+    } else {
+        // Spawned by an earlier scene's pool under an object that outlived it (a panel).
+        name = object.GetName();
+        if (FindEntry(name) == nullptr) {
+            engine::Log::Error("VFX: \"" + name + "\" was not spawned by the effects pool; hidden instead");
+            object.SetActive(false);
+            return;
+        }
+        m_Owned[&object] = Owned{engine::Ref<engine::GameObject>(&object), name};
+    }
+    Entry& entry = m_Entries[name];
+    const bool waiting =
+        std::any_of(entry.Free.begin(), entry.Free.end(),
+                    [&](const engine::Ref<engine::GameObject>& r) { return r.Get() == &object; });
+    object.SetActive(false);
+    tra.SetParent(&GetTransform(), false);
+    if (!waiting)
+        entry.Free.emplace_back(&object);
+}
+
+bool VFXPool::Owns(const engine::GameObject& object) const {
+    auto it = m_Owned.find(&object);
+    return it != m_Owned.end() && it->second.Object.Get() == &object;
+}
+
+int VFXPool::GetCreatedCount(const std::string& name) const {
+    auto it = m_Entries.find(name);
+    return it == m_Entries.end() ? 0 : it->second.Created;
+}
+
+int VFXPool::GetFreeCount(const std::string& name) const {
+    auto it = m_Entries.find(name);
+    if (it == m_Entries.end())
+        return 0;
+    return static_cast<int>(std::count_if(it->second.Free.begin(), it->second.Free.end(),
+                                          [](const engine::Ref<engine::GameObject>& r) { return bool(r); }));
+}
+
+}  // namespace game
