@@ -312,6 +312,12 @@ std::string MeshPrimitives::Normalize(const std::string& name) {
     return Builders().count(key) ? key : std::string();
 }
 
+bool MeshPrimitives::ScalesLinearly(const std::string& name) {
+    std::string key = Normalize(name);
+    return key == "box" || key == "cube" || key == "sphere" || key == "cylinder" || key == "cone" ||
+           key == "plane" || key == "quad" || key == "gem";
+}
+
 bool MeshPrimitives::IsKnown(const std::string& name) {
     return !Normalize(name).empty();
 }

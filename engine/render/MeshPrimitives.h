@@ -39,6 +39,9 @@ public:
     static bool IsKnown(const std::string& name);
     /// Builds the named primitive; an unknown name yields an empty mesh.
     static MeshData Build(const std::string& name, const MeshParams& params);
+    /// True when the mesh at a size equals the unit-size mesh scaled by it (box, sphere,
+    /// cylinder, cone, plane, quad, gem), so renderers may share the unit mesh.
+    static bool ScalesLinearly(const std::string& name);
     /// A cached shared copy (meshes are immutable once built).
     static std::shared_ptr<const MeshData> Get(const std::string& name, const MeshParams& params);
     /// The normalised key of a name ("Rounded Panel" -> "roundedpanel"), empty when unknown.

@@ -50,8 +50,23 @@ const std::shared_ptr<const MeshData>& MeshRenderer::GetMesh() const {
         m_MeshData = MeshPrimitives::Get(m_Mesh, params);
         m_BuiltName = m_Mesh;
         m_BuiltParams = params;
+        if (MeshPrimitives::ScalesLinearly(m_Mesh)) {
+            MeshParams unit = params;
+            unit.size = Vector3(1.0f);
+            m_DrawMesh = MeshPrimitives::Get(m_Mesh, unit);
+            m_DrawScale = params.size;
+        } else {
+            m_DrawMesh = m_MeshData;
+            m_DrawScale = Vector3(1.0f);
+        }
     }
     return m_MeshData;
+}
+
+const std::shared_ptr<const MeshData>& MeshRenderer::GetDrawMesh(Vector3& drawScale) const {
+    GetMesh();
+    drawScale = m_DrawScale;
+    return m_DrawMesh;
 }
 
 RenderBounds TransformBounds(const RenderBounds& local, const Matrix4x4& m) {

@@ -26,6 +26,10 @@ public:
     MeshParams GetMeshParams() const { return {m_Size, m_Segments, m_Radius}; }
     /// The mesh data (built on first use, shared); empty for an unknown primitive (logged once).
     const std::shared_ptr<const MeshData>& GetMesh() const;
+    /// What is drawn: for primitives that scale linearly (box, sphere, cylinder, ...) a unit
+    /// mesh shared by every size, with the size in drawScale, so one instanced call draws all
+    /// sizes; otherwise GetMesh() with a scale of one.
+    const std::shared_ptr<const MeshData>& GetDrawMesh(Vector3& drawScale) const;
 
     const std::string& GetMaterial() const { return m_Material; }
     void SetMaterial(const std::string& name) { m_Material = name; }
@@ -60,6 +64,8 @@ private:
     mutable std::shared_ptr<const MeshData> m_MeshData;
     mutable MeshParams m_BuiltParams;
     mutable std::string m_BuiltName;
+    mutable std::shared_ptr<const MeshData> m_DrawMesh;
+    mutable Vector3 m_DrawScale{1.0f};
 };
 
 /// The world box around a local box under a matrix.

@@ -35,6 +35,10 @@ struct State {
         std::vector<uint8_t> pixels;
     };
     std::unordered_map<uint32_t, TextureInfo> textures;
+
+    // At process exit the context may already be gone; GL objects die with it, so the backend
+    // is dropped without calling GL.
+    ~State() { (void)backend.release(); }
 };
 
 using TextureInfo = State::TextureInfo;
@@ -67,7 +71,14 @@ bool Renderer::Initialize() {
 }
 
 void Renderer::Shutdown() {
-    S().backend.reset();
+    State& s = S();
+    if (s.backend && SDL_GL_GetCurrentContext() == nullptr) {
+        // Freeing GL objects needs the context; without one they are gone with it already.
+        Log::Error("Renderer: Shutdown after the GL context was destroyed; GL objects are abandoned");
+        (void)s.backend.release();
+        return;
+    }
+    s.backend.reset();
 }
 
 bool Renderer::IsInitialized() {

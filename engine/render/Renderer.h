@@ -20,7 +20,7 @@ enum class TextureFormat {
 struct RenderStats {
     int drawCalls = 0;
     int64_t triangles = 0;
-    /// CPU time of the renderer's own preparation (scene walk, batching, bone and instance
+    /// CPU time (this thread) of the renderer's own preparation (scene walk, batching, bone and instance
     /// packing), without the time spent inside GL calls.
     double prepareMilliseconds = 0.0;
 };

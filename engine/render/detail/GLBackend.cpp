@@ -3,9 +3,9 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <map>
@@ -189,18 +189,21 @@ std::vector<uint8_t> PatternPixels(const Material& m, int size) {
     return px;
 }
 
-// Measures the renderer's own CPU work into an accumulator.
+// Measures the renderer's own CPU work (this thread's CPU time, so preemption on a busy
+// machine does not count) into an accumulator.
 class PrepareTimer {
 public:
-    explicit PrepareTimer(double& total) : m_Total(total), m_Start(std::chrono::steady_clock::now()) {}
-    ~PrepareTimer() {
-        m_Total +=
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_Start).count();
-    }
+    explicit PrepareTimer(double& total) : m_Total(total), m_Start(Now()) {}
+    ~PrepareTimer() { m_Total += Now() - m_Start; }
 
 private:
+    static double Now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+    }
     double& m_Total;
-    std::chrono::steady_clock::time_point m_Start;
+    double m_Start;
 };
 
 }  // namespace
@@ -262,6 +265,7 @@ struct GLBackend::Impl {
     void BuildBatches(const Camera* camera, const Matrix4x4& viewProj, const Vector3& cameraPos,
                       bool shadowCasters);
     void BuildQuads(const Camera& camera, const Matrix4x4& view);
+    void SortTransparent();
     void UploadInstances();
     void SetInstanceAttributes(bool skinnedBatch, size_t first);
     void DrawBatch(const Batch& b, bool depthOnly);
@@ -614,13 +618,16 @@ void GLBackend::Impl::BuildBatches(const Camera* camera, const Matrix4x4& viewPr
             continue;
         if (shadowCasters && !r->GetCastShadows())
             continue;
-        const auto& data = r->GetMesh();
+        Vector3 drawScale;
+        const auto& data = r->GetDrawMesh(drawScale);
         if (data->indices.empty())
             continue;
         const Material& material = MaterialLibrary::Get(r->GetMaterial());
         if (shadowCasters && material.transparent)
             continue;
         Matrix4x4 model = r->GetTransform().GetLocalToWorldMatrix();
+        if (drawScale != Vector3(1.0f))
+            model = model * glm::scale(Matrix4x4(1.0f), drawScale);
         RenderBounds world = TransformBounds(data->bounds, model);
         if (!shadowCasters && !SphereVisible(planes, world.center, glm::length(world.extents)))
             continue;
@@ -796,6 +803,58 @@ void GLBackend::Impl::BuildQuads(const Camera& camera, const Matrix4x4& view) {
     }
 }
 
+// Back to front, then neighbours that share every state are merged into one draw: their
+// instances and vertices are copied into sorted order so each run is contiguous.
+void GLBackend::Impl::SortTransparent() {
+    if (transparent.empty())
+        return;
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [](const TransparentItem& a, const TransparentItem& b) { return a.depth > b.depth; });
+    auto sameState = [](const TransparentItem& a, const TransparentItem& b) {
+        if (a.kind != b.kind)
+            return false;
+        if (a.kind == ItemKind::Quads)
+            return a.texture == b.texture && a.additive == b.additive && a.round == b.round;
+        return a.batch.mesh == b.batch.mesh && a.batch.material == b.batch.material &&
+               a.batch.receiveShadows == b.batch.receiveShadows;
+    };
+    std::vector<TransparentItem> merged;
+    std::vector<QuadVertex> sortedQuads;
+    sortedQuads.reserve(quadVertices.size());
+    for (const TransparentItem& item : transparent) {
+        bool join = !merged.empty() && sameState(merged.back(), item);
+        if (item.kind == ItemKind::Quads) {
+            if (!join) {
+                merged.push_back(item);
+                merged.back().firstVertex = sortedQuads.size();
+                merged.back().vertexCount = 0;
+            }
+            sortedQuads.insert(
+                sortedQuads.end(), quadVertices.begin() + static_cast<std::ptrdiff_t>(item.firstVertex),
+                quadVertices.begin() + static_cast<std::ptrdiff_t>(item.firstVertex + item.vertexCount));
+            merged.back().vertexCount += item.vertexCount;
+        } else if (item.kind == ItemKind::Mesh) {
+            if (!join) {
+                merged.push_back(item);
+                merged.back().batch.first = meshInstances.size();
+                merged.back().batch.count = 0;
+            }
+            meshInstances.push_back(meshInstances[item.batch.first]);
+            ++merged.back().batch.count;
+        } else {
+            if (!join) {
+                merged.push_back(item);
+                merged.back().batch.first = skinInstances.size();
+                merged.back().batch.count = 0;
+            }
+            skinInstances.push_back(skinInstances[item.batch.first]);
+            ++merged.back().batch.count;
+        }
+    }
+    transparent.swap(merged);
+    quadVertices.swap(sortedQuads);
+}
+
 void GLBackend::Impl::UploadInstances() {
     if (!meshInstances.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
@@ -952,6 +1011,7 @@ void GLBackend::Impl::DrawCamera(Camera& camera) {
         PrepareTimer timer(prepareMs);
         BuildBatches(&camera, viewProj, cameraPos, false);
         BuildQuads(camera, view);
+        SortTransparent();
     }
     UploadInstances();
 
@@ -975,8 +1035,6 @@ void GLBackend::Impl::DrawCamera(Camera& camera) {
 
     if (transparent.empty())
         return;
-    std::stable_sort(transparent.begin(), transparent.end(),
-                     [](const TransparentItem& a, const TransparentItem& b) { return a.depth > b.depth; });
     if (!quadVertices.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadVertices.size() * sizeof(QuadVertex)),

@@ -18,6 +18,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "tests/support/EngineTest.h"
 
 namespace engine {
@@ -178,7 +179,15 @@ TEST_F(RenderSmokeTest, ManyRenderersShareFewDrawCalls) {
         auto* go = GameObject::Create("Box");
         go->GetTransform().SetPosition(
             {static_cast<float>(i % 20) - 10.0f, 0.5f, static_cast<float>(i / 20) * 2.0f});
-        go->AddComponent<MeshRenderer>()->SetMaterial("Crate");
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->SetMaterial("Crate");
+        r->SetMesh("box",
+                   {Vector3(0.4f + static_cast<float>(i % 5) * 0.2f), 24, 0.1f});  // sizes share one mesh
+    }
+    for (int i = 0; i < 30; ++i) {
+        auto* go = GameObject::Create("Sprite");
+        go->GetTransform().SetPosition({static_cast<float>(i % 10) - 5.0f, 3.0f, static_cast<float>(i / 10)});
+        go->AddComponent<SpriteRenderer>()->SetColor({1, 1, 1, 0.5f});
     }
     for (int i = 0; i < 60; ++i) {
         auto* go = GameObject::Create("Tentacle");
@@ -197,9 +206,11 @@ TEST_F(RenderSmokeTest, ManyRenderersShareFewDrawCalls) {
     }
     Frames(1);
     Image img = Shot("crowd");
-    // Shadow pass and colour pass: one instanced call each for the boxes and for the tubes.
-    EXPECT_LE(Renderer::GetDrawCalls(), 4);
-    EXPECT_GE(Renderer::GetDrawCalls(), 2);
+    // Shadow pass and colour pass: one instanced call each for the boxes and for the tubes, and
+    // the sprites, back to front with nothing between them, merge into one call.
+    EXPECT_LE(Renderer::GetDrawCalls(), 5);
+    EXPECT_GE(Renderer::GetDrawCalls(), 3);
+    EXPECT_GT(Renderer::GetStats().triangles, 60 * 100);
 }
 
 TEST_F(RenderSmokeTest, OverlayListsDrawOverTheSceneInOrder) {
