@@ -86,13 +86,17 @@ void WhipTentacle::UpdatePos() {
     const float step = Scale / static_cast<float>(n - 1);
     for (size_t i = 0; i < n; ++i)
         m_BonePositions[i] = bezier.Evaluate(step * static_cast<float>(i));
+    // The chain bends about the whip's own X axis and often stands upright, where the world's up
+    // would spin the tube's rings; an up square to the bend keeps them steady.
+    const Vector3 right = Tra->GetRight();
     for (size_t i = 0; i < n; ++i) {
         Transform& bone = *Bones[i];
         if (i + 1 < n) {
             const Vector3 d = m_BonePositions[i + 1] - m_BonePositions[i];
             // Bones bunched at the root (Scale 0) keep their last heading.
             if (engine::Dot(d, d) > 1e-10f) {
-                bone.SetPositionAndRotation(m_BonePositions[i], engine::LookRotation(d));
+                bone.SetPositionAndRotation(m_BonePositions[i],
+                                            engine::LookRotation(d, engine::Cross(d, right)));
                 continue;
             }
         }
