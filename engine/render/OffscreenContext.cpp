@@ -12,7 +12,7 @@ struct OffscreenContext::Impl {
     std::string error;
 };
 
-OffscreenContext::OffscreenContext(int width, int height) : m(std::make_unique<Impl>()) {
+OffscreenContext::OffscreenContext(int width, int height, bool gles) : m(std::make_unique<Impl>()) {
     m->width = width;
     m->height = height;
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
@@ -22,9 +22,10 @@ OffscreenContext::OffscreenContext(int width, int height) : m(std::make_unique<I
         }
         m->ownsVideo = true;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
@@ -36,7 +37,8 @@ OffscreenContext::OffscreenContext(int width, int height) : m(std::make_unique<I
     }
     m->context = SDL_GL_CreateContext(m->window);
     if (m->context == nullptr) {
-        m->error = std::string("no GL 3.3 core context: ") + SDL_GetError();
+        m->error =
+            std::string(gles ? "no OpenGL ES 3.0 context: " : "no GL 3.3 core context: ") + SDL_GetError();
         return;
     }
     SDL_GL_MakeCurrent(m->window, m->context);

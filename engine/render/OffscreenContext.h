@@ -9,9 +9,10 @@ namespace engine {
 
 class OffscreenContext {
 public:
-    /// Tries to create a width × height hidden window and make its GL context current;
-    /// IsValid() tells whether it worked and GetError() why not.
-    OffscreenContext(int width, int height);
+    /// Tries to create a width × height hidden window and make its GL context current (GL 3.3
+    /// core, or OpenGL ES 3.0 with gles, as phones have); IsValid() tells whether it worked and
+    /// GetError() why not.
+    OffscreenContext(int width, int height, bool gles = false);
     ~OffscreenContext();
     OffscreenContext(const OffscreenContext&) = delete;
     OffscreenContext& operator=(const OffscreenContext&) = delete;

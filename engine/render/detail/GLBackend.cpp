@@ -314,6 +314,8 @@ bool GLBackend::Impl::Init() {
                    std::to_string(version / 10) + "." + std::to_string(version % 10));
         return false;
     }
+    Log::Info(std::string("Renderer: ") + (gles ? "OpenGL ES " : "OpenGL ") + std::to_string(version / 10) +
+              "." + std::to_string(version % 10) + " context");
     if (!BuildProgram(MeshShader(), gles, "mesh", mesh) ||
         !BuildProgram(SkinnedShader(), gles, "skinned", skinned) ||
         !BuildProgram(MeshDepthShader(), gles, "mesh depth", meshDepth) ||

@@ -260,6 +260,25 @@ TEST_F(RenderSmokeTest, OverlayListsDrawOverTheSceneInOrder) {
     Renderer::DestroyTexture(tex);
 }
 
+// Phones run OpenGL ES 3.0: the same shaders must compile there (Mesa offers ES contexts too).
+TEST_F(RenderSmokeTest, DemoSceneDrawsOnOpenGlEs3) {
+    Renderer::Shutdown();
+    m_Context.reset();
+    m_Context = std::make_unique<OffscreenContext>(kWidth, kHeight, true);
+    if (!m_Context->IsValid())
+        GTEST_SKIP() << "no OpenGL ES 3.0 context (" << m_Context->GetError() << ")";
+    ASSERT_TRUE(Renderer::Initialize()) << "the shaders compile as GLSL ES 3.00";
+    ASSERT_TRUE(LogHas("Renderer: OpenGL ES 3."));
+    LoadDemo();
+    Image img = Shot("demo-gles");
+    ASSERT_EQ(img.width, kWidth);
+    Vector2 box = ScreenOf(GameObject::Find("Box")->GetTransform().GetPosition());
+    EXPECT_GT(ColorDistance(img.At(static_cast<int>(box.x), static_cast<int>(box.y)),
+                            Camera::GetMain()->GetBackgroundColor()),
+              0.25f);
+    EXPECT_GT(Renderer::GetDrawCalls(), 3);
+}
+
 using NullRendererTest = testing::EngineTest;
 
 TEST_F(NullRendererTest, WithoutInitializeEverythingIsANoOp) {
