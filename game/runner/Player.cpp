@@ -72,13 +72,11 @@ void Player::Awake() {
     TentaclePosSign = 1;
     IsWin = false;
     HeadMeshes.clear();
+    m_HeadRenderers.clear();
     if (HeadModel != nullptr) {
         auto renderers = HeadModel->GetGameObject().GetComponentsInChildren<engine::MeshRenderer>();
-        // Only the skin-coloured shell takes the skin; eyes, teeth and horns keep their own look.
-        for (size_t i = 1; i < renderers.size(); ++i) {
-            if (IsSkinMaterial(renderers[i]->GetMaterial()))
-                HeadMeshes.push_back(renderers[i]);
-        }
+        for (size_t i = 1; i < renderers.size(); ++i)
+            m_HeadRenderers.push_back(renderers[i]);
     }
     if (Head == nullptr || HeadObj == nullptr || HeadModel == nullptr || Tip == nullptr ||
         TipNum == nullptr ||
@@ -109,6 +107,15 @@ void Player::SelectSkin() {
     const auto& skins = DataContral::Config.Skins;
     if (skins.empty() || !DataContral::Player)
         return;
+    if (!m_HeadRenderers.empty()) {
+        // Only the skin-coloured shell takes the skin; eyes, teeth and horns keep their look. The
+        // authored material tells them apart, so this waits until the skin list is loaded.
+        for (engine::MeshRenderer* r : m_HeadRenderers) {
+            if (IsSkinMaterial(r->GetMaterial()))
+                HeadMeshes.push_back(r);
+        }
+        m_HeadRenderers.clear();
+    }
     const int index = DataContral::GetCurrentWorldData().CurrentSkinIndex;
     SkinMat = Entry(skins, static_cast<size_t>(std::max(index, 0)), "Skins");
     for (auto& tentacle : Tentacles) {

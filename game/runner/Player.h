@@ -101,6 +101,8 @@ private:
     void TweenHeadTo(float height, std::function<void()> then);
 
     bool m_FailPending = false;
+    // Head renderers not yet sorted into HeadMeshes.
+    std::vector<engine::MeshRenderer*> m_HeadRenderers;
 };
 
 }  // namespace game

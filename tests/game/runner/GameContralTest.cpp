@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/InputFeed.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/runner/CameraControl.h"
 #include "game/runner/GameContral.h"
@@ -161,6 +162,23 @@ TEST_F(GameContralTest, DebugKeysAddThreeAndToggleThePanel) {
     Frames(1);
     EXPECT_EQ(toggles, 1);
     EXPECT_FLOAT_EQ(gc->EarningSpeed(), 0.0f);
+}
+
+TEST_F(GameContralTest, ASceneOpenedWithoutTheBootLoadsTheSavedGameFirst) {
+    engine::SceneManager::LoadScene("S2");
+    Frames(1);
+    ASSERT_TRUE(GameContral::Inst);
+    EXPECT_FALSE(DataContral::Player) << "nothing loaded before the scene";
+    ASSERT_TRUE(FramesUntil([] { return GameContral::Inst->IsReady; }, 3.0f));
+    ASSERT_TRUE(DataContral::Player);
+    Player* p = GameContral::Inst->player;
+    EXPECT_TRUE(p->IsInit);
+    EXPECT_TRUE(GameContral::Inst->Map);
+    // The head shell is told apart from eyes and teeth once the skin list exists, even though the
+    // avatar woke before it was loaded.
+    ASSERT_FALSE(p->HeadMeshes.empty());
+    for (auto* r : p->HeadMeshes)
+        EXPECT_EQ(r->GetMaterial(), p->SkinMat);
 }
 
 TEST_F(GameContralTest, EveryRunnerSceneLoadsItsOwnLook) {
