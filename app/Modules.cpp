@@ -14,6 +14,7 @@
 #include "game/runner/RunnerComponents.h"
 #include "game/ui/EffectsComponents.h"
 #include "game/ui/GameUiComponents.h"
+#include "game/ui/MainPanelComponents.h"
 
 namespace polypod {
 
@@ -31,6 +32,7 @@ void RegisterModules() {
     game::RegisterPlatformComponents();
     game::RegisterGameUiComponents();
     game::RegisterEffectsComponents();
+    game::RegisterMainPanelComponents();
     game::RegisterBootComponents();
 }
 

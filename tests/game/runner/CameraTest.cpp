@@ -26,7 +26,7 @@ void ExpectNear(const Vector3& actual, const Vector3& expected, float eps = 1e-4
 
 // A level controller and avatar that never wake: the camera only reads the avatar's top point, so
 // tests move the avatar's transform and nothing else runs.
-class CameraTest : public engine::testing::EngineTest {
+class CameraControlTest : public engine::testing::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -61,7 +61,7 @@ protected:
     Player* m_Avatar = nullptr;
 };
 
-TEST_F(CameraTest, StaysWhereTheScenePutItUntilInit) {
+TEST_F(CameraControlTest, StaysWhereTheScenePutItUntilInit) {
     AddAvatar({2, 0, 10});
     CameraControl* camera = AddCamera({5, 6, 7});
     Frames(10);
@@ -73,7 +73,7 @@ TEST_F(CameraTest, StaysWhereTheScenePutItUntilInit) {
     EXPECT_NEAR(camera->GetTransform().GetPosition().z, 10 - 5.9f, 1e-4f);
 }
 
-TEST_F(CameraTest, BehindClosesEightPercentOfTheSidewaysGapPerFrameAndLooksStraightDownTheTrack) {
+TEST_F(CameraControlTest, BehindClosesEightPercentOfTheSidewaysGapPerFrameAndLooksStraightDownTheTrack) {
     AddAvatar({0, 0, 0});
     CameraControl* camera = AddCamera();
     camera->Init();
@@ -97,14 +97,14 @@ TEST_F(CameraTest, BehindClosesEightPercentOfTheSidewaysGapPerFrameAndLooksStrai
     }
 }
 
-TEST_F(CameraTest, WithoutALevelControllerTheTargetIsAboveTheOrigin) {
+TEST_F(CameraControlTest, WithoutALevelControllerTheTargetIsAboveTheOrigin) {
     CameraControl* camera = AddCamera();
     camera->Init();
     Frames(1);
     ExpectNear(camera->GetTransform().GetPosition(), {0, 1 + 3.4f, -5.9f});
 }
 
-TEST_F(CameraTest, PresetBlendAndCentreLock) {
+TEST_F(CameraControlTest, PresetBlendAndCentreLock) {
     const struct {
         CameraAnglePreset to;
         float scale;
@@ -133,7 +133,7 @@ TEST_F(CameraTest, PresetBlendAndCentreLock) {
     }
 }
 
-TEST_F(CameraTest, SwitchBlendsOverItsTimeWithTheAvatarOffTheCentreLine) {
+TEST_F(CameraControlTest, SwitchBlendsOverItsTimeWithTheAvatarOffTheCentreLine) {
     AddAvatar({-2, 0, 30});
     CameraControl* camera = AddCamera();
     camera->Init();
@@ -154,7 +154,7 @@ TEST_F(CameraTest, SwitchBlendsOverItsTimeWithTheAvatarOffTheCentreLine) {
     ExpectNear(forward, wanted);
 }
 
-TEST_F(CameraTest, TestOffsetsReplaceBothPresetsAndTheRunnerHooksReachTheCamera) {
+TEST_F(CameraControlTest, TestOffsetsReplaceBothPresetsAndTheRunnerHooksReachTheCamera) {
     AddAvatar({0, 0, 0});
     CameraControl* camera = AddCamera();
     RunnerHooks::InitCamera();
@@ -170,7 +170,7 @@ TEST_F(CameraTest, TestOffsetsReplaceBothPresetsAndTheRunnerHooksReachTheCamera)
     ExpectNear(camera->GetTransform().GetPosition(), {1, 2, 3});
 }
 
-TEST_F(CameraTest, HeldPointerRaisesTouchStartOncePerFrame) {
+TEST_F(CameraControlTest, HeldPointerRaisesTouchStartOncePerFrame) {
     struct Counter {
         int calls = 0;
         void OnTouch(const ObjectArray&) { ++calls; }
@@ -187,7 +187,7 @@ TEST_F(CameraTest, HeldPointerRaisesTouchStartOncePerFrame) {
     EXPECT_EQ(counter.calls, 3);
 }
 
-TEST_F(CameraTest, FollowClosesHalfTheGapPerPhysicsStepOrSnaps) {
+TEST_F(CameraControlTest, FollowClosesHalfTheGapPerPhysicsStepOrSnaps) {
     engine::GameObject* target = engine::GameObject::Create("Target");
     target->GetTransform().SetPosition({4, 0, 8});
     const struct {

@@ -1,0 +1,146 @@
+#include "game/ui/BaseItemCom.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/tween/TransformTweens.h"
+#include "game/foundation/EvtDispatcher.h"
+#include "game/foundation/ToolManager.h"
+#include "game/runner/GameContral.h"
+#include "game/runner/Player.h"
+#include "game/ui/ADButton.h"
+#include "game/ui/MainPanel.h"
+#include "game/ui/UIRoot.h"
+
+namespace game {
+
+namespace {
+
+template <class T>
+engine::Ref<T> Child(engine::Transform& root, const char* path) {
+    engine::Transform* child = root.Find(path);
+    return child ? engine::Ref<T>(child->GetGameObject().GetComponent<T>()) : engine::Ref<T>();
+}
+
+}  // namespace
+
+void BaseItemCom::Awake() {
+    engine::Transform& self = GetTransform();
+    ConsumeTxt = Child<engine::Text>(self, "Consume");
+    LvTxt = Child<engine::Text>(self, "Lv");
+    NameTxt = Child<engine::Text>(self, "Name");
+    Btn = GetComponent<engine::Button>();
+    Show = Child<engine::Button>(self, "Show");
+    ADButton = Child<engine::Button>(self, "ADButton");
+    if (engine::Transform* list = self.Find("ShowList"))
+        ShowList = list;
+    if (NameTxt)
+        InitColor = NameTxt->GetColor();
+}
+
+void BaseItemCom::OnDestroy() {
+    Unlisten();
+}
+
+void BaseItemCom::Unlisten() {
+    if (!m_Listening)
+        return;
+    EvtDispatcher::RemoveListener(Events::OnMoneyChange, Callback(this, &BaseItemCom::RefreshUI));
+    EvtDispatcher::RemoveListener(Events::OnAdvanced, Callback(this, &BaseItemCom::RefreshUI));
+    m_Listening = false;
+}
+
+void BaseItemCom::Init(BaseItemModel* itemModel) {
+    ItemModel = itemModel;
+    ShowAD = true;
+    IsWaitAD = false;
+    // A second Init must not double the listeners or the click handlers.
+    Unlisten();
+    EvtDispatcher::AddListener(Events::OnMoneyChange, Callback(this, &BaseItemCom::RefreshUI));
+    EvtDispatcher::AddListener(Events::OnAdvanced, Callback(this, &BaseItemCom::RefreshUI));
+    m_Listening = true;
+    if (Btn) {
+        Btn->onClick.RemoveListener(this);
+        Btn->onClick.AddListener(this, [this] { AddLV(true); });
+    }
+    if (ADButton) {
+        ADButton->onClick.RemoveListener(this);
+        ADButton->onClick.AddListener(this, [this] { ADButtonCB(); });
+    }
+    RefreshUI({});
+}
+
+void BaseItemCom::RefreshUI(const ObjectArray&) {
+    if (ItemModel == nullptr)
+        return;
+    const bool isMax = ItemModel->IsMax();
+    if (ConsumeTxt)
+        ConsumeTxt->SetText(isMax ? "MAX" : UIRoot::GetNumStr(ItemModel->GetConsume(), 0));
+    if (LvTxt)
+        LvTxt->SetText(std::to_string(ItemModel->GetLV()));
+    const bool canBuy = ItemModel->CanUp() && !isMax;
+    if (Btn)
+        Btn->SetInteractable(canBuy);
+    if (Show)
+        Show->SetInteractable(canBuy);
+    if (ShowList)
+        ToolManager::SetSomeChildActiveState(false, *ShowList, ItemModel->Index() % 6);
+}
+
+void BaseItemCom::AddLV(bool ifConsume) {
+    if (ItemModel == nullptr || ItemModel->GetLV() >= ItemModel->GetMaxLv())
+        return;
+    MainPanel* panel = GetComponentInParent<MainPanel>();
+    if (ifConsume) {
+        if (panel != nullptr)
+            panel->SetMoney(-ItemModel->GetConsume());
+        engine::Transform& self = GetTransform();
+        engine::CompleteTweens(&self);
+        engine::DOPunchScale(self, engine::Vector3(-0.2f), 0.15f, 1, 0);
+    }
+    ItemModel->AddLV();
+    RefreshUI({});
+    // The avatar takes the upgrade at once.
+    Player* avatar = GameContral::Inst ? GameContral::Inst->player : nullptr;
+    if (avatar != nullptr && ItemModel->ID == 2)
+        avatar->ResetSpeed();
+    else if (avatar != nullptr && ItemModel->ID == 1)
+        avatar->AdjustNum(1);
+    if (panel != nullptr)
+        panel->RefreshEvolutionProgress();
+}
+
+std::string BaseItemCom::GetPlacementName(int id) {
+    switch (id) {
+        case 1:
+            return "profitup";
+        case 2:
+            return "gearpurchase";
+        case 3:
+            return "speedup";
+        default:
+            return "";
+    }
+}
+
+void BaseItemCom::ADButtonCB() {
+    if (!ADButton || ItemModel == nullptr)
+        return;
+    auto* button = ADButton->GetGameObject().GetComponent<game::ADButton>();
+    if (button == nullptr)
+        return;
+    engine::Ref<BaseItemCom> self(this);
+    button->ShowRewardAD(GetPlacementName(ItemModel->ID), [self](bool t) {
+        if (!t || !self)
+            return;
+        self->StartCoroutine(self->IShowADCooldown());
+        self->AddLV(false);
+    });
+}
+
+engine::Routine BaseItemCom::IShowADCooldown() {
+    ShowAD = false;
+    co_await engine::WaitForSeconds{30.0f};
+    ShowAD = true;
+    RefreshUI({});
+}
+
+}  // namespace game
