@@ -242,6 +242,8 @@ struct GLBackend::Impl {
         const SkinnedMeshData* mesh;
         const SkinnedMeshData* shadowMesh;
         int firstBone;
+        Vector3 center;  // bounding sphere of the tube, world space
+        float radius;
     };
     std::vector<SkinEntry> skins;
 
@@ -560,12 +562,22 @@ void GLBackend::Impl::CollectBones() {
             continue;
         const auto& mesh = r->GetMesh();
         int first = static_cast<int>(boneData.size() / 3);
+        Vector3 lo(1e30f), hi(-1e30f);
+        float scale = 0.0f;
         for (Transform* bone : bones) {
             Matrix4x4 m = bone->GetLocalToWorldMatrix();
             for (int row = 0; row < 3; ++row)
                 boneData.emplace_back(m[0][row], m[1][row], m[2][row], m[3][row]);
+            Vector3 p(m[3]);
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+            scale = std::max({scale, glm::length(Vector3(m[0])), glm::length(Vector3(m[1]))});
         }
-        skins.push_back({r, mesh.get(), r->GetShadowMesh().get(), first});
+        // Suckers bulge a little beyond the start radius.
+        float thickness =
+            std::max(r->GetTubeParams().radiusStart, r->GetTubeParams().radiusEnd) * 1.5f * scale;
+        skins.push_back({r, mesh.get(), r->GetShadowMesh().get(), first, (lo + hi) * 0.5f,
+                         glm::length(hi - lo) * 0.5f + thickness});
     }
 }
 
@@ -658,6 +670,8 @@ void GLBackend::Impl::BuildBatches(const Camera* camera, const Matrix4x4& viewPr
             continue;
         if (shadowCasters && !r->GetCastShadows())
             continue;
+        if (!shadowCasters && !SphereVisible(planes, s.center, s.radius))
+            continue;
         const Material& material = MaterialLibrary::Get(r->GetMaterial());
         if (shadowCasters && material.transparent)
             continue;
@@ -667,10 +681,7 @@ void GLBackend::Impl::BuildBatches(const Camera* camera, const Matrix4x4& viewPr
                           Vector4(static_cast<float>(s.firstBone), 0, 0, 0)};
         if (material.transparent && !shadowCasters) {
             TransparentItem item{ItemKind::Skinned};
-            Vector3 center(boneData[static_cast<size_t>(s.firstBone) * 3].w,
-                           boneData[static_cast<size_t>(s.firstBone) * 3 + 1].w,
-                           boneData[static_cast<size_t>(s.firstBone) * 3 + 2].w);
-            item.depth = glm::dot(center - cameraPos, forward);
+            item.depth = glm::dot(s.center - cameraPos, forward);
             item.batch = {true, s.mesh, &material, true, skinInstances.size(), 1};
             skinInstances.push_back(inst);
             transparent.push_back(item);
