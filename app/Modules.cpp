@@ -12,9 +12,11 @@
 #include "game/platform/PlatformComponents.h"
 #include "game/runner/FinaleComponents.h"
 #include "game/runner/RunnerComponents.h"
+#include "game/runner/TrackItemComponents.h"
 #include "game/ui/EffectsComponents.h"
 #include "game/ui/GameUiComponents.h"
 #include "game/ui/MainPanelComponents.h"
+#include "game/ui/ResultPanelComponents.h"
 
 namespace polypod {
 
@@ -29,10 +31,12 @@ void RegisterModules() {
     game::RegisterFoundationComponents();
     game::RegisterFinaleComponents();
     game::RegisterRunnerComponents();
+    game::RegisterTrackItemComponents();
     game::RegisterPlatformComponents();
     game::RegisterGameUiComponents();
     game::RegisterEffectsComponents();
     game::RegisterMainPanelComponents();
+    game::RegisterResultPanelComponents();
     game::RegisterBootComponents();
 }
 
