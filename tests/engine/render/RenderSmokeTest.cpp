@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/RenderComponents.h"
@@ -258,6 +259,50 @@ TEST_F(RenderSmokeTest, OverlayListsDrawOverTheSceneInOrder) {
     Renderer::RemoveOverlayPass(first);
     Renderer::RemoveOverlayPass(second);
     Renderer::DestroyTexture(tex);
+}
+
+TEST_F(RenderSmokeTest, TransparentThingsBlendBackToFront) {
+    auto* camGo = GameObject::Create("MainCamera");
+    camGo->AddComponent<Camera>()->SetBackgroundColor({0, 0, 0, 1});
+    // Made nearest first, so drawing in creation order would put the far one on top.
+    auto sprite = [](const char* name, float z, Color c) {
+        auto* go = GameObject::Create(name);
+        go->GetTransform().SetPosition({0, 0, z});
+        auto* s = go->AddComponent<SpriteRenderer>();
+        s->SetColor(c);
+        s->SetSize({4, 4});
+    };
+    sprite("Near", 5, {1, 0, 0, 0.8f});
+    sprite("Far", 8, {0, 0, 1, 0.8f});
+    Image img = Shot("blend");
+    Color c = img.At(kWidth / 2, kHeight / 2);
+    EXPECT_GT(c.r, 0.7f);
+    EXPECT_LT(c.b, 0.3f);
+    EXPECT_GT(c.b, 0.05f) << "the far sprite shows through";
+}
+
+TEST_F(RenderSmokeTest, TubesOutsideTheViewAreNotDrawn) {
+    auto* camGo = GameObject::Create("MainCamera");
+    camGo->AddComponent<Camera>();
+    GameObject::Create("Sun")->AddComponent<Light>()->SetShadows(false);
+    auto* go = GameObject::Create("Tentacle");
+    go->GetTransform().SetPosition({0, 0, 6});
+    auto* tube = go->AddComponent<SkinnedMeshRenderer>();
+    Transform* parent = &go->GetTransform();
+    for (int b = 0; b < 8; ++b) {
+        auto* bone = GameObject::Create("Bone");
+        bone->GetTransform().SetParent(parent, false);
+        bone->GetTransform().SetLocalPosition({0, 0, b == 0 ? 0.0f : 0.3f});
+        parent = &bone->GetTransform();
+    }
+    Frames(1);
+    Shot("tube-in-view");
+    int64_t inView = Renderer::GetStats().triangles;
+    EXPECT_GE(inView, static_cast<int64_t>(
+                          MeshPrimitives::BuildSkinnedTube(tube->GetTubeParams()).indices.size() / 3));
+    camGo->GetTransform().SetRotation(Euler(0, 180, 0));
+    Shot("tube-behind");
+    EXPECT_EQ(Renderer::GetStats().triangles, 0);
 }
 
 // Phones run OpenGL ES 3.0: the same shaders must compile there (Mesa offers ES contexts too).
