@@ -35,7 +35,13 @@ function(polypod_test name)
     POLYPOD_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     POLYPOD_CONTENT_DIR="${PROJECT_BINARY_DIR}/content"
     POLYPOD_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
+  set(properties LABELS "${ARG_LABELS}")
+  if("render" IN_LIST ARG_LABELS)
+    # SDL's D-Bus client and the Mesa driver (unloaded before the leak report, so its frames
+    # have no names to suppress) keep a few allocations for the life of the process.
+    list(APPEND properties ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 # Adds every immediate subfolder that has a CMakeLists.txt, so a new module needs no edit here.
