@@ -5,6 +5,11 @@
 #include "game/boot/LoadScene.h"
 #include "game/boot/OfflineControl.h"
 #include "game/boot/S0.h"
+#include "game/runner/RunnerHooks.h"
+#include "game/runner/RunnerPool.h"
+#include "game/ui/DebugPanel.h"
+#include "game/ui/UIRoot.h"
+#include "game/ui/VFX.h"
 
 namespace game {
 
@@ -14,6 +19,30 @@ void RegisterBootComponents() {
     ComponentRegistry::Register<GameSupport>();
     ComponentRegistry::Register<OfflineControl>();
     ComponentRegistry::Register<LoadScene>();
+
+    // The boot joins the runner to the layers above it. The runner spawns through the scene's
+    // effects pool; a scene without one (tests, tools) keeps the runner's own pool, and during
+    // teardown the refusal stands.
+    RunnerHooks::GetResources = [](const std::string& name, engine::Transform* parent) -> engine::Transform* {
+        if (VFX::pool || VFX::IsDestroy)
+            return VFX::GetResources(name, parent);
+        return RunnerPool::Spawn(name, parent);
+    };
+    RunnerHooks::RemoveResources = [](engine::Transform& tra) {
+        if (VFX::pool)
+            VFX::RemoveResources(tra);
+        else
+            RunnerPool::Despawn(tra);
+    };
+    // The level controller's debug key opens the debug panel, or closes it when it is open.
+    RunnerHooks::ToggleDebugPanel = [] {
+        if (!UIRoot::Inst)
+            return;
+        if (UIRoot::Inst->Get<DebugPanel>())
+            UIRoot::Inst->Close<DebugPanel>();
+        else
+            UIRoot::Inst->Add<DebugPanel>();
+    };
 }
 
 }  // namespace game

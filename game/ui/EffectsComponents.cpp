@@ -1,9 +1,6 @@
 #include "game/ui/EffectsComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/core/GameObject.h"
-#include "game/runner/RunnerHooks.h"
-#include "game/runner/RunnerPool.h"
 #include "game/ui/DebugPanel.h"
 #include "game/ui/FollowTip.h"
 #include "game/ui/LoadPanel.h"
@@ -25,20 +22,6 @@ void RegisterEffectsComponents() {
     ComponentRegistry::Register<LoadPanel>();
     ComponentRegistry::Register<SettingPanel>();
     ComponentRegistry::Register<DebugPanel>();
-
-    // The runner spawns through the scene's effects pool; a scene without one (tests, tools) keeps
-    // the runner's own pool, and during teardown the refusal stands.
-    RunnerHooks::GetResources = [](const std::string& name, engine::Transform* parent) -> engine::Transform* {
-        if (VFX::pool || VFX::IsDestroy)
-            return VFX::GetResources(name, parent);
-        return RunnerPool::Spawn(name, parent);
-    };
-    RunnerHooks::RemoveResources = [](engine::Transform& tra) {
-        if (VFX::pool)
-            VFX::RemoveResources(tra);
-        else
-            RunnerPool::Despawn(tra);
-    };
 }
 
 }  // namespace game

@@ -20,7 +20,7 @@ engine::Button* ButtonAt(engine::Transform& root, const char* path) {
 void SettingPanel::Awake() {
     CloseBtn = ButtonAt(GetTransform(), "Root/Close");
     PrivacyBtn = ButtonAt(GetTransform(), "Root/Privacy");
-    for (const char* path : {"Root/Sound/Switch", "Root/Vibration/Switch"}) {
+    for (const char* path : {"Root/Sound/Switch", "Root/Vibration/Switch", "Root/Music/Switch"}) {
         if (engine::Button* sw = ButtonAt(GetTransform(), path))
             m_Switches.emplace_back(sw);
     }

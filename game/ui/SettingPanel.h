@@ -1,5 +1,5 @@
 // SettingPanel: the settings screen opened from the main panel: a close button, a privacy button
-// without an action in this game, and switches for sound and vibration.
+// without an action in this game, and switches for sound, vibration and music.
 #pragma once
 
 #include <vector>
@@ -32,7 +32,7 @@ public:
     double money = 0;
 
 private:
-    // The template's switches ("Root/Sound/Switch", "Root/Vibration/Switch"): each click flips the
+    // The template's switches ("Root/<Sound|Vibration|Music>/Switch"): each click flips the
     // knob. Nothing in the game reads them yet, so their state lasts as long as the panel.
     void FlipSwitch(engine::Transform& sw);
     std::vector<engine::Ref<engine::Button>> m_Switches;

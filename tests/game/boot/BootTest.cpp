@@ -13,6 +13,10 @@
 #include "game/boot/S0.h"
 #include "game/data/DataContral.h"
 #include "game/platform/SDKManager.h"
+#include "game/runner/RunnerHooks.h"
+#include "game/runner/RunnerPool.h"
+#include "game/ui/DebugPanel.h"
+#include "game/ui/VFX.h"
 #include "game/ui/LoadPanel.h"
 #include "game/ui/UIRoot.h"
 #include "tests/game/boot/BootFixture.h"
@@ -200,6 +204,35 @@ TEST_F(BootTest, OfflineControlStampsOnFocusAndShowsOnlyAfterMoreThanFiveMinutes
         EXPECT_EQ(LogIndex("OfflineControl: away") >= 0, c.shows) << c.minutes << " minutes away";
         EXPECT_EQ(DataContral::playerData->OfflineTime, now);
     }
+}
+
+TEST_F(BootTest, TheRunnerSpawnsThroughTheScenePoolAndItsDebugKeyTogglesTheDebugPanel) {
+    MakeContent(Tables::Shipped);
+    StartBoot();
+    ASSERT_TRUE(RunUntilScene("S1", 3.0f));
+
+    // Without a pool in the scene the runner keeps its own.
+    ASSERT_FALSE(VFX::pool);
+    ASSERT_TRUE(RunnerHooks::GetResources);
+    const int made = RunnerPool::GetCreatedCount("Effects/Spark");
+    engine::Transform* own = RunnerHooks::GetResources("Effects/Spark", nullptr);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(RunnerPool::GetCreatedCount("Effects/Spark"), made + 1);
+
+    engine::GameObject* pool = engine::GameObject::Create("VFX");
+    pool->AddComponent<VFXPool>();
+    pool->AddComponent<VFX>();
+    engine::Transform* pooled = RunnerHooks::GetResources("Spark", nullptr);
+    ASSERT_NE(pooled, nullptr);
+    EXPECT_EQ(pooled->GetParent(), VFX::Tra.Get());
+    RunnerHooks::RemoveResources(*pooled);
+    EXPECT_EQ(VFX::pool->GetFreeCount("Spark"), 1);
+
+    ASSERT_TRUE(RunnerHooks::ToggleDebugPanel);
+    RunnerHooks::ToggleDebugPanel();
+    EXPECT_NE(UIRoot::Inst->Get<DebugPanel>(), nullptr);
+    RunnerHooks::ToggleDebugPanel();
+    EXPECT_EQ(UIRoot::Inst->Get<DebugPanel>(), nullptr);
 }
 
 }  // namespace
