@@ -33,8 +33,6 @@ using engine::GameObject;
 using engine::Transform;
 using engine::Vector3;
 
-// The templates carry their self-returning component once it is registered with the effects.
-constexpr bool kSelfReturning = false;
 
 class EffectsTest : public engine::testing::EngineTest {
 protected:
@@ -127,9 +125,8 @@ TEST_F(EffectsTest, EveryShippedEffectSpawnsShowsSomethingAndTheTimedOnesReturnT
             EXPECT_GT(live, 10u) << c.name << " bursts";
         }
         Frames(150);  // 2.5 s
-        const bool returned = c.returnsItself && kSelfReturning;
-        EXPECT_EQ(fx->GetGameObject().IsActiveSelf(), !returned) << c.name;
-        EXPECT_EQ(VFX::pool->GetFreeCount(c.name), returned ? 1 : 0) << c.name;
+        EXPECT_EQ(fx->GetGameObject().IsActiveSelf(), !c.returnsItself) << c.name;
+        EXPECT_EQ(VFX::pool->GetFreeCount(c.name), c.returnsItself ? 1 : 0) << c.name;
     }
     EXPECT_EQ(LogErrors(), 0);
 }
