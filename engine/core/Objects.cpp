@@ -79,8 +79,17 @@ GameObject* Instantiate(const GameObject& original, Transform* parent, bool worl
 
 GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
                         Transform* parent) {
-    GameObject* copy = Instantiate(original, parent);
-    copy->GetTransform().SetPositionAndRotation(position, rotation);
+    GameObject* copy = InstantiateTemplate(original);
+    // Placed before it lands in the scene, so its Awake already sees where it stands.
+    Transform& t = copy->GetTransform();
+    if (parent != nullptr) {
+        t.SetLocalPosition(parent->InverseTransformPoint(position));
+        t.SetLocalRotation(glm::inverse(parent->GetRotation()) * rotation);
+        t.SetParent(parent, false);
+    } else {
+        t.SetPositionAndRotation(position, rotation);
+        ObjectLifecycle::AdoptIntoScene(*copy, ObjectLifecycle::ActiveScene());
+    }
     return copy;
 }
 

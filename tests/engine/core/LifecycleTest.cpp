@@ -142,6 +142,27 @@ TEST_F(LifecycleTest, InstantiateCopiesFieldsAndInactiveChildrenButNoRuntimeStat
     EXPECT_EQ(g_Calls, (std::vector<std::string>{"door.Awake", "door.OnEnable"}));
 }
 
+class WhereAmI : public Behaviour {
+    POLYPOD_COMPONENT(WhereAmI)
+public:
+    Vector3 SeenInAwake{0.0f};
+    void Awake() override { SeenInAwake = GetTransform().GetPosition(); }
+};
+
+TEST_F(LifecycleTest, InstantiateAtAPoseWakesAlreadyPlaced) {
+    GameObject* tpl = GameObject::CreateTemplate("T");
+    tpl->AddComponent<WhereAmI>();
+    GameObject* parent = GameObject::Create("parent");
+    parent->GetTransform().SetPositionAndRotation({10, 0, 0}, Euler(0, 90, 0));
+    GameObject* loose = Instantiate(*tpl, Vector3(1, 2, 3), Euler(0, 45, 0));
+    GameObject* held = Instantiate(*tpl, Vector3(4, 5, 6), Euler(0, 45, 0), &parent->GetTransform());
+    EXPECT_EQ(loose->GetComponent<WhereAmI>()->SeenInAwake, Vector3(1, 2, 3));
+    Vector3 seen = held->GetComponent<WhereAmI>()->SeenInAwake;
+    EXPECT_NEAR(glm::distance(seen, Vector3(4, 5, 6)), 0.0f, 1e-4f);
+    EXPECT_NEAR(held->GetTransform().GetEulerAngles().y, 45.0f, 1e-2f);
+    EXPECT_EQ(held->GetTransform().GetParent(), &parent->GetTransform());
+}
+
 class Linker : public Behaviour {
     POLYPOD_COMPONENT(Linker)
 public:
