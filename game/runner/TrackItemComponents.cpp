@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/runner/AloneTentacle.h"
+#include "game/runner/AttackTentacle.h"
 #include "game/runner/Bomb.h"
 #include "game/runner/DiamondObj.h"
 #include "game/runner/Item.h"
@@ -25,6 +26,7 @@ void RegisterTrackItemComponents() {
     ComponentRegistry::Register<DiamondObj>();
     ComponentRegistry::Register<WhipTentacle>();
     ComponentRegistry::Register<AloneTentacle>();
+    ComponentRegistry::Register<AttackTentacle>();
 }
 
 }  // namespace game

@@ -1,9 +1,11 @@
 // The whip that strikes the boss and the freestanding tentacle, from their shipped templates.
 #include "engine/anim/AnimComponents.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/runner/AloneTentacle.h"
+#include "game/runner/AttackTentacle.h"
 #include "game/runner/TrackItemComponents.h"
 #include "game/runner/WhipTentacle.h"
 #include "tests/game/runner/RunnerTest.h"
@@ -105,6 +107,112 @@ TEST_F(WhipTest, FreestandingTentacleFollowsItsPointsAndSizesItsCollider) {
     Frames(1);
     ExpectNear(tentacle->Bones.front()->GetPosition(), tentacle->Points[0]->GetChild(0)->GetPosition());
     ExpectNear(tentacle->Bones.back()->GetPosition(), tentacle->Points[4]->GetChild(0)->GetPosition());
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// A person of the crowd as far as the tentacle sees one.
+class FakePerson : public AttackTarget {
+    POLYPOD_COMPONENT(FakePerson)
+public:
+    void EndMove() override { calls += "end,"; }
+    void Dead() override { calls += "dead,"; }
+    void DisableAgent() override { calls += "agent,"; }
+    void SetFollow(engine::Transform* t) override { follow = t; }
+    engine::Transform* GetModel() override { return GetTransform().Find("Model"); }
+    std::string calls;
+    engine::Transform* follow = nullptr;
+};
+
+class Body : public engine::Behaviour, public AttackOwner {
+    POLYPOD_COMPONENT(Body)
+public:
+    void FinishAttack() override { ++caught; }
+    int caught = 0;
+};
+
+// A grabbing tentacle as the free-roam monster carries it: points, bones and a skinned model.
+AttackTentacle* MakeAttackTentacle(Body*& body) {
+    engine::GameObject* owner = engine::GameObject::Create("Monster");
+    body = owner->AddComponent<Body>();
+    engine::GameObject* tpl = engine::GameObject::CreateTemplate("Tentacle");
+    auto child = [](engine::GameObject* parent, const char* name) {
+        engine::GameObject* c = engine::GameObject::CreateTemplate(name);
+        c->GetTransform().SetParent(&parent->GetTransform(), false);
+        return c;
+    };
+    engine::GameObject* points = child(tpl, "Points");
+    for (int k = 0; k < 5; ++k)
+        child(child(points, "P"), "C");
+    engine::GameObject* bones = child(tpl, "Bones");
+    for (int i = 0; i < 12; ++i)
+        child(bones, "B");
+    child(tpl, "Model")->AddComponent<engine::SkinnedMeshRenderer>();
+    tpl->AddComponent<AttackTentacle>();
+    engine::GameObject* tentacle = engine::Instantiate(*tpl, &owner->GetTransform());
+    tentacle->GetTransform().SetLocalPosition({0, 2, 0});
+    return tentacle->GetComponent<AttackTentacle>();
+}
+
+TEST_F(WhipTest, AttackTentacleReachesInHalfASecondAndReelsInAQuarter) {
+    engine::ComponentRegistry::Register<FakePerson>();
+    Body* body = nullptr;
+    AttackTentacle* tentacle = MakeAttackTentacle(body);
+    ASSERT_EQ(tentacle->Bones.size(), 11u);
+
+    struct WideCase {
+        float wide;
+        float scale;
+    };
+    for (const WideCase& c :
+         {WideCase{0, 0.25f}, WideCase{1, 1.5f}, WideCase{0.5f, 0.875f}, WideCase{3, 1.5f}}) {
+        tentacle->SetWide(c.wide);
+        EXPECT_FLOAT_EQ(tentacle->GetTransform().GetLocalScale().x, c.scale) << c.wide;
+    }
+
+    engine::GameObject* person = engine::GameObject::Create("Person");
+    person->GetTransform().SetPosition({4, 0, 3});
+    engine::GameObject::Create("Model")->GetTransform().SetParent(&person->GetTransform(), false);
+    auto* ai = person->AddComponent<FakePerson>();
+    engine::Ref<engine::GameObject> alive(person);
+
+    tentacle->Attack(ai, 0);
+    EXPECT_FLOAT_EQ(tentacle->GetTransform().GetLocalScale().x, 0.25f);
+    Frames(29);  // just before 0.5 s: still reaching
+    EXPECT_LT(tentacle->Scale, 1.0f);
+    EXPECT_TRUE(ai->calls.empty());
+    Frames(1);
+    EXPECT_FLOAT_EQ(tentacle->Scale, 1.0f);
+    EXPECT_EQ(ai->calls, "end,dead,agent,");
+    EXPECT_EQ(ai->follow, &tentacle->GetTransform());
+    Frames(14);  // 0.23 s into the reel
+    EXPECT_GT(tentacle->Scale, 0.0f);
+    EXPECT_EQ(body->caught, 0);
+    EXPECT_NEAR(engine::Distance(ai->GetModel()->GetPosition(), tentacle->bezier.Evaluate(tentacle->Scale)),
+                0.0f, 1e-4f);
+    Frames(2);
+    EXPECT_EQ(body->caught, 1);
+    EXPECT_FALSE(tentacle->CurrentTargetAI);
+    Frames(1);
+    EXPECT_FALSE(alive);  // the caught person is gone
+}
+
+TEST_F(WhipTest, AttackTentacleWhosePersonVanishesRetractsWithoutACatch) {
+    engine::ComponentRegistry::Register<FakePerson>();
+    Body* body = nullptr;
+    AttackTentacle* tentacle = MakeAttackTentacle(body);
+    engine::GameObject* person = engine::GameObject::Create("Person");
+    person->GetTransform().SetPosition({4, 0, 3});
+    tentacle->Attack(person->AddComponent<FakePerson>(), 0.5f);
+    Frames(10);
+    engine::Destroy(person);
+    FramesUntil([] { return false; }, 1.0f);
+    EXPECT_EQ(body->caught, 0);
+    EXPECT_FALSE(tentacle->GetGameObject().IsActiveSelf());
 }
 
 }  // namespace

@@ -1,0 +1,187 @@
+#include "game/runner/AttackTentacle.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Objects.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/tween/TransformTweens.h"
+#include "game/data/Const.h"
+
+namespace game {
+
+using engine::Transform;
+using engine::Vector3;
+
+namespace {
+
+void PlaceAimed(Transform& t, const Vector3& p, const Vector3& next) {
+    const Vector3 d = next - p;
+    if (engine::Dot(d, d) > 1e-10f)
+        t.SetPositionAndRotation(p, engine::LookRotation(d));
+    else
+        t.SetPosition(p);
+}
+
+AttackOwner* FindOwner(Transform* t) {
+    for (; t != nullptr; t = t->GetParent()) {
+        for (const auto& c : t->GetGameObject().GetAllComponents()) {
+            if (auto* owner = dynamic_cast<AttackOwner*>(c.get()))
+                return owner;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void AttackTentacle::Awake() {
+    Tra = &GetTransform();
+    Points.clear();
+    Bones.clear();
+    if (Transform* model = Tra->Find("Model"))
+        MeshRenderer = model->GetGameObject().GetComponent<engine::SkinnedMeshRenderer>();
+    if (Transform* bones = Tra->Find("Bones")) {
+        for (int i = 1; i < bones->GetChildCount(); ++i)
+            Bones.push_back(bones->GetChild(i));
+    }
+    if (Transform* points = Tra->Find("Points")) {
+        for (Transform* p : points->GetChildren())
+            Points.push_back(p);
+    }
+    bool wellFormed = Points.size() == 5 && Bones.size() >= 2;
+    for (Transform* p : Points)
+        wellFormed = wellFormed && p->GetChildCount() > 0;
+    if (!wellFormed) {
+        engine::Log::Error("AttackTentacle '" + GetGameObject().GetName() +
+                           "' needs 5 shaping points with a child each and at least 2 driven bones");
+        Points.clear();
+        Bones.clear();
+        return;
+    }
+    for (int k = 0; k < 5; ++k)
+        bezier[k] = Points[static_cast<size_t>(k)]->GetChild(0)->GetPosition();
+    m_BonePositions.resize(Bones.size());
+}
+
+void AttackTentacle::SetWide(float value) {
+    const float w = Const::MinWide + engine::Clamp01(value) * (Const::MaxWide - Const::MinWide);
+    GetTransform().SetLocalScale(Vector3(w));
+}
+
+Vector3 AttackTentacle::GetCurrentPoint() const {
+    return CurrentTargetAI ? CurrentTargetAI->GetTransform().GetPosition() : Tra->GetPosition();
+}
+
+void AttackTentacle::Attack(AttackTarget* ai, float wide) {
+    CurrentTargetAI = ai;
+    SetWide(wide);
+    Scale = 0.0f;
+    if (Points.size() == 5) {
+        const Vector3 b = Tra->GetPosition();
+        const Vector3 t = GetCurrentPoint();
+        const float f[5] = {0.0f, 0.2f, 0.5f, 0.7f, 1.0f};
+        for (int k = 0; k < 5; ++k)
+            Points[static_cast<size_t>(k)]->SetPosition(b + (t - b) * f[k]);
+    }
+    m_ScaleTween.Kill();
+    engine::Ref<AttackTentacle> self(this);
+    m_ScaleTween =
+        engine::Tween::To([this] { return Scale; }, [this](float v) { Scale = v; }, 1.0f, kReachTime)
+            .SetTarget(Tra)
+            .OnComplete([self] {
+                if (self)
+                    self->GetAI();
+            });
+    Update();
+}
+
+void AttackTentacle::Update() {
+    if (CurrentTargetAI)
+        UpdatePos();
+}
+
+void AttackTentacle::UpdatePos() {
+    if (Bones.empty())
+        return;
+    const Vector3 b = Tra->GetPosition();
+    const Vector3 t = GetCurrentPoint();
+    const Vector3 f[5] = {{0, 0, 0}, {0.3f, 0, 0.3f}, {0.6f, 0.5f, 0.6f}, {0.8f, 0.7f, 0.8f}, {1, 1, 1}};
+    Vector3 p[5];
+    for (int k = 0; k < 5; ++k)
+        p[k] = b + (t - b) * f[k];
+    for (int k = 0; k < 4; ++k)
+        PlaceAimed(*Points[static_cast<size_t>(k)], p[k], p[k + 1]);
+    Points[4]->SetPosition(p[4]);
+    for (int k = 0; k < 5; ++k)
+        bezier[k] = Points[static_cast<size_t>(k)]->GetChild(0)->GetPosition();
+    const size_t n = Bones.size();
+    const float step = Scale / static_cast<float>(n - 1);
+    for (size_t i = 0; i < n; ++i)
+        m_BonePositions[i] = bezier.Evaluate(step * static_cast<float>(i));
+    for (size_t i = 0; i + 1 < n; ++i)
+        PlaceAimed(*Bones[i], m_BonePositions[i], m_BonePositions[i + 1]);
+    Bones[n - 1]->SetPosition(m_BonePositions[n - 1]);
+}
+
+void AttackTentacle::GetAI() {
+    AttackTarget* ai = CurrentTargetAI.Get();
+    if (ai == nullptr) {
+        // The person was removed while the tentacle reached for it: nothing to reel in.
+        Retract();
+        return;
+    }
+    ai->EndMove();
+    ai->Dead();
+    ai->DisableAgent();
+    ai->SetFollow(Tra);
+    engine::DOMoveY(ai->GetTransform(), 1.5f, 0.2f);
+    engine::Ref<AttackTentacle> self(this);
+    m_ScaleTween =
+        engine::Tween::To([this] { return Scale; }, [this](float v) { Scale = v; }, 0.0f, kReelTime)
+            .SetEase(engine::Ease::InQuad)
+            .SetTarget(Tra)
+            .OnUpdate([self] {
+                if (!self || !self->CurrentTargetAI)
+                    return;
+                if (Transform* model = self->CurrentTargetAI->GetModel())
+                    model->SetPosition(self->bezier.Evaluate(self->Scale));
+            })
+            .OnComplete([self] {
+                if (self)
+                    self->FinishAttack();
+            });
+}
+
+void AttackTentacle::FinishAttack() {
+    if (AttackTarget* ai = CurrentTargetAI.Get()) {
+        ai->GetGameObject().SetActive(false);
+        engine::Destroy(&ai->GetGameObject());
+    }
+    CurrentTargetAI.Reset();
+    if (AttackOwner* owner = FindOwner(Tra->GetParent()))
+        owner->FinishAttack();
+}
+
+void AttackTentacle::Retract() {
+    engine::Ref<AttackTentacle> self(this);
+    m_ScaleTween =
+        engine::Tween::To([this] { return Scale; }, [this](float v) { Scale = v; }, 0.0f, kReelTime)
+            .SetEase(engine::Ease::InQuad)
+            .SetTarget(Tra)
+            .OnComplete([self] {
+                // No catch to count: the tentacle only hides again.
+                if (self)
+                    self->GetGameObject().SetActive(false);
+            });
+}
+
+void AttackTentacle::OnDisable() {
+    engine::KillTweens(GetTransform());
+}
+
+void AttackTentacle::OnDestroy() {
+    engine::KillTweens(GetTransform());
+    m_ScaleTween.Kill();
+}
+
+}  // namespace game
