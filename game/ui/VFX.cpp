@@ -29,6 +29,7 @@ void VFX::Awake() {
     pool = own;
     Tra = &GetTransform();
     IsDestroy = false;
+    m_ReportedNoPool = false;
 }
 
 void VFX::OnDestroy() {
@@ -45,7 +46,10 @@ engine::Transform* VFX::GetResources(const std::string& Name, engine::Transform*
     if (IsDestroy)
         return nullptr;
     if (!pool) {
-        engine::Log::Error("VFX: no effects pool in this scene for \"" + Name + "\"");
+        // Said once until a pool exists: a scene without one would otherwise log every coin.
+        if (!m_ReportedNoPool)
+            engine::Log::Error("VFX: no effects pool in this scene (asked for \"" + Name + "\")");
+        m_ReportedNoPool = true;
         return nullptr;
     }
     return pool->Spawn(Name, parent);
@@ -82,6 +86,7 @@ void VFX::ResetForTests() {
     pool.Reset();
     Tra.Reset();
     IsDestroy = false;
+    m_ReportedNoPool = false;
 }
 
 }  // namespace game

@@ -41,6 +41,9 @@ public:
 
     /// Forgets the pool and clears IsDestroy (Engine::Reset does this too).
     static void ResetForTests();
+
+private:
+    static inline bool m_ReportedNoPool = false;
 };
 
 }  // namespace game

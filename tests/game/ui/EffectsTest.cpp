@@ -131,7 +131,11 @@ TEST_F(EffectsTest, EveryShippedEffectSpawnsShowsSomethingAndTheTimedOnesReturnT
     EXPECT_EQ(LogErrors(), 0);
 }
 
-TEST_F(EffectsTest, AnUnknownNameGivesNothingAndIsLoggedOnce) {
+TEST_F(EffectsTest, AnUnknownNameOrAMissingPoolGivesNothingAndIsLoggedOnce) {
+    EXPECT_EQ(VFX::GetResources("Spark"), nullptr);
+    EXPECT_EQ(VFX::GetResources("Spark"), nullptr);
+    EXPECT_EQ(LogErrors(), 1) << "a scene without a pool";
+
     MakePoolObject();
     const int before = LogErrors();
     EXPECT_EQ(VFX::GetResources("NoSuchEffect"), nullptr);
