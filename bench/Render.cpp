@@ -86,6 +86,7 @@ void BM_RenderSubmit(benchmark::State& state) {
         auto* skin = model->AddComponent<SkinnedMeshRenderer>();
         skin->SetBonesRoot(&bones->GetTransform());
         skin->SetMaterial("Tentacle");
+        skin->SetTubeShape(0.2f, 0.05f, static_cast<int>(state.range(0)), 10);
     }
     Engine::Step(1.0f / 60.0f);
     // Warm up: the driver compiles shader variants and builds mipmaps on first use.
@@ -119,6 +120,13 @@ void BM_RenderSubmit(benchmark::State& state) {
     Engine::Reset();
 }
 
-BENCHMARK(BM_RenderSubmit)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// The argument is the rings along each tube (10 around): 16 is the default, 36 what the
+// runner's tentacle template asks for.
+BENCHMARK(BM_RenderSubmit)
+    ->Arg(16)
+    ->Arg(36)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
