@@ -34,7 +34,8 @@ namespace engine::detail {
 namespace {
 
 constexpr int kShadowMapSize = 1024;
-constexpr int kBoneTextureWidth = 1024;  // texels a row; matches the shader
+constexpr int kBoneTextureWidth = 1024;    // texels a row; matches the shader
+constexpr float kCoarseTubePixels = 6.0f;  // tubes thinner than this radius on screen go coarse
 
 struct Program {
     GLuint id = 0;
@@ -244,6 +245,7 @@ struct GLBackend::Impl {
         int firstBone;
         Vector3 center;  // bounding sphere of the tube, world space
         float radius;
+        float thickness;  // largest tube radius, world units
     };
     std::vector<SkinEntry> skins;
 
@@ -577,7 +579,7 @@ void GLBackend::Impl::CollectBones() {
         float thickness =
             std::max(r->GetTubeParams().radiusStart, r->GetTubeParams().radiusEnd) * 1.5f * scale;
         skins.push_back({r, mesh.get(), r->GetShadowMesh().get(), first, (lo + hi) * 0.5f,
-                         glm::length(hi - lo) * 0.5f + thickness});
+                         glm::length(hi - lo) * 0.5f + thickness, thickness / 1.5f});
     }
 }
 
@@ -614,6 +616,12 @@ void GLBackend::Impl::BuildBatches(const Camera* camera, const Matrix4x4& viewPr
     int mask = camera ? camera->GetCullingMask() : -1;
     auto planes = FrustumPlanes(viewProj);
     Vector3 forward = camera ? camera->GetTransform().GetForward() : Vector3(0, 0, 1);
+    // Pixels covered by one world unit at distance one (perspective cameras only).
+    float pixelsPerUnitAtOne = 0.0f;
+    if (camera && !camera->GetOrthographic()) {
+        pixelsPerUnitAtOne = camera->GetPixelRect().w * 0.5f /
+                             std::tan(std::clamp(camera->GetFieldOfView(), 1.0f, 179.0f) * kDeg2Rad * 0.5f);
+    }
 
     // Opaque instances grouped by (mesh, material, receive): collect, then lay out contiguously.
     struct Key {
@@ -687,7 +695,15 @@ void GLBackend::Impl::BuildBatches(const Camera* camera, const Matrix4x4& viewPr
             transparent.push_back(item);
             continue;
         }
-        skinGroups[{shadowCasters ? s.shadowMesh : s.mesh, &material, true}].push_back(inst);
+        // Tubes only a few pixels thick on screen get the coarse shadow tube: same outline, a
+        // quarter of the triangles.
+        const SkinnedMeshData* drawn = s.mesh;
+        if (shadowCasters ||
+            (pixelsPerUnitAtOne > 0.0f &&
+             s.thickness * pixelsPerUnitAtOne <
+                 kCoarseTubePixels * std::max(0.01f, glm::dot(s.center - cameraPos, forward))))
+            drawn = s.shadowMesh;
+        skinGroups[{drawn, &material, true}].push_back(inst);
     }
     for (auto& [key, list] : skinGroups) {
         opaque.push_back({true, key.mesh, key.material, key.receive, skinInstances.size(), list.size()});

@@ -303,6 +303,13 @@ TEST_F(RenderSmokeTest, TubesOutsideTheViewAreNotDrawn) {
     camGo->GetTransform().SetRotation(Euler(0, 180, 0));
     Shot("tube-behind");
     EXPECT_EQ(Renderer::GetStats().triangles, 0);
+    // Far away the tube is a few pixels thick and is drawn coarse.
+    camGo->GetTransform().SetPosition({0, 0, -300});
+    camGo->GetTransform().SetRotation(Identity());
+    Shot("tube-far");
+    EXPECT_EQ(Renderer::GetStats().triangles,
+              static_cast<int64_t>(tube->GetShadowMesh()->indices.size() / 3));
+    EXPECT_LT(tube->GetShadowMesh()->indices.size(), tube->GetMesh()->indices.size() / 2);
 }
 
 // Phones run OpenGL ES 3.0: the same shaders must compile there (Mesa offers ES contexts too).
