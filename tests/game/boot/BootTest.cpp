@@ -16,9 +16,9 @@
 #include "game/runner/RunnerHooks.h"
 #include "game/runner/RunnerPool.h"
 #include "game/ui/DebugPanel.h"
-#include "game/ui/VFX.h"
 #include "game/ui/LoadPanel.h"
 #include "game/ui/UIRoot.h"
+#include "game/ui/VFX.h"
 #include "tests/game/boot/BootFixture.h"
 
 namespace game::testing {

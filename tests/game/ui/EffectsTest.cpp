@@ -33,7 +33,6 @@ using engine::GameObject;
 using engine::Transform;
 using engine::Vector3;
 
-
 class EffectsTest : public engine::testing::EngineTest {
 protected:
     void SetUp() override {
