@@ -29,8 +29,8 @@ std::suspend_always Routine::promise_type::await_transform(WaitForSecondsRealtim
     return SetWait(*this, WaitKind::RealTime, Time::GetUnscaledTime() + w.seconds);
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
-    return SetWait(*this, WaitKind::Until, 0, std::move(w.condition));
+std::suspend_always Routine::promise_type::await_transform(const WaitUntil& w) {
+    return SetWait(*this, WaitKind::Until, 0, w.condition);
 }
 
 Routine::ChildAwaiter Routine::promise_type::await_transform(Routine&& child) {

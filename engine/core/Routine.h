@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -29,7 +30,13 @@ struct WaitForSecondsRealtime {
     float seconds;
 };
 /// Resumes at the first frame (after this one) where the condition holds.
+/// GCC 12 moves the temporaries of a co_await expression across the suspension bit by bit, which
+/// breaks a temporary condition that captures strings, containers, Refs or other owning objects.
+/// Such a wait is named first: `WaitUntil ready{[ref] {...}}; co_await ready;`. A temporary
+/// lambda that captures only plain values (pointers, numbers) is fine.
 struct WaitUntil {
+    template <class F>
+    explicit WaitUntil(F&& f) : condition(std::forward<F>(f)) {}
     std::function<bool()> condition;
 };
 
@@ -76,11 +83,14 @@ public:
         std::suspend_always await_transform(NextFrame);
         std::suspend_always await_transform(WaitForSeconds w);
         std::suspend_always await_transform(WaitForSecondsRealtime w);
-        std::suspend_always await_transform(WaitUntil w);
+        // By reference: GCC 12 destroys a by-value awaitable parameter twice when it holds a
+        // heap-allocated callable.
+        std::suspend_always await_transform(const WaitUntil& w);
         ChildAwaiter await_transform(Routine&& child);
         template <AwaitableRequest R>
         std::suspend_always await_transform(const R& request) {
-            return await_transform(WaitUntil{[request] { return request.IsDone(); }});
+            auto done = [request] { return request.IsDone(); };
+            return await_transform(WaitUntil{done});
         }
     };
 

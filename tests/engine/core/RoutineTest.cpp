@@ -196,3 +196,24 @@ TEST_F(RoutineTest, AsyncFileReadDeliversBytesOrError) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+Routine WaitsOnABigCapture(Trace* trace, std::string label) {
+    // A capture too large for std::function's small buffer lives on the heap; the awaitable's
+    // temporary must hand it over exactly once.
+    std::string a = label + "-a", b = label + "-b";
+    auto ready = [trace, a, b] { return a.size() + b.size() > 0 && trace != nullptr; };
+    co_await WaitUntil{ready};
+    trace->steps.push_back(a + b);
+}
+
+TEST_F(RoutineTest, WaitUntilWithALargeCaptureIsSafe) {
+    host->StartCoroutine(WaitsOnABigCapture(&trace, "x"));
+    Frames(2);
+    EXPECT_EQ(trace.steps, (std::vector<std::string>{"x-ax-b"}));
+}
+
+}  // namespace
+}  // namespace engine
