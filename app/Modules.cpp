@@ -13,6 +13,7 @@
 #include "game/runner/FinaleComponents.h"
 #include "game/runner/RunnerComponents.h"
 #include "game/runner/TrackItemComponents.h"
+#include "game/tutorial/TutorialComponents.h"
 #include "game/ui/EffectsComponents.h"
 #include "game/ui/GameUiComponents.h"
 #include "game/ui/MainPanelComponents.h"
@@ -36,6 +37,7 @@ void RegisterModules() {
     game::RegisterGameUiComponents();
     game::RegisterEffectsComponents();
     game::RegisterMainPanelComponents();
+    game::RegisterTutorialComponents();
     game::RegisterResultPanelComponents();
     game::RegisterBootComponents();
 }
