@@ -43,9 +43,11 @@ protected:
         RegisterResultPanelComponents();
         engine::GameObject& rootObject = ui->GetGameObject();
         engine::DestroyImmediate(ui);
+        ui = nullptr;
         results = rootObject.AddComponent<ResultUIRoot>();
         engine::GameObject::Create("SDKManager")->AddComponent<SDKManager>();
-        main = Open(0);
+        DataContral::playerData->Level = 0;
+        main = results->Add<MainPanel>();
         ASSERT_NE(main, nullptr);
     }
 
