@@ -453,6 +453,8 @@ for n, th in THEMES.items():
             {"prefab": "Avatar/UISkinShow", "name": "UISkinShow"},
         ]),
         node("InputManager", comps=[{"type": "InputManager"}]),
+        {"prefab": "Effects/VFX"},
+        {"prefab": "Effects/WorldCanvas"},
     ]
     write(os.path.join(SCN, "S%d.json" % n), {"roots": roots})
 
