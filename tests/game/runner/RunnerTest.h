@@ -14,6 +14,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/ui/UiComponents.h"
 #include "game/data/DataContral.h"
 #include "game/data/GameConfigurationsCodec.h"
 #include "game/foundation/EvtDispatcher.h"
@@ -22,6 +23,8 @@
 #include "game/runner/Player.h"
 #include "game/runner/RunnerComponents.h"
 #include "game/runner/RunnerHooks.h"
+#include "game/ui/EffectsComponents.h"
+#include "game/ui/GameUiComponents.h"
 #include "tests/support/EngineTest.h"
 
 namespace game::testing {
@@ -37,6 +40,10 @@ protected:
         RegisterFoundationComponents();
         RegisterRunnerComponents();
         RegisterCameraComponents();
+        // The runner scenes carry the effects pool and the world canvas.
+        engine::RegisterUiComponents();
+        RegisterGameUiComponents();
+        RegisterEffectsComponents();
         DataContral::ResetForTests();
         EvtDispatcher::ResetForTests();
         RunnerHooks::ResetForTests();
