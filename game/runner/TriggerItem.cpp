@@ -3,7 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "game/foundation/ToolManager.h"
+#include "game/runner/AddDiamond.h"
 #include "game/runner/Player.h"
+#include "game/runner/RunnerHooks.h"
 
 namespace game {
 
@@ -35,6 +38,9 @@ void TriggerItem::OnTriggerEnter(engine::Collider&) {
             player->m_MaxXPosition = Value;
             break;
         case TriggerType::Diamond:
+            AddDiamond(ToolManager::GetUIPos(GetTransform().GetPosition()));
+            RunnerHooks::Haptic("light");
+            break;
         case TriggerType::Boss:
             break;
     }

@@ -2,6 +2,7 @@
 // and the idle motions of gates, swinging items and wandering points.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/anim/AnimComponents.h"
 #include "engine/anim/Animator.h"
@@ -374,6 +375,28 @@ TEST_F(TrackItemTest, ShippedCrateOpensAndBlockScatters) {
     EXPECT_FLOAT_EQ(player->Multiple, 2.0f);
     EXPECT_FALSE(Active(*block->GetComponent<Soldiers>(), "Model"));
     EXPECT_TRUE(Active(*block->GetComponent<Soldiers>(), "Fragment"));
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(TrackItemTest, DiamondPaysOneCoinThenALightHaptic) {
+    Player* player = Avatar();
+    ASSERT_NE(player, nullptr);
+    std::vector<std::string> calls;
+    RunnerHooks::SetMoney = [&](float v) { calls.push_back("money " + std::to_string(static_cast<int>(v))); };
+    RunnerHooks::TriggerHaptic = [&](const std::string& type) { calls.push_back("haptic " + type); };
+    GameObject* diamond = engine::Instantiate(*engine::Resources::Load("Items/Diamond"));
+    diamond->GetTransform().SetPosition({0, 0, 40});
+    Frames(1);
+    player->GetTransform().SetPosition(diamond->GetTransform().GetPosition());
+    Frames(3);
+    EXPECT_EQ(calls, (std::vector<std::string>{"money 1", "haptic light"})) << "once, money first";
+    RunnerHooks::SetMoney = {};
+    RunnerHooks::TriggerHaptic = {};
 }
 
 }  // namespace
