@@ -48,6 +48,10 @@ public:
     float GetTargetPosition() const { return m_TargetPosition; }
     float GetXPos() const { return m_XPos; }
     float GetZPos() const { return m_ZPos; }
+    /// Track coordinates written from outside the movement step (the knock-back glide).
+    void SetXPos(float x) { m_XPos = x; }
+    void SetZPos(float z) { m_ZPos = z; }
+    void SetTargetPosition(float x) { m_TargetPosition = x; }
     bool GetAutoMoveForward() const { return m_AutoMoveForward; }
     void SetAutoMoveForward(bool on) { m_AutoMoveForward = on; }
 
