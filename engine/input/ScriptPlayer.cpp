@@ -219,8 +219,10 @@ ScriptPlayer::Step ScriptPlayer::Run(const ScriptCommand& c) {
                 Log::Info("script " + m_Name + ":" + std::to_string(c.line) + ": screenshot " + c.text +
                           ": headless, nothing to capture");
             }
+            // The capture is of this frame's drawing, so a quit or failure on the next line must
+            // not end the run before the frame is drawn.
             finish();
-            return Step::Next;
+            return Step::Frame;
         case ScriptCommandKind::Quit:
             InputFeed::Quit();
             m_Quit = true;

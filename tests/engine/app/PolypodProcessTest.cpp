@@ -146,7 +146,7 @@ TEST(PolypodProcess, WindowedScriptedRunUnderXvfb) {
     std::ifstream in(report);
     nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
     ASSERT_FALSE(j.is_discarded());
-    EXPECT_EQ(j["frames"], 7);  // 4, the drag's press and release, the quit frame
+    EXPECT_EQ(j["frames"], 8);  // 4, the drag's press and release, the screenshot's frame, the quit frame
     // The script's screenshot reaches the renderer, which writes the frame drawn after it.
     EXPECT_GT(std::filesystem::exists(shot) ? std::filesystem::file_size(shot) : 0u, 0u) << ok.stderrText;
 }
