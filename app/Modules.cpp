@@ -8,6 +8,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "game/boot/BootComponents.h"
+#include "game/bot/BotComponents.h"
 #include "game/foundation/FoundationComponents.h"
 #include "game/platform/PlatformComponents.h"
 #include "game/runner/FinaleComponents.h"
@@ -40,6 +41,7 @@ void RegisterModules() {
     game::RegisterTutorialComponents();
     game::RegisterResultPanelComponents();
     game::RegisterBootComponents();
+    game::RegisterBotComponents();
 }
 
 }  // namespace polypod

@@ -1,0 +1,279 @@
+#include "game/bot/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "engine/app/RunReport.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputFeed.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "game/data/BaseItemModel.h"
+#include "game/data/DataContral.h"
+#include "game/data/PlayerInfo.h"
+#include "game/data/WorldModel.h"
+#include "game/runner/GameContral.h"
+#include "game/runner/InputManager.h"
+#include "game/runner/Player.h"
+#include "game/ui/BaseItemCom.h"
+#include "game/ui/FailPanel.h"
+#include "game/ui/MainPanel.h"
+#include "game/ui/UIRoot.h"
+#include "game/ui/WinPanel.h"
+
+namespace game {
+
+namespace {
+
+using engine::InputFeed;
+using engine::Vector2;
+
+// Units of lateral target per screen width of drag: 4 per unit of drag, times the input
+// manager's default sensitivity of 1.5.
+constexpr float kTargetPerScreen = 6.0f;
+
+std::optional<Vector2> ScreenCentre(engine::Transform* element) {
+    if (element == nullptr || !element->GetGameObject().IsActiveInHierarchy())
+        return std::nullopt;
+    auto* rect = element->GetGameObject().GetComponent<engine::RectTransform>();
+    if (rect == nullptr)
+        return std::nullopt;
+    engine::UiSystem::Layout();
+    const auto corners = rect->GetWorldCorners();
+    return Vector2((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
+}
+
+float Money() {
+    return DataContral::Player ? DataContral::GetCurrentWorld().GetMoney() : 0.0f;
+}
+
+int SavedLevel() {
+    return DataContral::playerData ? DataContral::playerData->Level : 0;
+}
+
+}  // namespace
+
+bool AutoPlayer::Click(engine::Transform* element) {
+    if (m_Pressed || m_ClickPending)
+        return false;
+    const std::optional<Vector2> at = ScreenCentre(element);
+    if (!at)
+        return false;
+    m_Pointer = *at;
+    InputFeed::PointerDown(m_Pointer);
+    m_Pressed = true;
+    m_ClickPending = true;
+    m_Cooldown = 6;
+    return true;
+}
+
+void AutoPlayer::Hold(Vector2 at) {
+    m_Pointer = at;
+    InputFeed::PointerDown(at);
+    m_Pressed = true;
+}
+
+void AutoPlayer::Release() {
+    if (!m_Pressed)
+        return;
+    InputFeed::PointerUp(m_Pointer);
+    m_Pressed = false;
+}
+
+bool AutoPlayer::PointerNearUpright(engine::Transform& pointer, float maxAngle) {
+    const float z = pointer.GetLocalEulerAngles().z;
+    const float signedAngle = z > 180.0f ? z - 360.0f : z;
+    const float step = m_HaveAngle ? signedAngle - m_LastAngle : 0.0f;
+    const bool known = m_HaveAngle && std::abs(step) < 45.0f;
+    m_LastAngle = signedAngle;
+    m_HaveAngle = true;
+    // The press lands next frame and the click on the one after; the panel reads the pointer then.
+    return known && std::abs(signedAngle + 2.0f * step) < maxAngle;
+}
+
+void AutoPlayer::Update() {
+    if (m_Cooldown > 0)
+        --m_Cooldown;
+    if (m_ClickPending) {
+        InputFeed::PointerUp(m_Pointer);
+        m_ClickPending = false;
+        m_Pressed = false;
+        return;
+    }
+    if (engine::Time::GetFrameCount() % 60 == 0)
+        engine::RunReport::SetCounter("money", Money());
+    const float time = static_cast<float>(engine::Time::GetTime());
+    UIRoot* ui = UIRoot::Inst.Get();
+
+    if (ui != nullptr) {
+        if (WinPanel* win = ui->Get<WinPanel>()) {
+            Release();
+            if (win->GetGameObject().GetInstanceID() != m_ResultPanel) {
+                m_ResultPanel = win->GetGameObject().GetInstanceID();
+                m_HaveAngle = false;
+                OnResult(true, 0.0f);
+            }
+            if (!win->IsFinish && win->Get && win->Point && m_Cooldown == 0 &&
+                PointerNearUpright(*win->Point, 12.0f)) {
+                const float payout = win->MultipleMoney;
+                if (Click(&win->Get->GetTransform())) {
+                    char line[96];
+                    std::snprintf(line, sizeof line, "AutoPlayer: collect %.0f", payout);
+                    engine::Log::Info(line);
+                }
+            }
+            return;
+        }
+        if (FailPanel* fail = ui->Get<FailPanel>()) {
+            Release();
+            if (fail->GetGameObject().GetInstanceID() != m_ResultPanel) {
+                m_ResultPanel = fail->GetGameObject().GetInstanceID();
+                OnResult(false, 0.0f);
+                m_Cooldown = 30;  // a moment on the panel, as a player would take
+            }
+            if (fail->Get && fail->Get->IsInteractable() && m_Cooldown == 0)
+                Click(&fail->Get->GetTransform());
+            return;
+        }
+    }
+
+    GameContral* controller = GameContral::Inst.Get();
+    if (controller == nullptr || controller->player == nullptr) {
+        Release();
+        return;
+    }
+    if (controller->GetGameObject().GetInstanceID() != m_Controller) {
+        m_Controller = controller->GetGameObject().GetInstanceID();
+        m_Planner.Reset();
+        m_RunStart = -1.0f;
+        m_Phase = Phase::Idle;
+    }
+    m_Planner.Observe(time);
+
+    InputManager* input = InputManager::Instance();
+    MainPanel* main = ui != nullptr ? ui->Get<MainPanel>() : nullptr;
+    if (input != nullptr && input->IsReady && controller->player->GetGameObject().IsActiveInHierarchy()) {
+        m_Phase = Phase::Running;
+        RunStep();
+        return;
+    }
+    Release();
+    if (main == nullptr)
+        return;
+    engine::Transform* battle = main->GetBattle();
+    if (battle != nullptr && battle->GetGameObject().IsActiveInHierarchy()) {
+        if (m_Phase != Phase::Finale) {
+            m_Phase = Phase::Finale;
+            m_HaveAngle = false;
+        }
+        engine::Transform* pointer = battle->Find("Multiple/Point");
+        if (m_Cooldown == 0 && pointer != nullptr && PointerNearUpright(*pointer, 12.0f))
+            Click(battle->Find("Attack"));
+        return;
+    }
+    engine::Transform* bottom = main->GetButtomTra();
+    const bool bottomShown = bottom != nullptr && bottom->GetGameObject().IsActiveInHierarchy();
+    if (m_RunStart >= 0.0f && bottomShown && time - m_RunStart > 1.0f)
+        m_RunStart = -1.0f;  // the press did not take (the panel was still coming in): press again
+    if (controller->IsReady && m_RunStart < 0.0f && bottom != nullptr &&
+        bottom->GetGameObject().IsActiveInHierarchy()) {
+        m_Phase = Phase::Shopping;
+        ShopStep();
+    }
+}
+
+void AutoPlayer::ShopStep() {
+    if (m_Cooldown > 0)
+        return;
+    UIRoot* ui = UIRoot::Inst.Get();
+    MainPanel* main = ui != nullptr ? ui->Get<MainPanel>() : nullptr;
+    if (main == nullptr)
+        return;
+    if (Shop) {
+        // The cheapest level on offer, the count leading: it is what carries a run through gates
+        // and rivals; income next, as it pays for everything else.
+        BaseItemCom* pick = nullptr;
+        float pickCost = 0.0f;
+        const std::pair<BaseItemCom*, float> cards[] = {
+            {main->GetNumCom(), 0.75f}, {main->GetIncomeCom(), 0.9f}, {main->GetSpeedCom(), 1.0f}};
+        for (const auto& [card, weight] : cards) {
+            if (card == nullptr || card->ItemModel == nullptr || !card->GetGameObject().IsActiveInHierarchy())
+                continue;
+            if (card->ItemModel->IsMax() || !card->ItemModel->CanUp() || !card->Btn ||
+                !card->Btn->IsInteractable())
+                continue;
+            const float cost = card->ItemModel->GetConsume() * weight;
+            if (pick == nullptr || cost < pickCost) {
+                pick = card;
+                pickCost = cost;
+            }
+        }
+        if (pick != nullptr) {
+            Click(&pick->Btn->GetTransform());
+            return;
+        }
+    }
+    if (Click(main->GetTransform().Find("Buttom/Start")))
+        m_RunStart = static_cast<float>(engine::Time::GetTime());
+}
+
+void AutoPlayer::RunStep() {
+    const float width = static_cast<float>(engine::Screen::GetWidth());
+    const float height = static_cast<float>(engine::Screen::GetHeight());
+    if (!m_Pressed) {
+        Hold(Vector2(width * 0.5f, height * 0.42f));
+        return;
+    }
+    if (!Steer)
+        return;  // the finger stays where it went down
+    Player& player = *GameContral::Inst->player;
+    const float time = static_cast<float>(engine::Time::GetTime());
+    if (m_PlanFrame++ % 3 == 0)
+        m_Desired = m_Planner.Plan(player, time, m_RunStart);
+    const float bound = player.m_MaxXPosition;
+    if (bound <= 0.0f)
+        return;  // no range marker passed yet: the target cannot move
+    const float x = player.GetXPos();
+    // Aim the lateral target beyond the wanted line while far from it, so the avatar moves at its
+    // full sideways rate, and at the line once close.
+    const float wanted = std::clamp(x + 2.2f * (m_Desired - x), -bound, bound);
+    const float delta = (wanted - player.GetTargetPosition()) * 0.5f;
+    if (std::abs(delta) < 1e-3f)
+        return;
+    const float next = m_Pointer.x + delta / kTargetPerScreen * width;
+    if (next < 0.0f || next > width) {
+        Release();  // out of room on the screen: lift and put the finger down again mid-screen
+        return;
+    }
+    m_Pointer.x = next;
+    InputFeed::PointerMove(m_Pointer);
+}
+
+void AutoPlayer::OnResult(bool won, float) {
+    ++m_Played;
+    if (won)
+        ++m_Won;
+    const int level = SavedLevel();
+    const int count = GameContral::Inst && GameContral::Inst->player ? GameContral::Inst->player->InitNum : 0;
+    const float money = Money();
+    engine::RunReport::SetCounter("levels_played", m_Played);
+    engine::RunReport::SetCounter("levels_won", m_Won);
+    engine::RunReport::SetCounter("money", money);
+    char key[48];
+    std::snprintf(key, sizeof key, "money_after_level_%03d", m_Played);
+    engine::RunReport::SetCounter(key, money);
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "AutoPlayer: level %d (map %d) %s, count %d, money %.0f, count upgrade %d", level + 1,
+                  GameContral::GetMapNum(level), won ? "won" : "lost", count, money,
+                  DataContral::Player ? DataContral::GetCurrentWorld().Num.GetLV() : 0);
+    engine::Log::Info(line);
+}
+
+}  // namespace game
