@@ -6,7 +6,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/Modules.h"
+#include "app/modules/Modules.h"
 #include "engine/app/HeadlessShell.h"
 #include "engine/app/LaunchOptions.h"
 #include "engine/app/ProjectSettings.h"

@@ -1,4 +1,4 @@
-#include "app/Modules.h"
+#include "app/modules/Modules.h"
 
 #include "engine/anim/AnimComponents.h"
 #include "engine/content/Content.h"
