@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/anim/AnimComponents.h"
 #include "engine/content/Content.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
@@ -20,9 +21,11 @@
 #include "game/foundation/EvtDispatcher.h"
 #include "game/foundation/FoundationComponents.h"
 #include "game/runner/CameraComponents.h"
+#include "game/runner/FinaleComponents.h"
 #include "game/runner/Player.h"
 #include "game/runner/RunnerComponents.h"
 #include "game/runner/RunnerHooks.h"
+#include "game/runner/TrackItemComponents.h"
 #include "game/ui/EffectsComponents.h"
 #include "game/ui/GameUiComponents.h"
 #include "tests/support/EngineTest.h"
@@ -40,7 +43,11 @@ protected:
         RegisterFoundationComponents();
         RegisterRunnerComponents();
         RegisterCameraComponents();
-        // The runner scenes carry the effects pool and the world canvas.
+        // The maps carry track items, rivals and animated props; the scenes the effects pool and
+        // the world canvas.
+        engine::RegisterAnimComponents();
+        RegisterTrackItemComponents();
+        RegisterFinaleComponents();
         engine::RegisterUiComponents();
         RegisterGameUiComponents();
         RegisterEffectsComponents();
