@@ -1,0 +1,136 @@
+// The whole game from a fresh boot, headless: a level won and collected, a level lost to the
+// gates and retried, and a run that goes over a drop.
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/ScriptPlayer.h"
+#include "engine/ui/Text.h"
+#include "game/bot/AutoPlayer.h"
+#include "game/data/DataContral.h"
+#include "game/data/PlayerInfo.h"
+#include "game/runner/GameContral.h"
+#include "game/runner/Player.h"
+#include "game/ui/FailPanel.h"
+#include "game/ui/UIRoot.h"
+#include "game/ui/WinPanel.h"
+#include "tests/game/scenario/ScenarioFixture.h"
+
+namespace game::testing {
+namespace {
+
+class ScenarioTest : public ScenarioFixture {
+protected:
+    static int SavedLevel() {
+        const nlohmann::json record = nlohmann::json::parse(Stored("PlayerInfo"));
+        return record.at("Level").get<int>();
+    }
+    // Plays the script to its end, a frame per step; false when it fails or runs out of time.
+    static bool Play(engine::ScriptPlayer& script, float seconds) {
+        return Until([&] { return script.Advance() != engine::ScriptStatus::Running; }, seconds) &&
+               script.GetStatus() == engine::ScriptStatus::Finished;
+    }
+};
+
+TEST_F(ScenarioTest, AWonLevelIsCollectedOnceSavedAndTheNextOneLoads) {
+    ASSERT_TRUE(BootToRunner());
+    ASSERT_EQ(DataContral::playerData->Level, 0);
+    AutoPlayer& bot = AddBot(true, false);
+
+    // Start, the track, the finish line, the attack and the boss's flight: the win panel.
+    ASSERT_TRUE(Until([] { return UIRoot::Inst->Get<WinPanel>() != nullptr; }, 60.0f));
+    engine::Ref<WinPanel> win = UIRoot::Inst->Get<WinPanel>();
+    EXPECT_TRUE(Avatar()->IsWin);
+    EXPECT_FLOAT_EQ(win->Money, 40.0f) << "no block was touched on map 1: (1 + 0) * 40";
+    const float before = Money();
+
+    // The bot collects when the pointer shows a factor; the coins credit the payout once.
+    ASSERT_TRUE(Until([&] { return win && win->IsFinish; }, 10.0f));
+    const float payout = win->MultipleMoney;
+    EXPECT_GE(payout, 2.0f * win->Money);
+    engine::Destroy(&bot.GetGameObject());  // the next level waits at its start button
+    const uint64_t firstLevel = GameContral::Inst->GetGameObject().GetInstanceID();
+    ASSERT_TRUE(Until(
+        [&] { return GameContral::Inst && GameContral::Inst->GetGameObject().GetInstanceID() != firstLevel; },
+        10.0f));
+    ASSERT_TRUE(WaitForLevelReady(5.0f));
+
+    EXPECT_EQ(DataContral::playerData->Level, 1);
+    EXPECT_EQ(SavedLevel(), 1);
+    EXPECT_EQ(LogCount("VexaText:SendEvent:level:1"), 1);
+    EXPECT_FLOAT_EQ(Money(), before + payout);
+    Frames(180);
+    EXPECT_FLOAT_EQ(Money(), before + payout) << "the payout was credited more than once";
+    EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "S1");
+    EXPECT_EQ(LogErrors(), 0);
+}
+
+TEST_F(ScenarioTest, CountDownToZeroOpensTheFailPanelAndRetryKeepsTheLevel) {
+    ASSERT_TRUE(BootToRunner());
+    // Map 1's first row: +5 on the right, -3 on the left. From count 0 the left gate fails the run.
+    engine::ScriptPlayer script;
+    ASSERT_TRUE(script.Load(R"(
+wait 0.5
+click UIRoot/Root/MainPanel/Buttom/Start
+frames 2
+drag 0.6 0.42 0.15 0.42 0.4
+down 0.15 0.42
+waitfor UIRoot/Root/FailPanel 20
+up
+)",
+                            "lose-to-gates"));
+    ASSERT_TRUE(Play(script, 30.0f)) << script.GetError();
+    EXPECT_EQ(Avatar()->InitNum, 0);
+    EXPECT_FALSE(Avatar()->GetGameObject().IsActiveSelf());
+    FailPanel* fail = UIRoot::Inst->Get<FailPanel>();
+    ASSERT_NE(fail, nullptr);
+    EXPECT_FLOAT_EQ(fail->Money, 0.0f);
+    ASSERT_TRUE(fail->Num);
+    EXPECT_EQ(fail->Num->GetText(), "0");
+    EXPECT_EQ(UIRoot::Inst->Get<WinPanel>(), nullptr);
+
+    const uint64_t failedLevel = GameContral::Inst->GetGameObject().GetInstanceID();
+    engine::ScriptPlayer retry;
+    ASSERT_TRUE(retry.Load("click UIRoot/Root/FailPanel/Root/Get\n", "retry"));
+    ASSERT_TRUE(Play(retry, 2.0f)) << retry.GetError();
+    ASSERT_TRUE(Until(
+        [&] {
+            return GameContral::Inst && GameContral::Inst->GetGameObject().GetInstanceID() != failedLevel;
+        },
+        10.0f));
+    ASSERT_TRUE(WaitForLevelReady(5.0f));
+    EXPECT_EQ(DataContral::playerData->Level, 0);
+    EXPECT_EQ(SavedLevel(), 0);
+    EXPECT_EQ(UIRoot::Inst->Get<FailPanel>(), nullptr);
+    EXPECT_EQ(LogCount("VexaText:SendEvent:level"), 0);
+    EXPECT_EQ(LogErrors(), 0);
+}
+
+TEST_F(ScenarioTest, RunningOverADropFailsHalfASecondAfterTheProbeSeesIt) {
+    ASSERT_TRUE(BootToRunner());
+    // Map 7 opens its centre line into a drop at Z 69 to 81; a run that never steers walks in.
+    ASSERT_TRUE(EnterLevel(6, 5));
+    AddBot(false, false);
+    Player* avatar = Avatar();
+    ASSERT_NE(avatar, nullptr);
+    ASSERT_TRUE(Until([&] { return avatar->IsStop; }, 30.0f));
+    const double seen = engine::Time::GetTime();
+    const engine::Vector3 at = avatar->GetTransform().GetPosition();
+    EXPECT_GT(at.z, 69.0f);
+    EXPECT_LT(at.z, 81.0f);
+    EXPECT_LT(std::abs(at.x), 1.3f);
+    EXPECT_GT(avatar->InitNum, 0) << "the drop, not the count, ends this run";
+
+    ASSERT_TRUE(Until([&] { return !avatar->GetGameObject().IsActiveSelf(); }, 2.0f));
+    EXPECT_NEAR(engine::Time::GetTime() - seen, 0.5, 1.5 / 60.0);
+    ASSERT_TRUE(Until([] { return UIRoot::Inst->Get<FailPanel>() != nullptr; }, 2.0f));
+    EXPECT_NEAR(engine::Time::GetTime() - seen, 1.5, 1.5 / 60.0);
+    EXPECT_EQ(LogErrors(), 0);
+}
+
+}  // namespace
+}  // namespace game::testing
