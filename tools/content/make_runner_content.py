@@ -446,7 +446,8 @@ for n, th in THEMES.items():
         node("Sun", rot=th["rot"], comps=[{"type": "Light", "Color": th["light"], "Intensity": 1.0,
                                             "AmbientColor": th["ambient"], "ShadowDistance": 30,
                                             "ShadowStrength": 0.65}]),
-        node("Ground", pos=[0, -0.6, 60], comps=[mesh("plane", [120, 1, 260], th["ground"], shadows=False)]),
+        # Long enough for the longest map (its end reaches z 246) with scenery beyond.
+        node("Ground", pos=[0, -0.6, 120], comps=[mesh("plane", [120, 1, 400], th["ground"], shadows=False)]),
         node("Scenery", children=scenery(th["kind"], n)),
         node("GameContral", comps=[{"type": "GameContral"}], children=[
             {"prefab": "Avatar/Player", "name": "Player"},
