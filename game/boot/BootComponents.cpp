@@ -5,6 +5,7 @@
 #include "game/boot/LoadScene.h"
 #include "game/boot/OfflineControl.h"
 #include "game/boot/S0.h"
+#include "game/platform/SDKManager.h"
 #include "game/runner/RunnerHooks.h"
 #include "game/runner/RunnerPool.h"
 #include "game/ui/DebugPanel.h"
@@ -33,6 +34,19 @@ void RegisterBootComponents() {
             VFX::RemoveResources(tra);
         else
             RunnerPool::Despawn(tra);
+    };
+    // Level starts and ends and the runner's haptics go to the publisher SDK through the bridge.
+    RunnerHooks::LevelStart = [](int level) {
+        if (SDKManager::Inst)
+            SDKManager::Inst->LevelStart(level);
+    };
+    RunnerHooks::LevelEnd = [](int level, bool isWin) {
+        if (SDKManager::Inst)
+            SDKManager::Inst->LevelEnd(level, isWin);
+    };
+    RunnerHooks::TriggerHaptic = [](const std::string& type) {
+        if (SDKManager::Inst)
+            SDKManager::Inst->TriggerHaptic(type);
     };
     // The level controller's debug key opens the debug panel, or closes it when it is open.
     RunnerHooks::ToggleDebugPanel = [] {
