@@ -7,6 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/math/BezierCurve.h"
+#include "game/runner/TentacleChain.h"
 
 namespace engine {
 class BoxCollider;
@@ -31,7 +32,7 @@ public:
     void SetWide(float wide);
 
 private:
-    std::vector<engine::Vector3> m_BonePositions;
+    TentacleChain m_Chain;
 };
 
 }  // namespace game

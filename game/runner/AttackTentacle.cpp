@@ -1,7 +1,6 @@
 #include "game/runner/AttackTentacle.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Objects.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/tween/TransformTweens.h"
@@ -13,14 +12,6 @@ using engine::Transform;
 using engine::Vector3;
 
 namespace {
-
-void PlaceAimed(Transform& t, const Vector3& p, const Vector3& next) {
-    const Vector3 d = next - p;
-    if (engine::Dot(d, d) > 1e-10f)
-        t.SetPositionAndRotation(p, engine::LookRotation(d));
-    else
-        t.SetPosition(p);
-}
 
 AttackOwner* FindOwner(Transform* t) {
     for (; t != nullptr; t = t->GetParent()) {
@@ -48,19 +39,7 @@ void AttackTentacle::Awake() {
         for (Transform* p : points->GetChildren())
             Points.push_back(p);
     }
-    bool wellFormed = Points.size() == 5 && Bones.size() >= 2;
-    for (Transform* p : Points)
-        wellFormed = wellFormed && p->GetChildCount() > 0;
-    if (!wellFormed) {
-        engine::Log::Error("AttackTentacle '" + GetGameObject().GetName() +
-                           "' needs 5 shaping points with a child each and at least 2 driven bones");
-        Points.clear();
-        Bones.clear();
-        return;
-    }
-    for (int k = 0; k < 5; ++k)
-        bezier[k] = Points[static_cast<size_t>(k)]->GetChild(0)->GetPosition();
-    m_BonePositions.resize(Bones.size());
+    m_Chain.Bind("AttackTentacle '" + GetGameObject().GetName() + "'", "driven bones", Points, Bones, bezier);
 }
 
 void AttackTentacle::SetWide(float value) {
@@ -76,13 +55,8 @@ void AttackTentacle::Attack(AttackTarget* ai, float wide) {
     CurrentTargetAI = ai;
     SetWide(wide);
     Scale = 0.0f;
-    if (Points.size() == 5) {
-        const Vector3 b = Tra->GetPosition();
-        const Vector3 t = GetCurrentPoint();
-        const float f[5] = {0.0f, 0.2f, 0.5f, 0.7f, 1.0f};
-        for (int k = 0; k < 5; ++k)
-            Points[static_cast<size_t>(k)]->SetPosition(b + (t - b) * f[k]);
-    }
+    if (Points.size() == 5)
+        TentacleChain::LineUpPoints(Points, Tra->GetPosition(), GetCurrentPoint());
     m_ScaleTween.Kill();
     engine::Ref<AttackTentacle> self(this);
     m_ScaleTween =
@@ -109,18 +83,9 @@ void AttackTentacle::UpdatePos() {
     Vector3 p[5];
     for (int k = 0; k < 5; ++k)
         p[k] = b + (t - b) * f[k];
-    for (int k = 0; k < 4; ++k)
-        PlaceAimed(*Points[static_cast<size_t>(k)], p[k], p[k + 1]);
-    Points[4]->SetPosition(p[4]);
-    for (int k = 0; k < 5; ++k)
-        bezier[k] = Points[static_cast<size_t>(k)]->GetChild(0)->GetPosition();
-    const size_t n = Bones.size();
-    const float step = Scale / static_cast<float>(n - 1);
-    for (size_t i = 0; i < n; ++i)
-        m_BonePositions[i] = bezier.Evaluate(step * static_cast<float>(i));
-    for (size_t i = 0; i + 1 < n; ++i)
-        PlaceAimed(*Bones[i], m_BonePositions[i], m_BonePositions[i + 1]);
-    Bones[n - 1]->SetPosition(m_BonePositions[n - 1]);
+    TentacleChain::PlacePoints(Points, p);
+    TentacleChain::ReadCurve(Points, bezier);
+    m_Chain.LayBones(Bones, bezier, Scale);
 }
 
 void AttackTentacle::GetAI() {

@@ -10,6 +10,7 @@
 #include "engine/math/BezierCurve.h"
 #include "engine/tween/Tween.h"
 #include "game/runner/AttackTarget.h"
+#include "game/runner/TentacleChain.h"
 
 namespace engine {
 class SkinnedMeshRenderer;
@@ -54,7 +55,7 @@ private:
     void Retract();
 
     engine::Tween m_ScaleTween;
-    std::vector<engine::Vector3> m_BonePositions;
+    TentacleChain m_Chain;
 };
 
 }  // namespace game

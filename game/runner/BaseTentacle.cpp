@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/data/Const.h"
@@ -19,15 +18,6 @@ using engine::Vector3;
 namespace {
 
 constexpr float kGrowTime = 0.25f;
-
-// Aims a shaping point or bone at the next one; a zero gap keeps the last heading.
-void PlaceAimed(Transform& t, const Vector3& p, const Vector3& next) {
-    const Vector3 d = next - p;
-    if (engine::Dot(d, d) > 1e-10f)
-        t.SetPositionAndRotation(p, engine::LookRotation(d));
-    else
-        t.SetPosition(p);
-}
 
 }  // namespace
 
@@ -46,19 +36,7 @@ void BaseTentacle::Awake() {
         MeshRenderer = model->GetGameObject().GetComponent<engine::SkinnedMeshRenderer>();
     if (MeshRenderer != nullptr)
         InitMat = MeshRenderer->GetMaterial();
-    bool wellFormed = Points.size() == 5 && Bones.size() >= 2;
-    for (Transform* p : Points)
-        wellFormed = wellFormed && p->GetChildCount() > 0;
-    if (!wellFormed) {
-        engine::Log::Error("BaseTentacle '" + GetGameObject().GetName() +
-                           "' needs 5 shaping points with a child each and at least 2 driven bones");
-        Bones.clear();
-        Points.clear();
-        return;
-    }
-    for (int k = 0; k < 5; ++k)
-        bezier[k] = Points[static_cast<size_t>(k)]->GetChild(0)->GetPosition();
-    m_BonePositions.resize(Bones.size());
+    m_Chain.Bind("BaseTentacle '" + GetGameObject().GetName() + "'", "driven bones", Points, Bones, bezier);
 }
 
 void BaseTentacle::Init(Transform* head, Transform* parent, int index, FootPoint* endPoint, Vector3 InitPos) {
@@ -71,12 +49,8 @@ void BaseTentacle::Init(Transform* head, Transform* parent, int index, FootPoint
     CurrentPoint = InitPos;
     Scale = 0.0f;
     IsConnect = true;
-    if (head != nullptr && Points.size() == 5) {
-        const Vector3 h = head->GetPosition();
-        const float f[5] = {0.0f, 0.2f, 0.5f, 0.7f, 1.0f};
-        for (int k = 0; k < 5; ++k)
-            Points[static_cast<size_t>(k)]->SetPosition(h + (CurrentPoint - h) * f[k]);
-    }
+    if (head != nullptr && Points.size() == 5)
+        TentacleChain::LineUpPoints(Points, head->GetPosition(), CurrentPoint);
     m_ScaleTween.Kill();
     m_ScaleTween =
         engine::Tween::To([this] { return Scale; }, [this](float v) { Scale = v; }, 1.0f, kGrowTime)
@@ -104,19 +78,9 @@ void BaseTentacle::UpdatePos() {
     const Vector3 c = CurrentPoint;
     GetTransform().SetPosition(h);
     const Vector3 p[5] = {h, GetV3(h, c, 0.3f, -0.25f), GetV3(h, c, 0.6f, -0.5f), GetV3(h, c, 0.8f, 0.0f), c};
-    for (int k = 0; k < 4; ++k)
-        PlaceAimed(*Points[static_cast<size_t>(k)], p[k], p[k + 1]);
-    Points[4]->SetPosition(p[4]);
-    for (int k = 0; k < 5; ++k)
-        bezier[k] = Points[static_cast<size_t>(k)]->GetChild(0)->GetPosition();
-
-    const size_t n = Bones.size();
-    const float step = Scale / static_cast<float>(n - 1);
-    for (size_t i = 0; i < n; ++i)
-        m_BonePositions[i] = bezier.Evaluate(step * static_cast<float>(i));
-    for (size_t i = 0; i + 1 < n; ++i)
-        PlaceAimed(*Bones[i], m_BonePositions[i], m_BonePositions[i + 1]);
-    Bones[n - 1]->SetPosition(m_BonePositions[n - 1]);
+    TentacleChain::PlacePoints(Points, p);
+    TentacleChain::ReadCurve(Points, bezier);
+    m_Chain.LayBones(Bones, bezier, Scale);
 }
 
 Vector3 BaseTentacle::GetV3(const Vector3& start, const Vector3& end, float xz, float y) {

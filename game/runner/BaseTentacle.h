@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/BezierCurve.h"
 #include "engine/tween/Tween.h"
+#include "game/runner/TentacleChain.h"
 
 namespace engine {
 class SkinnedMeshRenderer;
@@ -64,7 +65,7 @@ private:
     void ScaleLeg(float to, std::vector<float> rest);
 
     engine::Tween m_ScaleTween;
-    std::vector<engine::Vector3> m_BonePositions;
+    TentacleChain m_Chain;
 };
 
 }  // namespace game

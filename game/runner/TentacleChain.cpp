@@ -1,0 +1,63 @@
+#include "game/runner/TentacleChain.h"
+
+#include "engine/core/Log.h"
+
+namespace game {
+
+using engine::Transform;
+using engine::Vector3;
+
+bool TentacleChain::Bind(const std::string& who, const std::string& boneKind, std::vector<Transform*>& points,
+                         std::vector<Transform*>& bones, engine::BezierCurve& curve) {
+    bool wellFormed = points.size() == 5 && bones.size() >= 2;
+    for (Transform* p : points)
+        wellFormed = wellFormed && p->GetChildCount() > 0;
+    if (!wellFormed) {
+        engine::Log::Error(who + " needs 5 shaping points with a child each and at least 2 " + boneKind);
+        points.clear();
+        bones.clear();
+        return false;
+    }
+    ReadCurve(points, curve);
+    m_BonePositions.resize(bones.size());
+    return true;
+}
+
+void TentacleChain::LayBones(const std::vector<Transform*>& bones, const engine::BezierCurve& curve,
+                             float extent) {
+    const size_t n = bones.size();
+    const float step = extent / static_cast<float>(n - 1);
+    for (size_t i = 0; i < n; ++i)
+        m_BonePositions[i] = curve.Evaluate(step * static_cast<float>(i));
+    for (size_t i = 0; i + 1 < n; ++i)
+        PlaceAimed(*bones[i], m_BonePositions[i], m_BonePositions[i + 1]);
+    bones[n - 1]->SetPosition(m_BonePositions[n - 1]);
+}
+
+void TentacleChain::ReadCurve(const std::vector<Transform*>& points, engine::BezierCurve& curve) {
+    for (int k = 0; k < 5; ++k)
+        curve[k] = points[static_cast<size_t>(k)]->GetChild(0)->GetPosition();
+}
+
+void TentacleChain::LineUpPoints(const std::vector<Transform*>& points, const Vector3& from,
+                                 const Vector3& to) {
+    const float f[5] = {0.0f, 0.2f, 0.5f, 0.7f, 1.0f};
+    for (int k = 0; k < 5; ++k)
+        points[static_cast<size_t>(k)]->SetPosition(from + (to - from) * f[k]);
+}
+
+void TentacleChain::PlacePoints(const std::vector<Transform*>& points, const Vector3 (&p)[5]) {
+    for (int k = 0; k < 4; ++k)
+        PlaceAimed(*points[static_cast<size_t>(k)], p[k], p[k + 1]);
+    points[4]->SetPosition(p[4]);
+}
+
+void TentacleChain::PlaceAimed(Transform& t, const Vector3& p, const Vector3& next) {
+    const Vector3 d = next - p;
+    if (engine::Dot(d, d) > 1e-10f)
+        t.SetPositionAndRotation(p, engine::LookRotation(d));
+    else
+        t.SetPosition(p);
+}
+
+}  // namespace game

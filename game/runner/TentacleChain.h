@@ -1,0 +1,38 @@
+// TentacleChain: the rig the tentacles share: five shaping points whose first children are the
+// control points of a Bezier curve, and a chain of bones laid along that curve.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Transform.h"
+#include "engine/math/BezierCurve.h"
+
+namespace game {
+
+class TentacleChain {
+public:
+    /// Checks the rig (5 shaping points with a child each, at least 2 bones), reads the curve and
+    /// sizes the chain. A malformed rig logs "<who> needs ... at least 2 <boneKind>", empties both
+    /// lists and gives false.
+    bool Bind(const std::string& who, const std::string& boneKind, std::vector<engine::Transform*>& points,
+              std::vector<engine::Transform*>& bones, engine::BezierCurve& curve);
+    /// Lays bones evenly along curve from 0 to extent, each aimed at the next.
+    void LayBones(const std::vector<engine::Transform*>& bones, const engine::BezierCurve& curve,
+                  float extent);
+
+    /// Copies the shaping points' control points into the curve.
+    static void ReadCurve(const std::vector<engine::Transform*>& points, engine::BezierCurve& curve);
+    /// Puts the five shaping points on the line from -> to (at 0, .2, .5, .7 and 1), unturned.
+    static void LineUpPoints(const std::vector<engine::Transform*>& points, const engine::Vector3& from,
+                             const engine::Vector3& to);
+    /// Puts the five shaping points on p, each but the last aimed at the next.
+    static void PlacePoints(const std::vector<engine::Transform*>& points, const engine::Vector3 (&p)[5]);
+    /// Aims a shaping point or bone at the next one; a zero gap keeps the last heading.
+    static void PlaceAimed(engine::Transform& t, const engine::Vector3& p, const engine::Vector3& next);
+
+private:
+    std::vector<engine::Vector3> m_BonePositions;
+};
+
+}  // namespace game
