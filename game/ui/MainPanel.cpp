@@ -70,6 +70,26 @@ void Retire(const engine::Ref<engine::Transform>& coin) {
     VFX::RemoveResources(*coin);
 }
 
+// Takes a coin from the pool under parent, tipped at random at pos, and bursts it outward; then
+// gets the coin when the burst ends, if it is still there.
+template <class Then>
+void BurstCoin(engine::Transform* parent, const engine::Vector3& pos, Then then) {
+    engine::Transform* spawned = VFX::GetResources("MoneyIcon", parent);
+    if (spawned == nullptr)
+        return;
+    engine::Ref<engine::Transform> coin(spawned);
+    spawned->SetLocalScale(engine::Vector3(1.0f));
+    spawned->SetLocalEulerAngles({0.0f, 0.0f, engine::Random::Range(-90.0f, 90.0f)});
+    spawned->SetPosition(pos);
+    const engine::Vector2 c = engine::Random::InsideUnitCircle();
+    const engine::Vector3 start = spawned->GetLocalPosition();
+    engine::DOLocalMove(*spawned, {start.x + 150.0f * c.x, start.y + 150.0f * c.y, 0.0f}, 0.5f)
+        .OnComplete([coin, then] {
+            if (coin)
+                then(coin);
+        });
+}
+
 }  // namespace
 
 void MainPanel::Awake() {
@@ -366,51 +386,27 @@ void MainPanel::CreateFlyCoin(const engine::Vector3& pos, engine::Ref<engine::Tr
                               int index) {
     if (!Top)
         return;
-    engine::Transform* spawned = VFX::GetResources("MoneyIcon", Top.Get());
-    if (spawned == nullptr)
-        return;
-    engine::Ref<engine::Transform> coin(spawned);
-    spawned->SetLocalScale(engine::Vector3(1.0f));
-    spawned->SetLocalEulerAngles({0.0f, 0.0f, engine::Random::Range(-90.0f, 90.0f)});
-    spawned->SetPosition(pos);
-    const engine::Vector2 c = engine::Random::InsideUnitCircle();
-    const engine::Vector3 start = spawned->GetLocalPosition();
-    engine::DOLocalMove(*spawned, {start.x + 150.0f * c.x, start.y + 150.0f * c.y, 0.0f}, 0.5f)
-        .OnComplete([coin, tragetTra, index] {
-            if (!coin)
-                return;
-            engine::Transform& self = *coin;
-            const engine::Vector3 end = tragetTra ? InParentSpace(self, *tragetTra) : self.GetLocalPosition();
-            engine::DOLocalMove(self, end, 0.5f).OnComplete([coin, tragetTra, index] {
-                Retire(coin);
-                if (index == 0 && tragetTra)
-                    PunchBack(*tragetTra);
-            });
-            engine::DOLocalRotate(self, engine::Vector3(0.0f), 0.5f);
-            engine::DOScale(self, 0.4f, 0.5f).SetEase(engine::Ease::InQuart);
+    BurstCoin(Top.Get(), pos, [tragetTra, index](const engine::Ref<engine::Transform>& coin) {
+        engine::Transform& self = *coin;
+        const engine::Vector3 end = tragetTra ? InParentSpace(self, *tragetTra) : self.GetLocalPosition();
+        engine::DOLocalMove(self, end, 0.5f).OnComplete([coin, tragetTra, index] {
+            Retire(coin);
+            if (index == 0 && tragetTra)
+                PunchBack(*tragetTra);
         });
+        engine::DOLocalRotate(self, engine::Vector3(0.0f), 0.5f);
+        engine::DOScale(self, 0.4f, 0.5f).SetEase(engine::Ease::InQuart);
+    });
 }
 
 void MainPanel::CreateBlowCoin(const engine::Vector3& pos) {
     if (!Icons)
         return;
-    engine::Transform* spawned = VFX::GetResources("MoneyIcon", Icons.Get());
-    if (spawned == nullptr)
-        return;
-    engine::Ref<engine::Transform> coin(spawned);
-    spawned->SetLocalScale(engine::Vector3(1.0f));
-    spawned->SetLocalEulerAngles({0.0f, 0.0f, engine::Random::Range(-90.0f, 90.0f)});
-    spawned->SetPosition(pos);
-    const engine::Vector2 c = engine::Random::InsideUnitCircle();
-    const engine::Vector3 start = spawned->GetLocalPosition();
-    engine::DOLocalMove(*spawned, {start.x + 150.0f * c.x, start.y + 150.0f * c.y, 0.0f}, 0.5f)
-        .OnComplete([coin] {
-            if (!coin)
-                return;
-            engine::DOScale(*coin, 0.0f, 0.2f).SetEase(engine::Ease::OutBack).OnComplete([coin] {
-                Retire(coin);
-            });
+    BurstCoin(Icons.Get(), pos, [](const engine::Ref<engine::Transform>& coin) {
+        engine::DOScale(*coin, 0.0f, 0.2f).SetEase(engine::Ease::OutBack).OnComplete([coin] {
+            Retire(coin);
         });
+    });
 }
 
 void MainPanel::ShowMoney(const engine::Vector3& startPos, double num, bool isShowTip) {
