@@ -2,29 +2,21 @@
 // world-label turning, on the shipped effect templates.
 #include <gtest/gtest.h>
 
-#include "engine/anim/AnimComponents.h"
 #include "engine/anim/TweenAnimation.h"
-#include "engine/content/Content.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Scene.h"
-#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleEffect.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiComponents.h"
-#include "game/foundation/FoundationComponents.h"
-#include "game/ui/EffectsComponents.h"
 #include "game/ui/FollowTip.h"
-#include "game/ui/GameUiComponents.h"
 #include "game/ui/Tip.h"
 #include "game/ui/VFX.h"
 #include "game/ui/WorldCanvas.h"
-#include "tests/support/EngineTest.h"
+#include "tests/game/ui/UiTest.h"
 
 namespace game {
 namespace {
@@ -33,24 +25,16 @@ using engine::GameObject;
 using engine::Transform;
 using engine::Vector3;
 
-class EffectsTest : public engine::testing::EngineTest {
+class EffectsTest : public game::testing::UiTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        engine::InstallContent();
-        engine::Input::Install();
-        engine::RegisterRenderComponents();
-        engine::RegisterUiComponents();
-        engine::RegisterAnimComponents();
-        RegisterFoundationComponents();
-        RegisterGameUiComponents();
-        RegisterEffectsComponents();
+        UiTest::SetUp();
         engine::Resources::UnloadAll();
     }
     void TearDown() override {
         engine::Engine::Reset();
         engine::InstallContent();  // the scene tests swap the builder
-        EngineTest::TearDown();
+        UiTest::TearDown();
     }
     static GameObject* MakePoolObject() {
         GameObject* go = GameObject::Create("VFX");

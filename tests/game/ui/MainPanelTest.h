@@ -7,31 +7,23 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/AnimComponents.h"
-#include "engine/content/Content.h"
 #include "engine/content/Resources.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Objects.h"
-#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiComponents.h"
 #include "game/data/DataContral.h"
 #include "game/data/GameConfigurationsCodec.h"
 #include "game/foundation/EvtDispatcher.h"
-#include "game/foundation/FoundationComponents.h"
 #include "game/runner/RunnerHooks.h"
-#include "game/ui/EffectsComponents.h"
-#include "game/ui/GameUiComponents.h"
 #include "game/ui/MainPanel.h"
 #include "game/ui/MainPanelComponents.h"
 #include "game/ui/UIRoot.h"
 #include "game/ui/VFX.h"
-#include "tests/support/EngineTest.h"
+#include "tests/game/ui/UiTest.h"
 
 namespace game::testing {
 
@@ -53,18 +45,10 @@ struct EventCounter {
     void On(const ObjectArray&) { ++calls; }
 };
 
-class MainPanelTest : public engine::testing::EngineTest {
+class MainPanelTest : public UiTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        engine::InstallContent();
-        engine::Input::Install();
-        engine::RegisterRenderComponents();
-        engine::RegisterUiComponents();
-        engine::RegisterAnimComponents();
-        RegisterFoundationComponents();
-        RegisterGameUiComponents();
-        RegisterEffectsComponents();
+        UiTest::SetUp();
         RegisterMainPanelComponents();
         DataContral::ResetForTests();
         EvtDispatcher::ResetForTests();
@@ -86,7 +70,7 @@ protected:
             engine::Instantiate(*pool);
     }
     void TearDown() override {
-        EngineTest::TearDown();
+        UiTest::TearDown();
         DataContral::ResetForTests();
         EvtDispatcher::ResetForTests();
         RunnerHooks::ResetForTests();

@@ -5,46 +5,30 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/AnimComponents.h"
-#include "engine/content/Content.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiComponents.h"
-#include "game/foundation/FoundationComponents.h"
 #include "game/ui/DebugPanel.h"
-#include "game/ui/EffectsComponents.h"
-#include "game/ui/GameUiComponents.h"
 #include "game/ui/LoadPanel.h"
 #include "game/ui/SettingPanel.h"
 #include "game/ui/UIRoot.h"
-#include "tests/support/EngineTest.h"
+#include "tests/game/ui/UiTest.h"
 
 namespace game {
 namespace {
 
 using engine::GameObject;
 
-class UtilityPanelsTest : public engine::testing::EngineTest {
+class UtilityPanelsTest : public game::testing::UiTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        engine::InstallContent();
-        engine::Input::Install();
-        engine::RegisterRenderComponents();
-        engine::RegisterUiComponents();
-        engine::RegisterAnimComponents();
-        RegisterFoundationComponents();
-        RegisterGameUiComponents();
-        RegisterEffectsComponents();
+        UiTest::SetUp();
         engine::Resources::UnloadAll();
         // The UI root as the boot scene has it: "Root" and "UICamera" below it.
         GameObject* root = GameObject::Create("UIRoot");
