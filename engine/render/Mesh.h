@@ -44,12 +44,17 @@ struct SkinnedVertex {
     Vector3 normal{0.0f};
     Vector2 uv{0.0f};
     float bone = 0.0f;
+    /// Index into SkinnedMeshData::frameBones: every vertex of a ring shares one blend.
+    float frame = 0.0f;
 };
 
 struct SkinnedMeshData {
     std::vector<SkinnedVertex> vertices;
     std::vector<uint32_t> indices;
     int boneCount = 0;
+    /// The bone position (floor = bone, fract = weight of the next) of each ring. The renderer
+    /// blends the two bone matrices once a ring on the CPU, so a vertex reads one matrix.
+    std::vector<float> frameBones;
 };
 
 }  // namespace engine

@@ -355,6 +355,7 @@ SkinnedMeshData MeshPrimitives::BuildSkinnedTube(const SkinnedTubeParams& params
         float radius = params.radiusStart + (params.radiusEnd - params.radiusStart) * t;
         // Bone position along the chain, kept just below the last bone so the blend has a partner.
         float bone = std::min(t * lastBone, lastBone - 1e-4f);
+        out.frameBones.push_back(bone);
         for (int s = 0; s <= sides; ++s) {
             float a = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(sides);
             float ca = std::cos(a), sa = std::sin(a);
@@ -373,6 +374,7 @@ SkinnedMeshData MeshPrimitives::BuildSkinnedTube(const SkinnedTubeParams& params
             v.normal = SafeNormalize(Vector3(ca, sa, slope));
             v.uv = {static_cast<float>(s) / static_cast<float>(sides), t};
             v.bone = bone;
+            v.frame = static_cast<float>(r);
             out.vertices.push_back(v);
         }
     }
@@ -390,6 +392,7 @@ SkinnedMeshData MeshPrimitives::BuildSkinnedTube(const SkinnedTubeParams& params
     tip.normal = {0.0f, 0.0f, 1.0f};
     tip.uv = {0.5f, 1.0f};
     tip.bone = lastBone - 1e-4f;
+    tip.frame = static_cast<float>(rings - 1);
     uint32_t tipIndex = static_cast<uint32_t>(out.vertices.size());
     out.vertices.push_back(tip);
     uint32_t last = static_cast<uint32_t>(rings - 1) * stride;

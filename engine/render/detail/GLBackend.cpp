@@ -231,6 +231,7 @@ struct GLBackend::Impl {
 
     // Per-frame scratch, kept to reuse the memory.
     std::vector<Vector4> boneData;
+    std::vector<Matrix4x4> boneMatrices;
     std::vector<MeshInstance> meshInstances;
     std::vector<SkinInstance> skinInstances;
     std::vector<QuadVertex> quadVertices;
@@ -242,8 +243,9 @@ struct GLBackend::Impl {
         SkinnedMeshRenderer* renderer;
         const SkinnedMeshData* mesh;
         const SkinnedMeshData* shadowMesh;
-        int firstBone;
-        Vector3 center;  // bounding sphere of the tube, world space
+        int firstFrame;        // frames of mesh in the bone texture
+        int firstShadowFrame;  // frames of shadowMesh
+        Vector3 center;        // bounding sphere of the tube, world space
         float radius;
         float thickness;  // largest tube radius, world units
     };
@@ -469,7 +471,7 @@ GpuMesh& GLBackend::Impl::Upload(const SkinnedMeshData& data) {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, s, reinterpret_cast<void*>(offsetof(SkinnedVertex, uv)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, s,
-                          reinterpret_cast<void*>(offsetof(SkinnedVertex, bone)));
+                          reinterpret_cast<void*>(offsetof(SkinnedVertex, frame)));
     for (GLuint loc = 8; loc <= 10; ++loc) {
         glEnableVertexAttribArray(loc);
         glVertexAttribDivisor(loc, 1);
@@ -563,22 +565,40 @@ void GLBackend::Impl::CollectBones() {
         if (bones.size() < 2)
             continue;
         const auto& mesh = r->GetMesh();
-        int first = static_cast<int>(boneData.size() / 3);
+        const auto& shadowMesh = r->GetShadowMesh();
+        boneMatrices.clear();
         Vector3 lo(1e30f), hi(-1e30f);
         float scale = 0.0f;
         for (Transform* bone : bones) {
-            Matrix4x4 m = bone->GetLocalToWorldMatrix();
-            for (int row = 0; row < 3; ++row)
-                boneData.emplace_back(m[0][row], m[1][row], m[2][row], m[3][row]);
+            const Matrix4x4& m = bone->GetLocalToWorldMatrix();
+            boneMatrices.push_back(m);
             Vector3 p(m[3]);
             lo = glm::min(lo, p);
             hi = glm::max(hi, p);
             scale = std::max({scale, glm::length(Vector3(m[0])), glm::length(Vector3(m[1]))});
         }
+        // Blending the matrices equals blending the skinned points (the blend is linear), and
+        // doing it once a ring here halves the texture reads of every vertex.
+        auto pushFrames = [&](const SkinnedMeshData& data) {
+            int first = static_cast<int>(boneData.size() / 3);
+            int last = static_cast<int>(boneMatrices.size()) - 1;
+            for (float b : data.frameBones) {
+                int k = std::clamp(static_cast<int>(std::floor(b)), 0, last);
+                int k1 = std::min(k + 1, last);
+                float f = std::clamp(b - static_cast<float>(k), 0.0f, 1.0f);
+                Matrix4x4 m = boneMatrices[static_cast<size_t>(k)] * (1.0f - f) +
+                              boneMatrices[static_cast<size_t>(k1)] * f;
+                for (int row = 0; row < 3; ++row)
+                    boneData.emplace_back(m[0][row], m[1][row], m[2][row], m[3][row]);
+            }
+            return first;
+        };
+        int firstFrame = pushFrames(*mesh);
+        int firstShadowFrame = shadowMesh == mesh ? firstFrame : pushFrames(*shadowMesh);
         // Suckers bulge a little beyond the start radius.
         float thickness =
             std::max(r->GetTubeParams().radiusStart, r->GetTubeParams().radiusEnd) * 1.5f * scale;
-        skins.push_back({r, mesh.get(), r->GetShadowMesh().get(), first, (lo + hi) * 0.5f,
+        skins.push_back({r, mesh.get(), shadowMesh.get(), firstFrame, firstShadowFrame, (lo + hi) * 0.5f,
                          glm::length(hi - lo) * 0.5f + thickness, thickness / 1.5f});
     }
 }
@@ -651,7 +671,8 @@ void GLBackend::Impl::BuildBatches(const Camera* camera, const Matrix4x4& viewPr
         if (drawScale != Vector3(1.0f))
             model = model * glm::scale(Matrix4x4(1.0f), drawScale);
         RenderBounds world = TransformBounds(data->bounds, model);
-        if (!shadowCasters && !SphereVisible(planes, world.center, glm::length(world.extents)))
+        // Shadow casters are culled against the light's box: nothing outside it reaches the map.
+        if (!SphereVisible(planes, world.center, glm::length(world.extents)))
             continue;
         const Color& c = r->GetColor();
         MeshInstance inst{model, Vector4(c.r, c.g, c.b, c.a),
@@ -678,7 +699,7 @@ void GLBackend::Impl::BuildBatches(const Camera* camera, const Matrix4x4& viewPr
             continue;
         if (shadowCasters && !r->GetCastShadows())
             continue;
-        if (!shadowCasters && !SphereVisible(planes, s.center, s.radius))
+        if (!SphereVisible(planes, s.center, s.radius))
             continue;
         const Material& material = MaterialLibrary::Get(r->GetMaterial());
         if (shadowCasters && material.transparent)
@@ -686,7 +707,7 @@ void GLBackend::Impl::BuildBatches(const Camera* camera, const Matrix4x4& viewPr
         const Color& c = r->GetColor();
         SkinInstance inst{Vector4(c.r, c.g, c.b, c.a),
                           UVTransform(material, r->GetTextureScale(), Vector2(0.0f)),
-                          Vector4(static_cast<float>(s.firstBone), 0, 0, 0)};
+                          Vector4(static_cast<float>(s.firstFrame), 0, 0, 0)};
         if (material.transparent && !shadowCasters) {
             TransparentItem item{ItemKind::Skinned};
             item.depth = glm::dot(s.center - cameraPos, forward);
@@ -703,6 +724,8 @@ void GLBackend::Impl::BuildBatches(const Camera* camera, const Matrix4x4& viewPr
              s.thickness * pixelsPerUnitAtOne <
                  kCoarseTubePixels * std::max(0.01f, glm::dot(s.center - cameraPos, forward))))
             drawn = s.shadowMesh;
+        if (drawn != s.mesh)
+            inst.bones.x = static_cast<float>(s.firstShadowFrame);
         skinGroups[{drawn, &material, true}].push_back(inst);
     }
     for (auto& [key, list] : skinGroups) {

@@ -108,7 +108,8 @@ void main() {
 }
 )";
 
-// Bones live in a float texture, three texels (the rows of a 3x4 matrix) per bone.
+// Ring frames (two neighbouring bones already blended on the CPU) live in a float texture,
+// three texels (the rows of a 3x4 matrix) per frame.
 const char* kSkinning = R"(
 uniform sampler2D uBones;
 const int kBoneTextureWidth = 1024;
@@ -121,19 +122,14 @@ mat4 BoneMatrix(int bone) {
 layout(location = 0) in vec3 aOffset;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
-layout(location = 3) in float aBone;
+layout(location = 3) in float aFrame;
 layout(location = 8) in vec4 iTint;
 layout(location = 9) in vec4 iUV;
-layout(location = 10) in vec4 iBones;  // x = first bone of this instance
+layout(location = 10) in vec4 iBones;  // x = first frame of this instance
 void Skin(out vec4 world, out vec3 normal) {
-    float b = aBone;
-    int k = int(floor(b));
-    float f = b - float(k);
-    int base = int(iBones.x + 0.5);
-    mat4 m0 = BoneMatrix(base + k);
-    mat4 m1 = BoneMatrix(base + k + 1);
-    world = mix(m0 * vec4(aOffset, 1.0), m1 * vec4(aOffset, 1.0), f);
-    normal = mix(mat3(m0) * aNormal, mat3(m1) * aNormal, f);
+    mat4 m = BoneMatrix(int(iBones.x + 0.5) + int(aFrame + 0.5));
+    world = m * vec4(aOffset, 1.0);
+    normal = mat3(m) * aNormal;
 }
 )";
 

@@ -94,6 +94,14 @@ TEST(MeshPrimitivesTest, SkinnedTubeSpansTheChainAndTapers) {
     EXPECT_EQ(minBone, 0.0f);
     EXPECT_GT(maxBone, 22.99f);
     EXPECT_LT(maxBone, 23.0f) << "the last ring still blends with a next bone";
+    // The renderer skins a vertex with the blended matrix of its ring frame, so the frame must
+    // carry exactly the vertex's own blend.
+    ASSERT_EQ(m.frameBones.size(), static_cast<size_t>(30));
+    for (const auto& v : m.vertices) {
+        auto frame = static_cast<size_t>(v.frame);
+        ASSERT_LT(frame, m.frameBones.size());
+        EXPECT_EQ(m.frameBones[frame], v.bone);
+    }
     EXPECT_NEAR(glm::length(Vector2(m.vertices.front().offset)), 0.4f, 1e-4f);
     EXPECT_NEAR(glm::length(Vector2(m.vertices[29 * 11].offset)), 0.1f, 1e-4f);
 
