@@ -317,10 +317,7 @@ TEST_F(ContentLint, EveryPanelTemplateCarriesItsClass) {
 }
 
 // Maps whose boss is built in place without a ragdoll, so it stays stiff when struck; each with why.
-const std::map<std::string, std::string> kStiffBosses = {
-    {"Map/L1",
-     "the level table builds map 1's finish and boss inline, loadable with the runner's components alone"},
-};
+const std::map<std::string, std::string> kStiffBosses = {};
 
 // Every map the level controller can pick, with what the run and the finale read from it.
 TEST_F(ContentLint, EveryMapHasItsTrackFinishAndBoss) {
