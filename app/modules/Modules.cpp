@@ -18,6 +18,7 @@
 #include "game/ui/EffectsComponents.h"
 #include "game/ui/GameUiComponents.h"
 #include "game/ui/MainPanelComponents.h"
+#include "game/ui/PopupComponents.h"
 #include "game/ui/ResultPanelComponents.h"
 
 namespace polypod {
@@ -40,6 +41,7 @@ void RegisterModules() {
     game::RegisterMainPanelComponents();
     game::RegisterTutorialComponents();
     game::RegisterResultPanelComponents();
+    game::RegisterPopupComponents();
     game::RegisterBootComponents();
     game::RegisterBotComponents();
 }

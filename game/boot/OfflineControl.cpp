@@ -8,6 +8,7 @@
 #include "game/data/DataContral.h"
 #include "game/foundation/EvtDispatcher.h"
 #include "game/platform/SDKManager.h"
+#include "game/ui/OfflinePanel.h"
 #include "game/ui/UIRoot.h"
 
 namespace game {
@@ -82,8 +83,10 @@ engine::Routine OfflineControl::IShow(float time) {
         const bool tutorialOpen = UIRoot::Inst && UIRoot::Inst->GetByName("TutorialPanel") != nullptr;
         if (adReady && !tutorialOpen) {
             engine::Log::Info("OfflineControl: away " + std::to_string(time) + " minutes");
-            if (UIRoot::Inst)
-                UIRoot::Inst->AddByName("OfflinePanel");
+            if (UIRoot::Inst) {
+                if (OfflinePanel* panel = UIRoot::Inst->Add<OfflinePanel>())
+                    panel->SetTime(time);
+            }
             co_return;
         }
         co_await engine::WaitForSeconds{kTrySeconds};

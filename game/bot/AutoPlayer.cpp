@@ -24,6 +24,8 @@
 #include "game/ui/BaseItemCom.h"
 #include "game/ui/FailPanel.h"
 #include "game/ui/MainPanel.h"
+#include "game/ui/NewLevelPanel.h"
+#include "game/ui/NewSkinPanel.h"
 #include "game/ui/UIRoot.h"
 #include "game/ui/WinPanel.h"
 
@@ -112,6 +114,20 @@ void AutoPlayer::Update() {
     UIRoot* ui = UIRoot::Inst.Get();
 
     if (ui != nullptr) {
+        // The popups sit above the result and main panels, so they are answered first: on from a
+        // new skin, and no to the free-roam visit (the bot plays the runner levels).
+        if (NewSkinPanel* skin = ui->Get<NewSkinPanel>()) {
+            Release();
+            if (skin->GetBtn && m_Cooldown == 0)
+                Click(&skin->GetBtn->GetTransform());
+            return;
+        }
+        if (NewLevelPanel* offer = ui->Get<NewLevelPanel>()) {
+            Release();
+            if (offer->CloseBtn && m_Cooldown == 0)
+                Click(&offer->CloseBtn->GetTransform());
+            return;
+        }
         if (WinPanel* win = ui->Get<WinPanel>()) {
             Release();
             if (win->GetGameObject().GetInstanceID() != m_ResultPanel) {

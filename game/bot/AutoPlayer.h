@@ -1,8 +1,8 @@
 // AutoPlayer: the --autoplay bot. It plays the game through its real panels and input: it buys
 // upgrades and presses start on the main panel, holds a finger down and drags to steer toward the
 // line its TrackPlanner picks, strikes the boss when the attack pointer is near upright, collects
-// the payout when the win pointer shows the top factor, retries a failed level, and fills the run
-// report's counters. A development tool, not part of the game.
+// the payout when the win pointer shows the top factor, goes on from a new skin, declines the
+// free-roam offer, retries a failed level, and fills the run report's counters. A development tool, not part of the game.
 #pragma once
 
 #include <string>

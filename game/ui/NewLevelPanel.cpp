@@ -1,0 +1,75 @@
+#include "game/ui/NewLevelPanel.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/data/DataContral.h"
+#include "game/foundation/ToolManager.h"
+#include "game/ui/LoadPanel.h"
+#include "game/ui/MainPanel.h"
+#include "game/ui/UIRoot.h"
+
+namespace game {
+
+namespace {
+
+template <class T>
+engine::Ref<T> Part(engine::Transform& root, const char* path) {
+    engine::Transform* child = root.Find(path);
+    return child ? engine::Ref<T>(child->GetGameObject().GetComponent<T>()) : engine::Ref<T>();
+}
+
+}  // namespace
+
+void NewLevelPanel::Awake() {
+    engine::Transform& t = GetTransform();
+    RootTra = Part<engine::RectTransform>(t, "Root");
+    GetBtn = Part<engine::Button>(t, "Root/Get");
+    CloseBtn = Part<engine::Button>(t, "Root/Close");
+    NameTxt = Part<engine::Text>(t, "Root/Image/Name");
+}
+
+void NewLevelPanel::Init() {
+    BasePanel::Init();
+    if (CloseBtn)
+        CloseBtn->onClick.AddListener(this, [this] { CloseBtnCB(); });
+    if (GetBtn)
+        GetBtn->onClick.AddListener(this, [this] { GetBtnCB(); });
+}
+
+void NewLevelPanel::Close() {
+    if (CloseBtn)
+        CloseBtn->onClick.RemoveListener(this);
+    if (GetBtn)
+        GetBtn->onClick.RemoveListener(this);
+}
+
+void NewLevelPanel::GetBtnCB() {
+    UIRoot* root = UIRoot::Inst.Get();
+    if (root != nullptr)
+        root->Add<LoadPanel>();
+    ToolManager::inst()->StopAllCoroutines();
+    DataContral::SaveData();
+    if (root != nullptr) {
+        if (MainPanel* main = root->Get<MainPanel>()) {
+            main->HideTop();
+            if (main->Level)
+                main->Level->GetGameObject().SetActive(false);
+        }
+    }
+    engine::SceneManager::LoadScene("Play");
+    if (root != nullptr) {
+        if (LoadPanel* load = root->Add<LoadPanel>())
+            load->Show(1.0f, nullptr);
+    }
+    CloseBtnCB();
+}
+
+void NewLevelPanel::CloseBtnCB() {
+    if (UIRoot::Inst)
+        UIRoot::Inst->Close<NewLevelPanel>();
+}
+
+}  // namespace game

@@ -1,0 +1,37 @@
+// NewLevelPanel: the popup of every fifth level that offers the free-roam bonus level. Accepting
+// saves and loads the free-roam scene "Play"; declining closes it and the runner level goes on.
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "game/ui/BasePanel.h"
+
+namespace engine {
+class Button;
+class RectTransform;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class NewLevelPanel : public BasePanel {
+    POLYPOD_COMPONENT(NewLevelPanel)
+public:
+    /// "Root": the popup's frame.
+    engine::Ref<engine::RectTransform> RootTra;
+    /// "Root/Get": accept.
+    engine::Ref<engine::Button> GetBtn;
+    /// "Root/Close": decline.
+    engine::Ref<engine::Button> CloseBtn;
+    /// "Root/Image/Name": the title, written by the template only.
+    engine::Ref<engine::Text> NameTxt;
+
+    void Awake() override;
+    void Init() override;
+    void Close() override;
+
+    /// Loading panel, save, then the free-roam scene; the main panel stays open for it.
+    void GetBtnCB();
+    void CloseBtnCB() override;
+};
+
+}  // namespace game
