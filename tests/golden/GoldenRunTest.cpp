@@ -9,10 +9,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 extern char** environ;
 
@@ -89,12 +90,9 @@ RunResult PlayScript(const std::string& name, const fs::path& work) {
     // How many frames the script took: every waitfor ends on a state of the game, so a change in
     // pace shows here even when it logs nothing. (The report's frame times are wall clock: left out.)
     std::ifstream report(work / "report.json");
-    std::ostringstream text;
-    text << report.rdbuf();
-    std::smatch frames;
-    const std::string json = text.str();
-    if (std::regex_search(json, frames, std::regex("\"frames\": *([0-9]+)")))
-        run.lines.push_back("R frames " + frames[1].str());
+    const nlohmann::json json = nlohmann::json::parse(report, nullptr, false);
+    if (!json.is_discarded() && json.contains("frames"))
+        run.lines.push_back("R frames " + std::to_string(json["frames"].get<long long>()));
     return run;
 }
 
