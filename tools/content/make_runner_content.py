@@ -447,7 +447,10 @@ for n, th in THEMES.items():
                                             "AmbientColor": th["ambient"], "ShadowDistance": 30,
                                             "ShadowStrength": 0.65}]),
         # Long enough for the longest map (its end reaches z 246) with scenery beyond.
-        node("Ground", pos=[0, -0.6, 120], comps=[mesh("plane", [120, 1, 400], th["ground"], shadows=False)]),
+        # Solid too (layer 0, so the avatar's ground probe ignores it): the limp boss lands on it.
+        node("Ground", pos=[0, -0.6, 120], comps=[mesh("plane", [120, 1, 400], th["ground"], shadows=False),
+                                                 {"type": "BoxCollider", "Size": [120, 0.2, 400],
+                                                  "Center": [0, -0.1, 0]}]),
         node("Scenery", children=scenery(th["kind"], n)),
         node("GameContral", comps=[{"type": "GameContral"}], children=[
             {"prefab": "Avatar/Player", "name": "Player"},
