@@ -127,6 +127,12 @@ private:
 };
 
 template <class T>
+T* Transform::FindComponent(std::string_view path) const {
+    Transform* t = Find(path);
+    return t != nullptr ? t->GetGameObject().GetComponent<T>() : nullptr;
+}
+
+template <class T>
 T* Component::GetComponent() const {
     return m_GameObject->GetComponent<T>();
 }

@@ -22,6 +22,9 @@ public:
     const std::vector<Transform*>& GetChildren() const { return m_Children; }
     /// A descendant by a "/"-separated path of names ("HeadObj/Head/Tip"), inactive ones included.
     Transform* Find(std::string_view path) const;
+    /// The component of type T on the descendant at path, or nullptr when either is missing.
+    template <class T>
+    T* FindComponent(std::string_view path) const;
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsLastSibling();

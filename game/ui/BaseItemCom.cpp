@@ -13,24 +13,16 @@
 
 namespace game {
 
-namespace {
-
-template <class T>
-engine::Ref<T> Child(engine::Transform& root, const char* path) {
-    engine::Transform* child = root.Find(path);
-    return child ? engine::Ref<T>(child->GetGameObject().GetComponent<T>()) : engine::Ref<T>();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void BaseItemCom::Awake() {
     engine::Transform& self = GetTransform();
-    ConsumeTxt = Child<engine::Text>(self, "Consume");
-    LvTxt = Child<engine::Text>(self, "Lv");
-    NameTxt = Child<engine::Text>(self, "Name");
+    ConsumeTxt = self.FindComponent<engine::Text>("Consume");
+    LvTxt = self.FindComponent<engine::Text>("Lv");
+    NameTxt = self.FindComponent<engine::Text>("Name");
     Btn = GetComponent<engine::Button>();
-    Show = Child<engine::Button>(self, "Show");
-    ADButton = Child<engine::Button>(self, "ADButton");
+    Show = self.FindComponent<engine::Button>("Show");
+    ADButton = self.FindComponent<engine::Button>("ADButton");
     if (engine::Transform* list = self.Find("ShowList"))
         ShowList = list;
     if (NameTxt)

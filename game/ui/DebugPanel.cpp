@@ -12,22 +12,14 @@
 
 namespace game {
 
-namespace {
-
-template <class T>
-T* PartAt(engine::Transform& root, const char* path) {
-    engine::Transform* t = root.Find(path);
-    return t ? t->GetGameObject().GetComponent<T>() : nullptr;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void DebugPanel::Awake() {
-    CloseBtn = PartAt<engine::Button>(GetTransform(), "Close");
-    AddBtn = PartAt<engine::Button>(GetTransform(), "Root/Add");
-    Money = PartAt<engine::InputField>(GetTransform(), "Root/Money/InputField");
-    Power = PartAt<engine::InputField>(GetTransform(), "Root/Power/InputField");
-    Coin = PartAt<engine::InputField>(GetTransform(), "Root/Coin/InputField");
+    CloseBtn = GetTransform().FindComponent<engine::Button>("Close");
+    AddBtn = GetTransform().FindComponent<engine::Button>("Root/Add");
+    Money = GetTransform().FindComponent<engine::InputField>("Root/Money/InputField");
+    Power = GetTransform().FindComponent<engine::InputField>("Root/Power/InputField");
+    Coin = GetTransform().FindComponent<engine::InputField>("Root/Coin/InputField");
 }
 
 void DebugPanel::Init() {

@@ -26,12 +26,6 @@ engine::Ref<engine::Transform> Node(engine::Transform& root, const char* path) {
     return engine::Ref<engine::Transform>(root.Find(path));
 }
 
-template <class T>
-engine::Ref<T> Part(engine::Transform& root, const char* path) {
-    engine::Transform* child = root.Find(path);
-    return child ? engine::Ref<T>(child->GetGameObject().GetComponent<T>()) : engine::Ref<T>();
-}
-
 void SetActive(const engine::Ref<engine::Transform>& node, bool active) {
     if (node)
         node->GetGameObject().SetActive(active);
@@ -94,27 +88,27 @@ void BurstCoin(engine::Transform* parent, const engine::Vector3& pos, Then then)
 
 void MainPanel::Awake() {
     engine::Transform& self = GetTransform();
-    MoneyTxt = Part<engine::Text>(self, "Top/Money/Num");
-    SettingBtn = Part<engine::Button>(self, "Top/Setting");
-    SkinBtn = Part<engine::Button>(self, "Buttom/Skin");
+    MoneyTxt = self.FindComponent<engine::Text>("Top/Money/Num");
+    SettingBtn = self.FindComponent<engine::Button>("Top/Setting");
+    SkinBtn = self.FindComponent<engine::Button>("Buttom/Skin");
     CoinIconTra = Node(self, "Top/Money");
     ButtomTra = Node(self, "Buttom");
     Icons = Node(self, "Top/Icons");
     Top = Node(self, "Top");
-    StartBtn = Part<engine::Button>(self, "Buttom/Start");
-    AttackBtn = Part<engine::Button>(self, "Battle/Attack");
-    EvolutionBtn = Part<engine::Button>(self, "Buttom/Evolution/Evolution");
-    Speed = Part<BaseItemCom>(self, "Buttom/Speed");
-    Num = Part<BaseItemCom>(self, "Buttom/Num");
-    Income = Part<BaseItemCom>(self, "Buttom/Income");
+    StartBtn = self.FindComponent<engine::Button>("Buttom/Start");
+    AttackBtn = self.FindComponent<engine::Button>("Battle/Attack");
+    EvolutionBtn = self.FindComponent<engine::Button>("Buttom/Evolution/Evolution");
+    Speed = self.FindComponent<BaseItemCom>("Buttom/Speed");
+    Num = self.FindComponent<BaseItemCom>("Buttom/Num");
+    Income = self.FindComponent<BaseItemCom>("Buttom/Income");
     Level = Node(self, "Level");
     StartIcons = Node(self, "Buttom/Levels/StartIcons");
     EndIcons = Node(self, "Buttom/Levels/EndIcons");
     Evolution = Node(self, "Buttom/Evolution");
     Battle = Node(self, "Battle");
     TimeTra = Node(self, "Time");
-    TimeProgress = Part<engine::Image>(self, "Time/TimeProgress");
-    TimeValue = Part<engine::Text>(self, "Time/TimeValue");
+    TimeProgress = self.FindComponent<engine::Image>("Time/TimeProgress");
+    TimeValue = self.FindComponent<engine::Text>("Time/TimeValue");
     SetActive(Battle, false);
     SetActive(TimeTra, false);
 
@@ -224,13 +218,13 @@ void MainPanel::RefreshEvolutionProgress() {
     WorldModel& world = DataContral::GetCurrentWorld();
     // GetProgress is also where the three upgrades advance a rank together.
     const float progress = world.GetProgress();
-    if (auto bar = Part<engine::Image>(*Evolution, "Back/Progress"))
+    if (auto bar = Evolution->FindComponent<engine::Image>("Back/Progress"))
         bar->SetFillAmount(progress);
     const int rank = world.Num.GetRank();
     const std::vector<int>& thresholds = DataContral::Config.EvolutionaryLVs;
     const int last = static_cast<int>(thresholds.size()) - 1;
     if (last >= 0) {
-        if (auto maxNum = Part<engine::Text>(*Evolution, "Image/MaxNum"))
+        if (auto maxNum = Evolution->FindComponent<engine::Text>("Image/MaxNum"))
             maxNum->SetText(std::to_string(thresholds[static_cast<size_t>(std::min(last, rank + 1))]));
     }
     if (engine::Transform* icons = Evolution->Find("StartIcons"))

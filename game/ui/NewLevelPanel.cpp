@@ -13,22 +13,14 @@
 
 namespace game {
 
-namespace {
-
-template <class T>
-engine::Ref<T> Part(engine::Transform& root, const char* path) {
-    engine::Transform* child = root.Find(path);
-    return child ? engine::Ref<T>(child->GetGameObject().GetComponent<T>()) : engine::Ref<T>();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void NewLevelPanel::Awake() {
     engine::Transform& t = GetTransform();
-    RootTra = Part<engine::RectTransform>(t, "Root");
-    GetBtn = Part<engine::Button>(t, "Root/Get");
-    CloseBtn = Part<engine::Button>(t, "Root/Close");
-    NameTxt = Part<engine::Text>(t, "Root/Image/Name");
+    RootTra = t.FindComponent<engine::RectTransform>("Root");
+    GetBtn = t.FindComponent<engine::Button>("Root/Get");
+    CloseBtn = t.FindComponent<engine::Button>("Root/Close");
+    NameTxt = t.FindComponent<engine::Text>("Root/Image/Name");
 }
 
 void NewLevelPanel::Init() {

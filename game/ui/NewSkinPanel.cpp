@@ -10,22 +10,14 @@
 
 namespace game {
 
-namespace {
-
-template <class T>
-engine::Ref<T> Part(engine::Transform& root, const char* path) {
-    engine::Transform* child = root.Find(path);
-    return child ? engine::Ref<T>(child->GetGameObject().GetComponent<T>()) : engine::Ref<T>();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void NewSkinPanel::Awake() {
     engine::Transform& t = GetTransform();
-    RootTra = Part<engine::RectTransform>(t, "Root");
-    ListImg = Part<engine::Image>(t, "Root/List");
-    GetBtn = Part<engine::Button>(t, "Root/Get");
-    NameTxt = Part<engine::Text>(t, "Root/Image/Name");
+    RootTra = t.FindComponent<engine::RectTransform>("Root");
+    ListImg = t.FindComponent<engine::Image>("Root/List");
+    GetBtn = t.FindComponent<engine::Button>("Root/Get");
+    NameTxt = t.FindComponent<engine::Text>("Root/Image/Name");
 }
 
 void NewSkinPanel::Init() {

@@ -14,15 +14,7 @@
 
 namespace game {
 
-namespace {
-
-template <class T>
-engine::Ref<T> Part(engine::Transform& root, const char* path) {
-    engine::Transform* child = root.Find(path);
-    return child ? engine::Ref<T>(child->GetGameObject().GetComponent<T>()) : engine::Ref<T>();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 double OfflinePanel::GetOfflineMoney(float time, float earningSpeed) {
     if (time < kMinMinutes)
@@ -36,12 +28,12 @@ std::string OfflinePanel::GetCloseText(double money) {
 
 void OfflinePanel::Awake() {
     engine::Transform& t = GetTransform();
-    CloseBtn = Part<engine::Button>(t, "Close");
+    CloseBtn = t.FindComponent<engine::Button>("Close");
     if (engine::Transform* effect = t.Find("Root/Effect"))
         Effect = effect;
-    Money = Part<engine::Text>(t, "Root/Money/Num");
-    CloseTxt = Part<engine::Text>(t, "Close/Text");
-    ADButton = Part<engine::Button>(t, "ADButton");
+    Money = t.FindComponent<engine::Text>("Root/Money/Num");
+    CloseTxt = t.FindComponent<engine::Text>("Close/Text");
+    ADButton = t.FindComponent<engine::Button>("ADButton");
 }
 
 void OfflinePanel::Init() {

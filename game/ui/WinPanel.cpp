@@ -24,12 +24,6 @@ namespace game {
 
 namespace {
 
-template <class T>
-engine::Ref<T> Part(engine::Transform& root, const char* path) {
-    engine::Transform* child = root.Find(path);
-    return child ? engine::Ref<T>(child->GetGameObject().GetComponent<T>()) : engine::Ref<T>();
-}
-
 void SetActive(const engine::Ref<engine::Transform>& t, bool on) {
     if (t)
         t->GetGameObject().SetActive(on);
@@ -59,10 +53,10 @@ float WinPanel::GetSignedAngle(float z) {
 void WinPanel::Awake() {
     engine::Transform& t = GetTransform();
     Point = engine::Ref<engine::Transform>(t.Find("Root/Multiple/Point"));
-    Get = Part<engine::Button>(t, "Root/Get");
-    Num = Part<engine::Text>(t, "Root/Money/Num");
-    MultipleNum = Part<engine::Text>(t, "Root/Get/Num");
-    ProgressValue = Part<engine::Text>(t, "Root/Progress/ProgressValue");
+    Get = t.FindComponent<engine::Button>("Root/Get");
+    Num = t.FindComponent<engine::Text>("Root/Money/Num");
+    MultipleNum = t.FindComponent<engine::Text>("Root/Get/Num");
+    ProgressValue = t.FindComponent<engine::Text>("Root/Progress/ProgressValue");
     m_ProgressGroup = engine::Ref<engine::Transform>(t.Find("Root/Progress"));
     WinEffect = engine::Ref<engine::Transform>(t.Find("Root/Win"));
     Show = engine::Ref<engine::Transform>(t.Find("Root/Show"));

@@ -156,6 +156,8 @@ TEST_F(TransformTest, FindWalksPathsAndSiblingOrder) {
     tip->SetActive(false);
     EXPECT_EQ(root->GetTransform().Find("Head/Tip"), &tip->GetTransform()) << "inactive objects are found";
     EXPECT_EQ(root->GetTransform().Find("Head/Nope"), nullptr);
+    EXPECT_EQ(root->GetTransform().FindComponent<Transform>("Head/Tip"), &tip->GetTransform());
+    EXPECT_EQ(root->GetTransform().FindComponent<Transform>("Head/Nope"), nullptr);
     EXPECT_EQ(GameObject::Find("Root/Head/Tip"), tip);
     EXPECT_EQ(other->GetTransform().GetSiblingIndex(), 1);
     head->GetTransform().SetAsLastSibling();
