@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/app/Haptics.h"
 #include "engine/app/RunLoop.h"
 #include "engine/app/detail/SdlEventPump.h"
 #include "engine/core/Application.h"
@@ -41,6 +42,7 @@ struct Window {
             return false;
         }
         sdl = true;
+        Haptics::Enable();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -133,6 +135,7 @@ int WindowShell::Run(const LaunchOptions& options, ScriptPlayer* player, const R
 
     int exitCode = loop.Finish();
     Engine::Reset();  // components release their GPU handles while the renderer still lives
+    Haptics::Shutdown();
     if (drawing && renderer.Shutdown)
         renderer.Shutdown();
     return exitCode;
