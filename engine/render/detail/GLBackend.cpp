@@ -413,21 +413,37 @@ bool GLBackend::Impl::Init() {
     return true;
 }
 
-GpuMesh& GLBackend::Impl::Upload(const MeshData& data) {
-    auto it = meshes.find(&data);
-    if (it != meshes.end())
-        return it->second;
+// A vertex array with its two buffers filled and left bound, for the caller to describe the layout.
+template <class Vertex>
+GpuMesh CreateBoundMesh(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices) {
     GpuMesh g;
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
     glGenBuffers(1, &g.ebo);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                 data.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    g.indexCount = static_cast<GLsizei>(indices.size());
+    return g;
+}
+
+// Instance attributes come from the per-instance buffer, one step per instance.
+void EnableInstanceDivisors(GLuint first, GLuint last) {
+    for (GLuint loc = first; loc <= last; ++loc) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribDivisor(loc, 1);
+    }
+}
+
+GpuMesh& GLBackend::Impl::Upload(const MeshData& data) {
+    auto it = meshes.find(&data);
+    if (it != meshes.end())
+        return it->second;
+    GpuMesh g = CreateBoundMesh(data.vertices, data.indices);
     const GLsizei s = sizeof(MeshVertex);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, s,
@@ -436,12 +452,8 @@ GpuMesh& GLBackend::Impl::Upload(const MeshData& data) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, s, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, s, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-    for (GLuint loc = 4; loc <= 9; ++loc) {
-        glEnableVertexAttribArray(loc);
-        glVertexAttribDivisor(loc, 1);
-    }
+    EnableInstanceDivisors(4, 9);
     glBindVertexArray(0);
-    g.indexCount = static_cast<GLsizei>(data.indices.size());
     return meshes.emplace(&data, g).first->second;
 }
 
@@ -449,17 +461,7 @@ GpuMesh& GLBackend::Impl::Upload(const SkinnedMeshData& data) {
     auto it = meshes.find(&data);
     if (it != meshes.end())
         return it->second;
-    GpuMesh g;
-    glGenVertexArrays(1, &g.vao);
-    glGenBuffers(1, &g.vbo);
-    glGenBuffers(1, &g.ebo);
-    glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(SkinnedVertex)),
-                 data.vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
+    GpuMesh g = CreateBoundMesh(data.vertices, data.indices);
     const GLsizei s = sizeof(SkinnedVertex);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, s,
@@ -472,12 +474,8 @@ GpuMesh& GLBackend::Impl::Upload(const SkinnedMeshData& data) {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, s,
                           reinterpret_cast<void*>(offsetof(SkinnedVertex, frame)));
-    for (GLuint loc = 8; loc <= 10; ++loc) {
-        glEnableVertexAttribArray(loc);
-        glVertexAttribDivisor(loc, 1);
-    }
+    EnableInstanceDivisors(8, 10);
     glBindVertexArray(0);
-    g.indexCount = static_cast<GLsizei>(data.indices.size());
     return meshes.emplace(&data, g).first->second;
 }
 
