@@ -16,6 +16,7 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptPlayer.h"
+#include "engine/render/GLDriverDefaults.h"
 
 namespace engine {
 
@@ -37,6 +38,7 @@ struct Window {
     }
 
     bool Open(const LaunchOptions& options) {
+        ApplyGLDriverDefaults();
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             Log::Error(std::string("cannot start SDL video (no display? try --headless): ") + SDL_GetError());
             return false;

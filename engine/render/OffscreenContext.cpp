@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "engine/render/GLDriverDefaults.h"
+
 namespace engine {
 
 struct OffscreenContext::Impl {
@@ -15,6 +17,7 @@ struct OffscreenContext::Impl {
 OffscreenContext::OffscreenContext(int width, int height, bool gles) : m(std::make_unique<Impl>()) {
     m->width = width;
     m->height = height;
+    ApplyGLDriverDefaults();
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             m->error = std::string("no video: ") + SDL_GetError();
