@@ -1,6 +1,8 @@
 // CPU cost of submitting a runner-sized frame: 60 skinned tentacles of 20 bones and 200 boxes,
 // drawn at 540 x 960 through the real GL renderer (Mesa under Xvfb). The bone writes of the
-// game and the GPU's own work stay outside the timed part.
+// game and the GPU's own work stay outside the timed part. The context is made the way the game
+// makes its own, with Mesa's threaded dispatch, so software GL's vertex and triangle work runs
+// on the driver's threads as a GPU's would; `mesa_glthread=false` measures it all on this one.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
