@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/detail/FrameTarget.h"
 #include "engine/render/detail/RenderRegistry.h"
 
@@ -37,6 +38,7 @@ void Camera::Visit(FieldVisitor& v) {
     v("Rect", m_Rect);
     v("MainCamera", m_MainCamera);
     v("FogDensity", m_FogDensity);
+    v("TargetTexture", m_TargetTexture);
 }
 
 void Camera::OnEnable() {
@@ -59,7 +61,7 @@ std::vector<Camera*> Camera::GetAllCameras() {
 Camera* Camera::GetMain() {
     Camera* first = nullptr;
     for (Camera* c : Registry::Items()) {
-        if (!c->IsActiveAndEnabled())
+        if (!c->IsActiveAndEnabled() || !c->m_TargetTexture.empty())
             continue;
         if (c->m_MainCamera || c->GetGameObject().GetName() == "MainCamera")
             return c;
@@ -78,7 +80,7 @@ Vector2 Camera::GetTargetSize() {
 }
 
 Vector4 Camera::GetPixelRect() const {
-    Vector2 s = GetTargetSize();
+    Vector2 s = m_TargetTexture.empty() ? GetTargetSize() : Vector2(static_cast<float>(RenderTexture::kSize));
     return {m_Rect.x * s.x, m_Rect.y * s.y, std::max(1.0f, m_Rect.z * s.x), std::max(1.0f, m_Rect.w * s.y)};
 }
 

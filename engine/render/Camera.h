@@ -2,6 +2,7 @@
 // world, viewport and screen points. The projection math works headless, using Screen's size.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -24,9 +25,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    /// The first enabled camera on an object named "MainCamera" or with the "MainCamera" flag
-    /// set, else the first
-    /// enabled camera; nullptr when there is none.
+    /// The first enabled screen camera on an object named "MainCamera" or with the "MainCamera"
+    /// flag set, else the first enabled screen camera; nullptr when there is none.
     static Camera* GetMain();
     /// Enabled cameras in the loaded scenes, sorted by depth (stable).
     static std::vector<Camera*> GetAllCameras();
@@ -61,10 +61,15 @@ public:
     void SetFogDensity(float d) { m_FogDensity = d; }
     bool GetMainCameraTag() const { return m_MainCamera; }
     void SetMainCameraTag(bool main) { m_MainCamera = main; }
+    /// The RenderTexture this camera draws into instead of the screen; empty for the screen.
+    /// Such a camera is never the main camera.
+    const std::string& GetTargetTexture() const { return m_TargetTexture; }
+    void SetTargetTexture(std::string name) { m_TargetTexture = std::move(name); }
 
     /// The render target size in pixels: the frame being drawn, else Screen's size.
     static Vector2 GetTargetSize();
-    /// This camera's pixel rectangle (x, y, width, height) in the target.
+    /// This camera's pixel rectangle (x, y, width, height) in the target (its RenderTexture's
+    /// size for a camera with one).
     Vector4 GetPixelRect() const;
     float GetAspect() const;
 
@@ -98,6 +103,7 @@ private:
     Vector4 m_Rect{0.0f, 0.0f, 1.0f, 1.0f};
     bool m_MainCamera = false;  // the "MainCamera" tag
     float m_FogDensity = 0.0f;
+    std::string m_TargetTexture;
 };
 
 }  // namespace engine

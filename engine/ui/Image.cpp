@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/detail/ShapeBuilder.h"
 
@@ -11,6 +12,7 @@ namespace engine {
 void Image::Visit(FieldVisitor& v) {
     Graphic::Visit(v);
     v("Sprite", m_Sprite);
+    v("RenderTexture", m_RenderTexture);
     v("Shape", m_Shape);
     v("CornerRadius", m_CornerRadius);
     v("UseGradient", m_UseGradient);
@@ -82,13 +84,15 @@ void Image::Populate(UiMesh& out, const UiRect& rect, float ppu) {
     }
 
     UiTexture texture{};
-    if (!m_Sprite.empty())
+    if (!m_RenderTexture.empty())
+        texture.id = RenderTexture::GetTextureId(m_RenderTexture);
+    else if (!m_Sprite.empty())
         texture.id = UiSystem::LoadSpriteTexture(m_Sprite);
     mesh.UseTexture(texture);
     const Color top = m_UseGradient ? Color{m_GradientColor.r * GetTint().r, m_GradientColor.g * GetTint().g,
                                             m_GradientColor.b * GetTint().b, m_GradientColor.a * base.a}
                                     : base;
-    ShapePaint fill{base, top, rect, texture.id != 0};
+    ShapePaint fill{base, top, rect, texture.id != 0, !m_RenderTexture.empty()};
     const bool outlined = m_OutlineWidth > 0 && m_OutlineColor.a > 0;
     const std::vector<Vector2> body =
         outlined

@@ -56,6 +56,12 @@ public:
         SetDirty();
     }
     /// A texture file under the content root ("Resources/UIDemo/Icon.png"); empty for none.
+    /// A RenderTexture a camera draws into (shown instead of the sprite); empty for none.
+    const std::string& GetRenderTexture() const { return m_RenderTexture; }
+    void SetRenderTexture(std::string name) {
+        m_RenderTexture = std::move(name);
+        SetDirty();
+    }
     const std::string& GetSprite() const { return m_Sprite; }
     void SetSprite(std::string path) {
         m_Sprite = std::move(path);
@@ -67,6 +73,7 @@ protected:
 
 private:
     std::string m_Sprite;
+    std::string m_RenderTexture;
     ImageShape m_Shape = ImageShape::Rectangle;
     float m_CornerRadius = 0;
     bool m_UseGradient = false;

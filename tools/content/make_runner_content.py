@@ -305,12 +305,17 @@ def static_tube(name, angle):
     ])
 
 
-skinshow = node("UISkinShow", pos=[0, 0, -40], children=[
+# High above the track, so its camera films the model against nothing but its clear colour.
+skinshow = node("UISkinShow", pos=[0, 40, -40], children=[
     node("Player", children=[
         part("Head", "sphere", [1.3, 1.1, 1.3], "Skin_0", [0, 1.0, 0]),
         node("Tentacles", children=[static_tube("T%d" % k, 2 * math.pi * k / 6) for k in range(6)]),
     ]),
     node("Progress", pos=[0, 0, -1.2], children=[part("Cover", "box", [3.2, 2.6, 0.1], "PreviewCover", [0, 1.3, 0])]),
+    # Films the model into the texture the win panel's preview frame shows.
+    node("PreviewCamera", pos=[0, 1.5, -6.0], rot=[8, 0, 0],
+         comps=[{"type": "Camera", "FieldOfView": 40, "TargetTexture": "SkinPreview",
+                 "BackgroundColor": "#00000000", "NearClipPlane": 0.3, "FarClipPlane": 20}]),
 ])
 write(os.path.join(RES, "Avatar/UISkinShow.json"), skinshow)
 

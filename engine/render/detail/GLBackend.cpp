@@ -20,6 +20,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -222,6 +223,10 @@ struct GLBackend::Impl {
     int boneTextureRows = 0;
     std::unordered_map<uint32_t, GLuint> textures;  // renderer id -> GL name
     std::unordered_map<uint32_t, TextureFormat> formats;
+    struct Target {
+        GLuint fbo = 0, depth = 0;
+    };
+    std::unordered_map<uint32_t, Target> targets;  // framebuffers of RenderTextures, by texture id
     std::unordered_map<std::string, GLuint> materialTextures;
     std::unordered_map<std::string, GLuint> fileTextures;
     int materialVersion = -1;
@@ -279,7 +284,9 @@ struct GLBackend::Impl {
     void SetFrameUniforms(Program& p, const Matrix4x4& viewProj, const Vector3& cameraPos,
                           const Camera& camera);
     void ShadowPass(const Camera& camera);
-    void DrawCamera(Camera& camera);
+    void DrawCamera(Camera& camera, bool toTexture);
+    bool BindTarget(uint32_t texture);
+    void DeleteTarget(uint32_t texture);
     void DrawOverlays(int width, int height, const std::vector<std::function<void(DrawList2D&)>>& overlays);
 };
 
@@ -289,6 +296,8 @@ GLBackend::Impl::~Impl() {
         glDeleteBuffers(1, &g.vbo);
         glDeleteBuffers(1, &g.ebo);
     }
+    while (!targets.empty())
+        DeleteTarget(targets.begin()->first);
     for (auto& [id, tex] : textures)
         glDeleteTextures(1, &tex);
     for (auto& [name, tex] : materialTextures) {
@@ -1037,7 +1046,41 @@ void GLBackend::Impl::ShadowPass(const Camera& camera) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GLBackend::Impl::DrawCamera(Camera& camera) {
+bool GLBackend::Impl::BindTarget(uint32_t texture) {
+    if (auto it = targets.find(texture); it != targets.end()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, it->second.fbo);
+        return true;
+    }
+    auto tex = textures.find(texture);
+    if (tex == textures.end())
+        return false;
+    Target t;
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex->second, 0);
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, RenderTexture::kSize, RenderTexture::kSize);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    targets[texture] = t;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("Renderer: a render texture's framebuffer is incomplete; its cameras draw nothing");
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return false;
+    }
+    return true;
+}
+
+void GLBackend::Impl::DeleteTarget(uint32_t texture) {
+    auto it = targets.find(texture);
+    if (it == targets.end())
+        return;
+    glDeleteFramebuffers(1, &it->second.fbo);
+    glDeleteRenderbuffers(1, &it->second.depth);
+    targets.erase(it);
+}
+
+void GLBackend::Impl::DrawCamera(Camera& camera, bool toTexture) {
     Vector4 r = camera.GetPixelRect();
     GLint x = static_cast<GLint>(std::lround(r.x)), y = static_cast<GLint>(std::lround(r.y));
     GLsizei w = static_cast<GLsizei>(std::lround(r.z)), h = static_cast<GLsizei>(std::lround(r.w));
@@ -1047,7 +1090,8 @@ void GLBackend::Impl::DrawCamera(Camera& camera) {
     glDepthMask(GL_TRUE);
     const Color& bg = camera.GetBackgroundColor();
     if (camera.GetClearFlags() == CameraClearFlags::SolidColor) {
-        glClearColor(bg.r, bg.g, bg.b, 1.0f);
+        // A texture keeps the background's alpha, so a preview can sit on a panel unboxed.
+        glClearColor(bg.r, bg.g, bg.b, toTexture ? bg.a : 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else if (camera.GetClearFlags() == CameraClearFlags::Depth) {
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -1251,9 +1295,21 @@ RenderStats GLBackend::Render(int width, int height,
         Camera* main = Camera::GetMain();
         if (s.shadows && main != nullptr)
             s.ShadowPass(*main);
+        for (Camera* c : cameras) {
+            if (c->GetTargetTexture().empty())
+                continue;
+            if (!s.BindTarget(RenderTexture::GetTextureId(c->GetTargetTexture())))
+                continue;
+            CurrentTargetSize() = Vector2(static_cast<float>(RenderTexture::kSize));
+            s.DrawCamera(*c, true);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        CurrentTargetSize() = {static_cast<float>(width), static_cast<float>(height)};
         glViewport(0, 0, width, height);
-        for (Camera* c : cameras)
-            s.DrawCamera(*c);
+        for (Camera* c : cameras) {
+            if (c->GetTargetTexture().empty())
+                s.DrawCamera(*c, false);
+        }
     }
     s.DrawOverlays(width, height, overlays);
     glBindVertexArray(0);
@@ -1314,6 +1370,7 @@ void GLBackend::DestroyTexture(uint32_t id) {
     auto it = m->textures.find(id);
     if (it == m->textures.end())
         return;
+    m->DeleteTarget(id);
     glDeleteTextures(1, &it->second);
     m->textures.erase(it);
     m->formats.erase(id);

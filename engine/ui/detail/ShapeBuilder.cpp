@@ -101,7 +101,8 @@ Color ShapePaint::At(const Vector2& p) const {
 Vector2 ShapePaint::Uv(const Vector2& p) const {
     if (!textured || rect.width <= 0 || rect.height <= 0)
         return {0, 0};
-    return {Clamp01((p.x - rect.x) / rect.width), 1.0f - Clamp01((p.y - rect.y) / rect.height)};
+    float up = Clamp01((p.y - rect.y) / rect.height);
+    return {Clamp01((p.x - rect.x) / rect.width), bottomUp ? up : 1.0f - up};
 }
 
 void AddFan(UiMesh& mesh, const std::vector<Vector2>& poly, const ShapePaint& paint) {

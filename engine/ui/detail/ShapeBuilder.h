@@ -24,6 +24,7 @@ struct ShapePaint {
     Color bottom, top;
     UiRect rect;
     bool textured = false;  // uv from the position in the rectangle
+    bool bottomUp = false;  // the texture's first row is its bottom one (drawn by a camera)
     Color At(const Vector2& p) const;
     Vector2 Uv(const Vector2& p) const;
 };
