@@ -1,63 +1,13 @@
-#include <stb_image.h>
-
-#include <filesystem>
-
-#include "engine/content/Content.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Objects.h"
-#include "engine/render/OffscreenContext.h"
-#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
-#include "tests/engine/ui/UiTestSupport.h"
+#include "tests/engine/ui/render/RenderedUiTest.h"
 
 namespace engine::testing {
 namespace {
 
-constexpr int kWidth = 540, kHeight = 960;
-
-struct Png {
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgba;
-    bool Load(const std::string& path) {
-        int n = 0;
-        stbi_uc* p = stbi_load(path.c_str(), &w, &h, &n, 4);
-        if (!p)
-            return false;
-        rgba.assign(p, p + static_cast<size_t>(w) * h * 4);
-        stbi_image_free(p);
-        return true;
-    }
-    /// Pixel at screen coordinates (origin bottom-left).
-    const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(h - 1 - y) * w + x) * 4]; }
-};
-
-class DemoPanelRenderTest : public UiTest {
+class DemoPanelRenderTest : public RenderedUiTest {
 protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        context = std::make_unique<OffscreenContext>(kWidth, kHeight);
-        if (!context->IsValid())
-            GTEST_SKIP() << "no GL context: " << context->GetError();
-        if (!Renderer::Initialize())
-            GTEST_SKIP() << "renderer did not initialise";
-        InstallContent();
-        Screen::SetSize(kWidth, kHeight);
-    }
-    void TearDown() override {
-        if (Renderer::IsInitialized())
-            Renderer::Shutdown();
-        context.reset();
-        UiTest::TearDown();
-    }
-    Png Shoot(const std::string& name) {
-        const std::string path = std::string(POLYPOD_BINARY_DIR) + "/" + name;
-        std::filesystem::remove(path);
-        Renderer::RequestScreenshot(path);
-        Renderer::RenderFrame(kWidth, kHeight);
-        Png png;
-        EXPECT_TRUE(png.Load(path)) << path;
-        return png;
-    }
     static std::array<Vector3, 4> Corners(GameObject* panel, const char* path) {
         return panel->GetTransform()
             .Find(path)
@@ -76,8 +26,6 @@ protected:
         }
         return sum / static_cast<float>(n);
     }
-
-    std::unique_ptr<OffscreenContext> context;
 };
 
 TEST_F(DemoPanelRenderTest, DrawsTextAndGreysOutADisabledButton) {

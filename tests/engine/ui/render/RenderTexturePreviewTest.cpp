@@ -1,44 +1,13 @@
-#include <stb_image.h>
-
-#include <filesystem>
-
-#include "engine/content/Content.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/OffscreenContext.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/Renderer.h"
-#include "tests/engine/ui/UiTestSupport.h"
+#include "tests/engine/ui/render/RenderedUiTest.h"
 
 namespace engine::testing {
 namespace {
 
-constexpr int kWidth = 540, kHeight = 960;
-
 // A camera far from the main one films a glowing box into a render texture; a UI image shows it.
-class RenderTexturePreviewTest : public UiTest {
-protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        context = std::make_unique<OffscreenContext>(kWidth, kHeight);
-        if (!context->IsValid())
-            GTEST_SKIP() << "no GL context: " << context->GetError();
-        if (!Renderer::Initialize())
-            GTEST_SKIP() << "renderer did not initialise";
-        InstallContent();
-        RegisterRenderComponents();
-        Screen::SetSize(kWidth, kHeight);
-    }
-    void TearDown() override {
-        if (Renderer::IsInitialized())
-            Renderer::Shutdown();
-        context.reset();
-        UiTest::TearDown();
-    }
-
-    std::unique_ptr<OffscreenContext> context;
-};
+using RenderTexturePreviewTest = RenderedUiTest;
 
 TEST_F(RenderTexturePreviewTest, AnImageShowsWhatItsCameraFilmsTheRightWayUp) {
     auto* mainCam = GameObject::Create("MainCamera")->AddComponent<Camera>();
@@ -60,23 +29,12 @@ TEST_F(RenderTexturePreviewTest, AnImageShowsWhatItsCameraFilmsTheRightWayUp) {
     image->SetRenderTexture("TestPreview");
     Frames(2);
 
-    const std::string path = std::string(POLYPOD_BINARY_DIR) + "/render_texture_preview.png";
-    std::filesystem::remove(path);
-    Renderer::RenderFrame(kWidth, kHeight);  // the texture holds the box from this frame on
-    Renderer::RequestScreenshot(path);
-    Renderer::RenderFrame(kWidth, kHeight);
-    int w = 0, h = 0, n = 0;
-    stbi_uc* png = stbi_load(path.c_str(), &w, &h, &n, 4);
-    ASSERT_NE(png, nullptr) << path;
+    const Png png = Shoot("render_texture_preview.png");
+    ASSERT_EQ(png.w, kWidth);
     // Screen coordinates, origin bottom-left; the image spans x 70..470, y 280..680.
-    auto at = [&](int x, int y) {
-        return Vector3(png[((h - 1 - y) * w + x) * 4], png[((h - 1 - y) * w + x) * 4 + 1],
-                       png[((h - 1 - y) * w + x) * 4 + 2]);
-    };
-    const Vector3 top = at(270, 480 + 78);
-    const Vector3 bottom = at(270, 480 - 78);
-    const Vector3 corner = at(90, 300);
-    stbi_image_free(png);
+    const Vector3 top = png.Rgb(270, 480 + 78);
+    const Vector3 bottom = png.Rgb(270, 480 - 78);
+    const Vector3 corner = png.Rgb(90, 300);
 
     EXPECT_GT(top.x, 200) << "the box is not in the upper half of the preview";
     EXPECT_LT(top.z, 150) << "the upper half shows sky, not the yellow box";
