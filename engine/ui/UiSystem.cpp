@@ -97,7 +97,14 @@ std::optional<Vector2> LocateElement(GameObject& go) {
         return std::nullopt;
     UiSystem::Layout();
     const auto corners = rt->GetWorldCorners();
-    return Vector2((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
+    const Vector2 centre((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
+    // A press there reaches whatever is on top; say so, or a scripted click on a covered
+    // button looks like a button that does nothing.
+    GameObject* top = EventSystem::RaycastTopmost(centre);
+    if (top != nullptr && !top->GetTransform().IsChildOf(go.GetTransform()))
+        Log::Info("UI: '" + go.GetName() + "' is covered at its centre by '" + top->GetName() +
+                  "', which takes the press");
+    return centre;
 }
 
 }  // namespace

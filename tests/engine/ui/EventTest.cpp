@@ -1,4 +1,6 @@
+#include "engine/core/Log.h"
 #include "engine/core/Objects.h"
+#include "engine/input/ScriptPlayer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -130,6 +132,30 @@ TEST_F(EventTest, ScreenToRectangleMissesWhenTheRayMissesThePlane) {
     // A rectangle turned edge-on to the screen is never hit by screen rays.
     rt->GetTransform().SetLocalRotation(Euler(0, 90, 0));
     EXPECT_FALSE(RectTransformUtility::ScreenPointToWorldPointInRectangle(*rt, kCentre));
+}
+
+// A scripted click on a covered element presses the cover; the run says so instead of staying
+// silent about a button that never fires.
+TEST_F(EventTest, ScriptedClickOnACoveredElementSaysWhatTakesThePress) {
+    GameObject* canvas = MakeCanvas("Canvas", 0);
+    Image* start = MakeImage(canvas, "Start");
+    int clicks = 0;
+    start->GetGameObject().AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+    auto play = [](const std::string& text) {
+        ScriptPlayer player;
+        ASSERT_TRUE(player.Load(text, "t.script")) << player.GetError();
+        while (player.Advance() == ScriptStatus::Running)
+            Frames(1);
+    };
+
+    play("click Canvas/Start\n");
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(Log::CapturedContains("is covered"));
+
+    MakeImage(canvas, "Cover", {0, 0}, 1000);  // a later sibling, drawn and hit above
+    play("click Canvas/Start\n");
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(Log::CapturedContains("'Start' is covered at its centre by 'Cover'"));
 }
 
 }  // namespace
