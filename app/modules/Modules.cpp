@@ -10,6 +10,7 @@
 #include "game/boot/BootComponents.h"
 #include "game/bot/BotComponents.h"
 #include "game/foundation/FoundationComponents.h"
+#include "game/freeroam/FreeRoamComponents.h"
 #include "game/platform/PlatformComponents.h"
 #include "game/runner/FinaleComponents.h"
 #include "game/runner/RunnerComponents.h"
@@ -35,6 +36,7 @@ void RegisterModules() {
     game::RegisterFinaleComponents();
     game::RegisterRunnerComponents();
     game::RegisterTrackItemComponents();
+    game::RegisterFreeRoamComponents();
     game::RegisterPlatformComponents();
     game::RegisterGameUiComponents();
     game::RegisterEffectsComponents();

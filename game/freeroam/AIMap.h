@@ -1,0 +1,41 @@
+// AIMap: the owner of the free-roam crowd and of the visit's countdown. It spawns 40 to 59 people
+// at the start and one more every 5 s at random points of its spawn areas, counts the visit down on
+// the main panel and ends it with the win panel.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Math.h"
+
+namespace game {
+
+class DebugShowPoint;
+
+class AIMap : public engine::Behaviour {
+    POLYPOD_COMPONENT(AIMap)
+public:
+    static inline engine::Ref<AIMap> Inst;
+
+    std::vector<DebugShowPoint*> Points;
+    /// The template person, the child "People/AI".
+    engine::Transform* BaseAI = nullptr;
+    float TimeValue = 0.0f;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    engine::Vector3 GetRandomPos() const;
+    void CreatAI();
+    engine::Routine IRuning();
+
+    /// (income upgrade value + 1) * 20.
+    static float GetReward();
+    static constexpr float kSpawnInterval = 5.0f;
+};
+
+}  // namespace game

@@ -1,0 +1,21 @@
+#include "game/freeroam/FreeRoamComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/freeroam/AI.h"
+#include "game/freeroam/AIMap.h"
+#include "game/freeroam/DebugShowPoint.h"
+#include "game/freeroam/FreePlayer.h"
+#include "game/freeroam/Unlock.h"
+
+namespace game {
+
+void RegisterFreeRoamComponents() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<FreePlayer>();
+    ComponentRegistry::Register<AI>();
+    ComponentRegistry::Register<AIMap>();
+    ComponentRegistry::Register<DebugShowPoint>();
+    ComponentRegistry::Register<Unlock>();
+}
+
+}  // namespace game

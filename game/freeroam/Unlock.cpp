@@ -1,0 +1,133 @@
+#include "game/freeroam/Unlock.h"
+
+#include <charconv>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/TextMesh.h"
+#include "engine/storage/Storage.h"
+#include "engine/tween/TransformTweens.h"
+#include "game/freeroam/FreePlayer.h"
+
+namespace game {
+
+using engine::Vector3;
+
+void Unlock::Awake() {
+    engine::Transform& t = GetTransform();
+    if (engine::Transform* s = t.Find("Root/Scale"))
+        Scale = s->GetGameObject().GetComponent<engine::TextMesh>();
+    if (engine::Transform* s = t.Find("Pregress/ProgressTxt"))
+        ProgressTxt = s->GetGameObject().GetComponent<engine::TextMesh>();
+    ProgressValue = t.Find("Pregress/ProgressValue");
+    PregressTra = t.Find("Pregress");
+    Root = t.Find("Root");
+    if (Root != nullptr)
+        RootScale = Root->GetLocalScale();
+    if (Name.empty() || Name == "GameData" || Name == "PlayerInfo")
+        engine::Log::Error("Unlock '" + GetGameObject().GetName() + "' needs its own save Name, got \"" +
+                           Name + "\"");
+}
+
+void Unlock::Start() {
+    if (GetSaveNum() == -1) {
+        GetGameObject().SetActive(false);
+        if (LockTra)
+            LockTra->GetGameObject().SetActive(true);
+        return;
+    }
+    RefreshDisplay();
+    if (LockTra)
+        LockTra->GetGameObject().SetActive(false);
+}
+
+int Unlock::GetSaveNum() const {
+    if (Name.empty())
+        return 0;
+    const std::string text = engine::Storage::Load(Name, "0");
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < -1) {
+        engine::Log::Error("Unlock '" + Name + "': stored amount \"" + text + "\" is not a count; reading 0");
+        return 0;
+    }
+    return value;
+}
+
+void Unlock::SetSaveNum(int value) {
+    if (!Name.empty())
+        engine::Storage::Save(Name, std::to_string(value));
+}
+
+float Unlock::GetFill() const {
+    const int saved = GetSaveNum();
+    if (Num <= 0 || saved < 0)
+        return 1.0f;
+    return static_cast<float>(saved) / static_cast<float>(Num);
+}
+
+void Unlock::RefreshDisplay() {
+    const int saved = GetSaveNum();
+    const float fill = GetFill();
+    if (Scale != nullptr)
+        Scale->SetText(std::to_string(saved) + "/" + std::to_string(Num));
+    if (ProgressValue != nullptr) {
+        Vector3 s = ProgressValue->GetLocalScale();
+        s.x = fill;
+        ProgressValue->SetLocalScale(s);
+    }
+    if (ProgressTxt != nullptr)
+        ProgressTxt->SetText(std::to_string(static_cast<int>(fill * 100.0f)) + "%");
+}
+
+void Unlock::SetValue(int value) {
+    const int saved = GetSaveNum();
+    if (saved == -1) {
+        // Already open: an orb that lands late must not reopen or corrupt the saved state.
+        engine::Log::Info("Unlock '" + Name + "' is open; " + std::to_string(value) + " arrived too late");
+        return;
+    }
+    SetSaveNum(saved + value);
+    RefreshDisplay();
+    if (saved + value < Num)
+        return;
+    OpenZone();
+}
+
+void Unlock::OpenZone() {
+    SetSaveNum(-1);
+    GetGameObject().SetActive(false);
+    if (LockTra) {
+        engine::Transform& content = *LockTra;
+        content.SetLocalScale(Vector3(1.0f, 1.0f, 0.0f));
+        content.GetGameObject().SetActive(true);
+        engine::DOScaleZ(content, 1.0f, 0.5f).SetEase(engine::Ease::OutBack);
+    }
+    if (FreePlayer::Inst)
+        FreePlayer::Inst->TriggerExit(this);
+}
+
+void Unlock::OnTriggerEnter(engine::Collider& other) {
+    if (other.GetGameObject().GetComponent<FreePlayer>() == nullptr)
+        return;
+    if (FreePlayer::Inst)
+        FreePlayer::Inst->TriggerEnter(this);
+    if (Root != nullptr) {
+        engine::KillTweens(*Root);
+        engine::DOScale(*Root, RootScale * 1.2f, 0.25f);
+    }
+}
+
+void Unlock::OnTriggerExit(engine::Collider& other) {
+    if (other.GetGameObject().GetComponent<FreePlayer>() == nullptr)
+        return;
+    if (FreePlayer::Inst)
+        FreePlayer::Inst->TriggerExit(this);
+    if (Root != nullptr) {
+        engine::KillTweens(*Root);
+        engine::DOScale(*Root, RootScale, 0.25f);
+    }
+}
+
+}  // namespace game
