@@ -5,6 +5,7 @@
 #include "game/freeroam/AIMap.h"
 #include "game/freeroam/DebugShowPoint.h"
 #include "game/freeroam/FreePlayer.h"
+#include "game/freeroam/FreeTentacle.h"
 #include "game/freeroam/Unlock.h"
 
 namespace game {
@@ -16,6 +17,7 @@ void RegisterFreeRoamComponents() {
     ComponentRegistry::Register<AIMap>();
     ComponentRegistry::Register<DebugShowPoint>();
     ComponentRegistry::Register<Unlock>();
+    ComponentRegistry::Register<FreeTentacle>();
 }
 
 }  // namespace game

@@ -96,6 +96,38 @@ def free_player():
     return body
 
 
+def free_tentacle():
+    """A scenery tentacle: its object is the root up on a rock, its last bone the tip on the floor."""
+    with open(os.path.join(RES, "Tentacl_UV.json")) as f:
+        pooled = json.load(f)
+    points = copy.deepcopy(next(c for c in pooled["children"] if c["name"] == "Points"))
+    n, tip = 16, (0.0, -2.4, 3.2)
+    bones = [{"name": "Root"}] + [
+        {"name": "B%d" % i, "transform": {"position": [round(tip[0] * i / n, 4), round(tip[1] * i / n, 4),
+                                                        round(tip[2] * i / n, 4)]}} for i in range(1, n + 1)]
+    return {
+        "name": "FreeTentacle",
+        "components": [{"type": "FreeTentacle"}],
+        "children": [
+            {"name": "Bones", "children": bones},
+            points,
+            {"name": "Model", "components": [{
+                "type": "SkinnedMeshRenderer", "Bones": "Bones", "FirstBone": 1, "RadiusStart": 0.55,
+                "RadiusEnd": 0.1, "Rings": 40, "Sides": 12, "Suckers": 10, "SuckerHeight": 0.3,
+                "Material": "TentaclePurple"}]},
+        ],
+    }
+
+
+def tentacle_pit(name, pos, rng):
+    """A rock with scenery tentacles arching out of it onto the floor."""
+    kids = [mesh("Rock", "sphere", (2.2, 1.6, 2.2), "MonsterDark", (0, 0.6, 0))]
+    for k in range(4):
+        kids.append({"prefab": "FreeRoam/FreeTentacle", "name": "T%d" % k,
+                     "transform": {"position": [0, 2.4, 0], "rotation": [0, round(k * 90 + rng.uniform(-25, 25), 1), 0]}})
+    return {"name": name, "transform": {"position": list(pos)}, "children": kids}
+
+
 def person():
     walk = {
         "Name": "Walk",
@@ -286,6 +318,8 @@ def scene():
         kids.append(mesh("Gems", "gem", (1.0, 1.2, 1.0), "Gem", (0, 0.6, 0)))
         guarded.append({"name": name + "Content", "transform": {"position": [pos[0], 0, pos[2] + 6]}, "children": kids})
     roots.append({"name": "Guarded", "children": guarded})
+    roots.append({"name": "Scenery", "children": [
+        tentacle_pit("Pit%d" % i, p, rng) for i, p in enumerate([(-20, 0, -20), (20, 0, -20), (-22, 0, 20), (22, 0, 22)])]})
     roots.append({"prefab": "FreeRoam/FreePlayer", "name": "FreePlayer", "transform": {"position": [0, 0.65, 0]}})
     roots.append({"prefab": "FreeRoam/JoystickCanvas"})
     roots.append({"prefab": "Effects/VFX", "components": [{"type": "VFXPool", "Folder": "FreeRoam/"}]})
@@ -297,6 +331,7 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     write(os.path.join(OUT, "FreePlayer.json"), free_player())
     write(os.path.join(OUT, "AI.json"), person())
+    write(os.path.join(OUT, "FreeTentacle.json"), free_tentacle())
     write(os.path.join(OUT, "Unlock.json"), unlock_zone())
     write(os.path.join(OUT, "DiamondObj.json"), diamond_obj())
     write(os.path.join(OUT, "Diamonds.json"), orb("Diamonds", "Gem"))
