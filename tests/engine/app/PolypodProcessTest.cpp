@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -121,12 +122,20 @@ TEST(PolypodProcess, ScriptedRunQuitsAndWritesItsReport) {
 // The windowed face end to end on a virtual X server: window, GL context, the script, quit.
 TEST(PolypodProcess, WindowedScriptedRunUnderXvfb) {
     const std::string xvfbRun = "/usr/bin/xvfb-run";
-    if (!std::filesystem::exists(xvfbRun))
-        GTEST_SKIP() << "xvfb-run is not installed";
+    // On the display the suite already runs on (./run test starts one); a nested xvfb-run now and
+    // then fails to remove its own temporary folder and turns the game's exit code into its 5.
+    const bool display = std::getenv("DISPLAY") != nullptr;
+    if (!display && !std::filesystem::exists(xvfbRun))
+        GTEST_SKIP() << "no display and xvfb-run is not installed";
+    auto windowed = [&](std::vector<std::string> args) {
+        if (display)
+            return RunProgram(kPolypod, args);
+        args.insert(args.begin(), {"-a", "-s", "-screen 0 1024x1280x24", kPolypod});
+        return RunProgram(xvfbRun, args);
+    };
     const std::string script =
         TempFile("window.script", "frames 3\nclick Nothing/Here\n");  // fails on line 2: exit code 2
-    Outcome failed = RunProgram(xvfbRun, {"-a", "-s", "-screen 0 1024x1280x24", kPolypod, "--script", script,
-                                          "--frames", "600", "--data-dir", DataDir()});
+    Outcome failed = windowed({"--script", script, "--frames", "600", "--data-dir", DataDir()});
     if (failed.stderrText.find("cannot start SDL video") != std::string::npos) {
         GTEST_SKIP() << "no X server could start: " << failed.stderrText;
     }
@@ -138,9 +147,8 @@ TEST(PolypodProcess, WindowedScriptedRunUnderXvfb) {
     const std::string quit =
         TempFile("window_quit.script", "frames 4\ndrag 0.1 0.5 0.9 0.5 0\nscreenshot " + shot + "\nquit\n");
     const std::string report = TempPath("window_report.json");
-    Outcome ok =
-        RunProgram(xvfbRun, {"-a", "-s", "-screen 0 1024x1280x24", kPolypod, "--script", quit, "--size",
-                             "270x480", "--report", report, "--frames", "600", "--data-dir", DataDir()});
+    Outcome ok = windowed({"--script", quit, "--size", "270x480", "--report", report, "--frames", "600",
+                           "--data-dir", DataDir()});
     ASSERT_EQ(ok.exitCode, 0) << ok.stderrText;
     EXPECT_NE(ok.stderrText.find("I GL "), std::string::npos) << ok.stderrText;
     std::ifstream in(report);
