@@ -21,6 +21,7 @@
 #include "game/ui/MainPanelComponents.h"
 #include "game/ui/PopupComponents.h"
 #include "game/ui/ResultPanelComponents.h"
+#include "game/ui/SkinComponents.h"
 
 namespace polypod {
 
@@ -44,6 +45,7 @@ void RegisterModules() {
     game::RegisterTutorialComponents();
     game::RegisterResultPanelComponents();
     game::RegisterPopupComponents();
+    game::RegisterSkinComponents();
     game::RegisterBootComponents();
     game::RegisterBotComponents();
 }

@@ -1,0 +1,46 @@
+// SkinItemCom: one entry of the skin list. It shows its skin's picture, a padlock while the skin is
+// locked and a frame while it is worn; tapping an unlocked entry wears that skin.
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+class Button;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class SkinItemCom : public engine::Behaviour {
+    POLYPOD_COMPONENT(SkinItemCom)
+public:
+    /// The entry's own button.
+    engine::Ref<engine::Button> Btn;
+    /// "Lock": the padlock.
+    engine::Ref<engine::Transform> Lock;
+    /// "Icons": one picture per skin; only this entry's is shown.
+    engine::Ref<engine::Transform> Icons;
+    /// "GreyIcons": grey pictures, left as the template has them.
+    engine::Ref<engine::Transform> GreyIcons;
+    /// "Select": the frame around the worn skin.
+    engine::Ref<engine::Transform> Select;
+    engine::Ref<engine::Text> NameTxt;
+    engine::Ref<engine::Text> InfoTxt;
+    /// The entry's position among its siblings, which is its skin index.
+    int Index = 0;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    /// Takes the skin index from the sibling position, shows that skin's picture and hooks the button.
+    void Init();
+    /// The frame shows when isSelect; the padlock and a dead button while the skin is locked.
+    void ChangeState(bool isSelect);
+    void Hide();
+    /// Wears this entry's skin through the open skin panel.
+    void BtnCB();
+};
+
+}  // namespace game

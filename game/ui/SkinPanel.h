@@ -1,0 +1,61 @@
+// SkinPanel: the skin wardrobe. The player wears any unlocked skin from the list, or buys a random
+// locked one for a fixed price; the choice goes straight into the current world's save record.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "game/ui/BasePanel.h"
+
+namespace engine {
+class Button;
+class Image;
+class RectTransform;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class SkinItemCom;
+
+class SkinPanel : public BasePanel {
+    POLYPOD_COMPONENT(SkinPanel)
+public:
+    /// "Root": the frame.
+    engine::Ref<engine::RectTransform> RootTra;
+    /// "Root/Close".
+    engine::Ref<engine::Button> CloseBtn;
+    /// "Root/Name": the title, written by the template only.
+    engine::Ref<engine::Text> NameTxt;
+    /// "Root/List": every active SkinItemCom child becomes an entry when the panel opens.
+    engine::Ref<engine::RectTransform> ListTra;
+    /// "Root/Open": buys a random locked skin.
+    engine::Ref<engine::Button> OpenBtn;
+    /// "Root/Open/Money": the price.
+    engine::Ref<engine::Text> MoneyTxt;
+    engine::Ref<engine::RectTransform> IconsTra;
+    engine::Ref<engine::Image> LockImg;
+    engine::Ref<engine::Image> SelectImg;
+    /// The entries in list order; entry i is skin i.
+    std::vector<engine::Ref<SkinItemCom>> SkinItems;
+
+    void Awake() override;
+    /// Collects and draws the entries around the worn skin and sets up the buy button.
+    void Init() override;
+    void Close() override;
+    void CloseBtnCB() override;
+
+    /// Wears skin index: saved as CurrentSkinIndex and put on the avatar. Outside the first drawing
+    /// (isInit) the worn skin, a locked one or an unknown index changes nothing.
+    void SelectItem(int index, bool isInit);
+    /// Buys a random locked skin for Const::UnlockSkinMoney and wears it; nothing when the money
+    /// is short or every skin is unlocked.
+    void OpenBtnCB();
+
+private:
+    /// Shown while a skin is locked, pressable while the price is affordable.
+    void RefreshOpenBtn();
+};
+
+}  // namespace game
