@@ -14,6 +14,7 @@
 #include "game/runner/GameContral.h"
 #include "game/runner/InputManager.h"
 #include "game/runner/Player.h"
+#include "game/ui/EvolutionPanel.h"
 #include "game/ui/UIGraphicRaycaster.h"
 #include "game/ui/UIRoot.h"
 #include "game/ui/VFX.h"
@@ -119,6 +120,8 @@ void MainPanel::Awake() {
             ref->RefreshEvolutionProgress();
     };
     DataContral::Hooks.RaiseAdvanced = [] { EvtDispatcher::Trigger(Events::OnAdvanced, {}); };
+    if (!DataContral::Hooks.OpenEvolutionPanel)
+        DataContral::Hooks.OpenEvolutionPanel = [](bool isUnlock) { EvolutionPanel::Open(isUnlock); };
 }
 
 void MainPanel::Init() {

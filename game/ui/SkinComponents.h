@@ -1,4 +1,4 @@
-// Registers the skin panel and its list entries, so their templates can name them.
+// Registers the skin and evolution panels and their list entries, so their templates can name them.
 #pragma once
 
 namespace game {
