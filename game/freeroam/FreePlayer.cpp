@@ -98,6 +98,13 @@ void FreePlayer::Start() {
     ResetNum();
 }
 
+void FreePlayer::LateUpdate() {
+    // The number board was made for a body that always faces the track; it keeps facing that way
+    // while this body turns.
+    if (Tip != nullptr)
+        Tip->SetRotation(engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
 void FreePlayer::OnDestroy() {
     if (joystick)
         joystick->onValueChanged.RemoveListener(this);

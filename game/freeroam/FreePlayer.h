@@ -64,6 +64,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void LateUpdate() override;
     void OnDestroy() override;
     void OnTriggerEnter(engine::Collider& other) override;
 
