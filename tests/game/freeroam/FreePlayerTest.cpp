@@ -5,6 +5,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputFeed.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/TextMesh.h"
@@ -93,6 +94,29 @@ TEST_F(FreePlayerTest, HeldStickDrivesTheMonsterAcrossTheArena) {
     EXPECT_NEAR(moved.z, 6.0f, 0.3f);
     EXPECT_NEAR(moved.x, 0.0f, 0.05f);
     EXPECT_NEAR(moved.y, 0.0f, 1e-3f) << "the monster stays on its plane";
+}
+
+TEST_F(FreePlayerTest, ADragOnTheOnScreenStickSteersAndLettingGoStops) {
+    FreePlayer* p = LoadArena(false);
+    ASSERT_NE(p, nullptr);
+    // The stick sits at the bottom centre: 420 of 1920 reference units up, 420 wide, on 540 x 960.
+    const Vector2 centre(270.0f, 210.0f);
+    engine::InputFeed::PointerDown(centre);
+    engine::InputFeed::PointerMove(centre + Vector2(100.0f, 0.0f));
+    Frames(2);
+    ASSERT_TRUE(p->joystick->IsHeld());
+    EXPECT_NEAR(p->joystick->GetValue().x, 100.0f / 105.0f, 0.02f);
+    const Vector3 start = p->GetTransform().GetPosition();
+    Frames(60);
+    const Vector3 moved = p->GetTransform().GetPosition() - start;
+    EXPECT_NEAR(moved.x, 6.0f * 100.0f / 105.0f, 0.4f);
+    EXPECT_NEAR(moved.z, 0.0f, 0.05f);
+    engine::InputFeed::PointerUp(centre + Vector2(100.0f, 0.0f));
+    Frames(2);
+    EXPECT_FALSE(p->joystick->IsHeld());
+    const Vector3 at = p->GetTransform().GetPosition();
+    Frames(30);
+    EXPECT_LT(engine::Distance(p->GetTransform().GetPosition(), at), 1e-4f);
 }
 
 TEST_F(FreePlayerTest, CatchingAPersonGrowsByOneAndDropsDiamondsNearby) {
