@@ -157,5 +157,17 @@ TEST_F(EvolutionPanelTest, UnlockingAStageWithoutAnItemLogsAndRevealsNothing) {
     EXPECT_EQ(Bursts(*panel), 0);
 }
 
+TEST_F(EvolutionPanelTest, ClosingDuringTheScrollOrTheRevealLeavesNothingBehind) {
+    for (float closeAfter : {0.0f, 0.5f, 1.2f}) {
+        SCOPED_TRACE(closeAfter);
+        ASSERT_NE(OpenEvolution(4, true), nullptr);
+        FramesUntil([] { return false; }, closeAfter);
+        root->Close<EvolutionPanel>();
+        FramesUntil([] { return false; }, 2.0f);
+        EXPECT_EQ(root->Get<EvolutionPanel>(), nullptr);
+    }
+    EXPECT_EQ(LogErrors(), 0);
+}
+
 }  // namespace
 }  // namespace game::testing
