@@ -49,6 +49,9 @@ void NewLevelPanel::GetBtnCB() {
             main->HideTop();
             if (main->Level)
                 main->Level->GetGameObject().SetActive(false);
+            // The title's backing pill goes with it, or the arena shows an empty bar.
+            if (engine::Transform* back = main->GetTransform().Find("LevelBack"))
+                back->GetGameObject().SetActive(false);
         }
     }
     engine::SceneManager::LoadScene("Play");

@@ -81,6 +81,9 @@ TEST_F(PlaySceneTest, AcceptedPopupLeadsThroughTheVisitToTheWinPanelAndBackToThe
     ASSERT_TRUE(FramesUntil([] { return FreePlayer::Inst && AIMap::Inst; }, 1.0f));
     MainPanel* main = UIRoot::Inst->Get<MainPanel>();
     ASSERT_NE(main, nullptr);
+    EXPECT_FALSE(main->Level->GetGameObject().IsActiveSelf());
+    EXPECT_FALSE(main->GetTransform().Find("LevelBack")->GetGameObject().IsActiveSelf())
+        << "the level title's backing stays on screen without its title";
     Frames(2);
     EXPECT_TRUE(main->TimeTra->GetGameObject().IsActiveSelf());
     EXPECT_EQ(main->TimeValue->GetText(), "50");
