@@ -12,22 +12,14 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "engine/render/TextMesh.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Joystick.h"
-#include "game/data/Const.h"
 #include "game/data/DataContral.h"
-#include "game/foundation/ToolManager.h"
 #include "game/freeroam/AI.h"
 #include "game/freeroam/ResourcesType.h"
 #include "game/freeroam/Unlock.h"
-#include "game/runner/AdjustModel.h"
 #include "game/runner/AttackTentacle.h"
-#include "game/runner/BaseTentacle.h"
-#include "game/runner/FootPoint.h"
-#include "game/runner/Player.h"
 #include "game/runner/RunnerHooks.h"
 #include "game/ui/MainPanel.h"
 #include "game/ui/UIRoot.h"
@@ -39,13 +31,6 @@ using engine::Vector3;
 
 namespace {
 
-constexpr const char* kTentacle = "Tentacl_UV";
-
-bool IsSkinMaterial(const std::string& name) {
-    const auto& skins = DataContral::Config.Skins;
-    return std::find(skins.begin(), skins.end(), name) != skins.end();
-}
-
 MainPanel* GetMainPanel() {
     return UIRoot::Inst ? UIRoot::Inst->Get<MainPanel>() : nullptr;
 }
@@ -56,30 +41,9 @@ void FreePlayer::Awake() {
     Inst = this;
     joystick = engine::FindObjectOfType<engine::Joystick>();
     Transform& t = GetTransform();
-    Head = t.Find("HeadObj/Head");
     if (Transform* tentacle = t.Find("HeadObj/Head/Tentacle"))
         Attack = tentacle->GetGameObject().GetComponent<AttackTentacle>();
-    Points.clear();
-    if (Transform* points = t.Find("Points")) {
-        for (Transform* child : points->GetChildren()) {
-            if (auto* foot = child->GetGameObject().GetComponent<FootPoint>())
-                Points.push_back(foot);
-        }
-    }
-    Tentacles.clear();
-    HeadModel = t.Find("HeadObj/Head/Model");
-    Tip = t.Find("HeadObj/Head/Tip");
-    if (Transform* num = t.Find("HeadObj/Head/Tip/Num"))
-        TipNum = num->GetGameObject().GetComponent<engine::TextMesh>();
-    HeadMeshes.clear();
-    m_HeadRenderers.clear();
-    if (HeadModel != nullptr) {
-        auto renderers = HeadModel->GetGameObject().GetComponentsInChildren<engine::MeshRenderer>();
-        for (size_t i = 1; i < renderers.size(); ++i)
-            m_HeadRenderers.push_back(renderers[i]);
-    }
-    if (Head == nullptr || HeadModel == nullptr || Tip == nullptr || TipNum == nullptr || Attack == nullptr ||
-        Points.size() < static_cast<size_t>(Const::MaxTentacleNum + Const::DefaultTentacleNum)) {
+    if (!FindBody(t) || Attack == nullptr) {
         engine::Log::Error("FreePlayer '" + GetGameObject().GetName() +
                            "' needs HeadObj/Head/Model, HeadObj/Head/Tip/Num, HeadObj/Head/Tentacle and 52 "
                            "foot points under Points");
@@ -128,189 +92,9 @@ void FreePlayer::Steer(const engine::Vector2& v) {
     }
 }
 
-// ---- the body, as on the runner avatar -------------------------------------------------------
-
-void FreePlayer::SelectSkin() {
-    const auto& skins = DataContral::Config.Skins;
-    if (skins.empty() || !DataContral::Player)
-        return;
-    if (!m_HeadRenderers.empty()) {
-        for (engine::MeshRenderer* r : m_HeadRenderers) {
-            if (IsSkinMaterial(r->GetMaterial()))
-                HeadMeshes.push_back(r);
-        }
-        m_HeadRenderers.clear();
-    }
-    const int index = std::max(DataContral::GetCurrentWorldData().CurrentSkinIndex, 0);
-    SkinMat = skins[std::min(static_cast<size_t>(index), skins.size() - 1)];
-    for (auto& tentacle : Tentacles) {
-        if (tentacle && tentacle->MeshRenderer != nullptr)
-            tentacle->MeshRenderer->SetMaterial(SkinMat);
-    }
-    for (engine::MeshRenderer* r : HeadMeshes)
-        r->SetMaterial(SkinMat);
+void FreePlayer::OnSkinSelected() {
     if (Attack != nullptr && Attack->MeshRenderer != nullptr)
         Attack->MeshRenderer->SetMaterial(SkinMat);
-}
-
-BaseTentacle* FreePlayer::Creat() {
-    Transform* spawned = RunnerHooks::Spawn(kTentacle, &GetTransform());
-    if (spawned == nullptr)
-        return nullptr;
-    auto* tentacle = spawned->GetGameObject().GetComponent<BaseTentacle>();
-    if (tentacle == nullptr) {
-        engine::Log::Error(std::string("FreePlayer: the pooled '") + kTentacle + "' has no BaseTentacle");
-        return nullptr;
-    }
-    Tentacles.emplace_back(tentacle);
-    tentacle->SetWide(GetWide(), true);
-    if (tentacle->MeshRenderer != nullptr && !SkinMat.empty())
-        tentacle->MeshRenderer->SetMaterial(SkinMat);
-    return tentacle;
-}
-
-void FreePlayer::AddTentacle() {
-    if (GetTentacleCount() >= static_cast<int>(Points.size()))
-        return;
-    BaseTentacle* tentacle = Creat();
-    if (tentacle == nullptr)
-        return;
-    const int index = GetTentacleCount() - 1;
-    tentacle->Init(Head, &GetTransform(), index, Points[static_cast<size_t>(index)], GetRandomInitPos());
-}
-
-void FreePlayer::RemoveTentacle() {
-    const int last = GetTentacleCount() - 1;
-    for (size_t i = 0; i < Tentacles.size(); ++i) {
-        BaseTentacle* tentacle = Tentacles[i].Get();
-        if (tentacle != nullptr && tentacle->CurrentIndex == last) {
-            Tentacles.erase(Tentacles.begin() + static_cast<std::ptrdiff_t>(i));
-            tentacle->TakeBack(false);
-            return;
-        }
-    }
-}
-
-void FreePlayer::ReleaseTentacle(BaseTentacle* tentacle, int index, FootPoint* point) {
-    auto it = std::find(Tentacles.begin(), Tentacles.end(), engine::Ref<BaseTentacle>(tentacle));
-    if (it != Tentacles.end())
-        Tentacles.erase(it);
-    if (BaseTentacle* fresh = Creat())
-        fresh->Init(Head, &GetTransform(), index, point, Vector3(0.0f));
-}
-
-Vector3 FreePlayer::GetRandomInitPos() {
-    TentaclePosSign = -TentaclePosSign;
-    const Vector3 p = GetTransform().GetPosition();
-    const int a = engine::Random::Range(-1, 1);
-    const float r = engine::Random::Range(0.5f, 1.0f);
-    return Vector3(p.x + static_cast<float>(a), 0.0f, p.z + r * static_cast<float>(TentaclePosSign));
-}
-
-void FreePlayer::ResetNum() {
-    for (int i = GetTentacleCount(); i > 0; --i)
-        RemoveTentacle();
-    InitNum = DataContral::Player ? DataContral::GetCurrentWorld().Num.GetLV() : 0;
-    const int count = std::min(InitNum, Const::MaxTentacleNum) + Const::DefaultTentacleNum;
-    for (int index = 0; index < count && index < static_cast<int>(Points.size()); ++index) {
-        if (BaseTentacle* tentacle = Creat())
-            tentacle->Init(Head, &GetTransform(), index, Points[static_cast<size_t>(index)],
-                           GetRandomInitPos());
-    }
-    OnNumRefresh(true);
-}
-
-void FreePlayer::AdjustNum(int num) {
-    const int old = InitNum;
-    const int next = old + num;
-    if (next <= 0) {
-        InitNum = 0;
-        return;
-    }
-    InitNum = next;
-    if (num > 0) {
-        const int k = std::min(Const::MaxTentacleNum, InitNum) - std::min(Const::MaxTentacleNum, old);
-        for (int i = 0; i < k; ++i)
-            AddTentacle();
-    }
-    if (num < 0) {
-        const int k = std::min(Const::MaxTentacleNum, old) - std::min(Const::MaxTentacleNum, InitNum);
-        for (int i = 0; i < k; ++i)
-            RemoveTentacle();
-    }
-    OnNumRefresh(false);
-}
-
-void FreePlayer::OnNumRefresh(bool isInit) {
-    RefreshWide();
-    RefreshHeadH(isInit);
-    RefreshModel();
-    if (TipNum != nullptr)
-        TipNum->SetText(std::to_string(InitNum));
-    if (HeadModel != nullptr) {
-        Vector3 p = HeadModel->GetLocalPosition();
-        p.y = engine::Clamp01(static_cast<float>(InitNum) / Const::MaxTentacleNum);
-        HeadModel->SetLocalPosition(p);
-    }
-}
-
-float FreePlayer::GetWide() const {
-    return static_cast<float>(engine::Clamp(InitNum, 0, Const::MaxTentacleNum)) / Const::MaxTentacleNum;
-}
-
-void FreePlayer::RefreshWide() {
-    const float wide = GetWide();
-    for (auto& tentacle : Tentacles) {
-        if (tentacle)
-            tentacle->SetWide(wide, false);
-    }
-}
-
-void FreePlayer::RefreshHeadH(bool isInit) {
-    if (Head == nullptr)
-        return;
-    const float h =
-        Const::MinH + (Const::MaxH - Const::MinH) * engine::Clamp01(static_cast<float>(InitNum) / 70.0f);
-    if (isInit) {
-        Head->SetLocalPosition(Vector3(0.0f, h, 0.0f));
-        OldH = h;
-        return;
-    }
-    engine::CompleteTweens(*Head);
-    const float bounce = h >= OldH ? h + Const::HAdd : h - Const::HLess;
-    OldH = h;
-    engine::Ref<Transform> head(Head);
-    engine::DOLocalMoveY(*Head, bounce, 0.2f).OnComplete([head, h] {
-        if (!head)
-            return;
-        engine::CompleteTweens(*head);
-        engine::DOLocalMoveY(*head, h, 0.2f);
-    });
-}
-
-void FreePlayer::RefreshModel() {
-    if (HeadModel == nullptr || HeadModel->GetChildCount() == 0)
-        return;
-    const int rank = DataContral::Player ? DataContral::GetCurrentWorld().Num.GetRank() : 0;
-    int i = Player::GetHeadModelIndex(InitNum, rank);
-    if (i >= HeadModel->GetChildCount()) {
-        engine::Log::Error("FreePlayer: no head model " + std::to_string(i) + "; showing the last");
-        i = HeadModel->GetChildCount() - 1;
-    }
-    if (i != CurrentHeadIndex) {
-        CurrentHeadIndex = i;
-        if (Transform* effect = RunnerHooks::Spawn("Upgrade", Head))
-            effect->SetPosition(Head->GetPosition());
-    }
-    ToolManager::SetAllChildActiveState(*HeadModel, false, {i});
-    if (auto* adjust = HeadModel->GetChild(i)->GetGameObject().GetComponent<AdjustModel>())
-        adjust->RefreshModel(InitNum);
-    const auto& tips = DataContral::Config.TipHs;
-    if (Tip != nullptr && !tips.empty()) {
-        Vector3 p = Tip->GetLocalPosition();
-        p.y = tips[std::min(static_cast<size_t>(i), tips.size() - 1)];
-        Tip->SetLocalPosition(p);
-    }
 }
 
 // ---- catching people -------------------------------------------------------------------------

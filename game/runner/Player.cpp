@@ -4,20 +4,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/SkinnedMeshRenderer.h"
-#include "engine/render/TextMesh.h"
-#include "engine/tween/TransformTweens.h"
 #include "game/data/Const.h"
 #include "game/data/DataContral.h"
 #include "game/foundation/ToolManager.h"
-#include "game/runner/AdjustModel.h"
-#include "game/runner/BaseTentacle.h"
 #include "game/runner/CameraAnglePreset.h"
-#include "game/runner/FootPoint.h"
 #include "game/runner/GameContral.h"
 #include "game/runner/Hit.h"
 #include "game/runner/InputManager.h"
@@ -31,56 +23,17 @@ using engine::Vector3;
 namespace {
 
 constexpr int kGroundMask = 1 << 12;
-constexpr const char* kTentacle = "Tentacl_UV";
-
-// Content lists are trusted, but a short one must not read past its end.
-template <class T>
-const T& Entry(const std::vector<T>& list, size_t i, const char* what) {
-    if (i >= list.size()) {
-        engine::Log::Error(std::string("Config.") + what + " has no entry " + std::to_string(i) +
-                           "; using its last");
-        return list.back();
-    }
-    return list[i];
-}
-
-bool IsSkinMaterial(const std::string& name) {
-    const auto& skins = DataContral::Config.Skins;
-    return std::find(skins.begin(), skins.end(), name) != skins.end();
-}
 
 }  // namespace
 
 void Player::Awake() {
     Inst = this;
     Transform& t = GetTransform();
-    Head = t.Find("HeadObj/Head");
     HeadObj = t.Find("HeadObj");
-    HeadModel = t.Find("HeadObj/Head/Model");
-    Tip = t.Find("HeadObj/Head/Tip");
-    if (Transform* num = t.Find("HeadObj/Head/Tip/Num"))
-        TipNum = num->GetGameObject().GetComponent<engine::TextMesh>();
-    Points.clear();
-    if (Transform* points = t.Find("Points")) {
-        for (Transform* child : points->GetChildren()) {
-            if (auto* foot = child->GetGameObject().GetComponent<FootPoint>())
-                Points.push_back(foot);
-        }
-    }
-    Tentacles.clear();
+    const bool found = FindBody(t);
     Multiple = 1.0f;
-    TentaclePosSign = 1;
     IsWin = false;
-    HeadMeshes.clear();
-    m_HeadRenderers.clear();
-    if (HeadModel != nullptr) {
-        auto renderers = HeadModel->GetGameObject().GetComponentsInChildren<engine::MeshRenderer>();
-        for (size_t i = 1; i < renderers.size(); ++i)
-            m_HeadRenderers.push_back(renderers[i]);
-    }
-    if (Head == nullptr || HeadObj == nullptr || HeadModel == nullptr || Tip == nullptr ||
-        TipNum == nullptr ||
-        Points.size() < static_cast<size_t>(Const::MaxTentacleNum + Const::DefaultTentacleNum)) {
+    if (!found || HeadObj == nullptr) {
         engine::Log::Error(
             "Player '" + GetGameObject().GetName() +
             "' needs HeadObj/Head/Model, HeadObj/Head/Tip/Num and 52 foot points under Points");
@@ -103,73 +56,8 @@ void Player::Init() {
     IsInit = true;
 }
 
-void Player::SelectSkin() {
-    const auto& skins = DataContral::Config.Skins;
-    if (skins.empty() || !DataContral::Player)
-        return;
-    if (!m_HeadRenderers.empty()) {
-        // Only the skin-coloured shell takes the skin; eyes, teeth and horns keep their look. The
-        // authored material tells them apart, so this waits until the skin list is loaded.
-        for (engine::MeshRenderer* r : m_HeadRenderers) {
-            if (IsSkinMaterial(r->GetMaterial()))
-                HeadMeshes.push_back(r);
-        }
-        m_HeadRenderers.clear();
-    }
-    const int index = DataContral::GetCurrentWorldData().CurrentSkinIndex;
-    SkinMat = Entry(skins, static_cast<size_t>(std::max(index, 0)), "Skins");
-    for (auto& tentacle : Tentacles) {
-        if (tentacle && tentacle->MeshRenderer != nullptr)
-            tentacle->MeshRenderer->SetMaterial(SkinMat);
-    }
-    for (engine::MeshRenderer* r : HeadMeshes)
-        r->SetMaterial(SkinMat);
-}
-
-BaseTentacle* Player::Creat() {
-    Transform* spawned = RunnerHooks::Spawn(kTentacle, &GetTransform());
-    if (spawned == nullptr)
-        return nullptr;
-    auto* tentacle = spawned->GetGameObject().GetComponent<BaseTentacle>();
-    if (tentacle == nullptr) {
-        engine::Log::Error(std::string("Player: the pooled '") + kTentacle + "' has no BaseTentacle");
-        return nullptr;
-    }
-    Tentacles.emplace_back(tentacle);
-    tentacle->SetWide(GetWide(), true);
-    if (tentacle->MeshRenderer != nullptr && !SkinMat.empty())
-        tentacle->MeshRenderer->SetMaterial(SkinMat);
-    return tentacle;
-}
-
-void Player::AddTentacle() {
-    if (GetTentacleCount() >= static_cast<int>(Points.size()))
-        return;  // no foot point left for it
-    BaseTentacle* tentacle = Creat();
-    if (tentacle == nullptr)
-        return;
-    const int index = GetTentacleCount() - 1;
-    tentacle->Init(Head, &GetTransform(), index, Points[static_cast<size_t>(index)], GetRandomInitPos());
-}
-
 void Player::RemoveTentacle(bool /*hasDeadTentacles*/) {
-    const int last = GetTentacleCount() - 1;
-    for (size_t i = 0; i < Tentacles.size(); ++i) {
-        BaseTentacle* tentacle = Tentacles[i].Get();
-        if (tentacle != nullptr && tentacle->CurrentIndex == last) {
-            Tentacles.erase(Tentacles.begin() + static_cast<std::ptrdiff_t>(i));
-            tentacle->TakeBack(false);
-            return;
-        }
-    }
-}
-
-void Player::ReleaseTentacle(BaseTentacle* tentacle, int index, FootPoint* point) {
-    auto it = std::find(Tentacles.begin(), Tentacles.end(), engine::Ref<BaseTentacle>(tentacle));
-    if (it != Tentacles.end())
-        Tentacles.erase(it);
-    if (BaseTentacle* fresh = Creat())
-        fresh->Init(Head, &GetTransform(), index, point, Vector3(0.0f));
+    RemoveTentacle();
 }
 
 Vector3 Player::GetPlanePos(const Vector3& pos) {
@@ -179,145 +67,24 @@ Vector3 Player::GetPlanePos(const Vector3& pos) {
     return pos;
 }
 
-Vector3 Player::GetRandomInitPos() {
-    TentaclePosSign = -TentaclePosSign;
-    const Vector3 p = GetTransform().GetPosition();
-    const int a = engine::Random::Range(-1, 1);
-    const float r = engine::Random::Range(0.5f, 1.0f);
-    return GetPlanePos(Vector3(p.x + static_cast<float>(a), 0.0f,
-                               p.z + r * static_cast<float>(TentaclePosSign) * Const::PlayerScale));
+Vector3 Player::PlaceInitPos(const Vector3& p, float dx, float dz) {
+    return GetPlanePos(Vector3(p.x + dx, 0.0f, p.z + dz * Const::PlayerScale));
 }
 
-void Player::ResetNum() {
-    for (int i = GetTentacleCount(); i > 0; --i)
-        RemoveTentacle(false);
-    InitNum = DataContral::Player ? DataContral::GetCurrentWorld().Num.GetLV() : 0;
-    const int count = std::min(InitNum, Const::MaxTentacleNum) + Const::DefaultTentacleNum;
-    for (int index = 0; index < count && index < static_cast<int>(Points.size()); ++index) {
-        if (BaseTentacle* tentacle = Creat())
-            tentacle->Init(Head, &GetTransform(), index, Points[static_cast<size_t>(index)],
-                           GetRandomInitPos());
-    }
-    OnNumRefresh(true);
+void Player::OnCountChanging(int num) {
+    RunnerHooks::Haptic(num > 0 ? "light" : "failure");
 }
 
-void Player::AdjustNum(int num) {
-    const int old = InitNum;
-    const int next = old + num;
-    InitNum = std::max(next, 0);
-    if (next <= 0) {
-        Fail();
-        return;
-    }
-    if (num > 0) {
-        RunnerHooks::Haptic("light");
-        const int k = std::min(Const::MaxTentacleNum, InitNum) - old;
-        for (int i = 0; i < k; ++i)
-            AddTentacle();
-    }
-    if (num < 0) {
-        RunnerHooks::Haptic("failure");
-        const int k = std::min(Const::MaxTentacleNum, old) - InitNum;
-        for (int i = 0; i < k; ++i)
-            RemoveTentacle(false);
-    }
-    OnNumRefresh(false);
-}
-
-void Player::OnNumRefresh(bool isInit) {
-    RefreshWide();
-    RefreshHeadH(isInit);
-    RefreshModel();
+void Player::OnBodyRefreshed(bool isInit) {
     RefreshOffset(isInit);
     if (GameContral::Inst)
         GameContral::Inst->RefreshAITipState(InitNum);
-    if (TipNum != nullptr)
-        TipNum->SetText(std::to_string(InitNum + 1));
-    if (HeadModel != nullptr) {
-        Vector3 p = HeadModel->GetLocalPosition();
-        p.y = engine::Clamp01(static_cast<float>(InitNum) / Const::MaxTentacleNum);
-        HeadModel->SetLocalPosition(p);
-    }
-}
-
-float Player::GetWide() const {
-    return static_cast<float>(engine::Clamp(InitNum, 0, Const::MaxTentacleNum)) / Const::MaxTentacleNum;
-}
-
-float Player::GetHeadHeight() const {
-    return Const::MinH + (Const::MaxH - Const::MinH) * engine::Clamp01(static_cast<float>(InitNum) / 70.0f);
-}
-
-void Player::RefreshWide() {
-    const float wide = GetWide();
-    for (auto& tentacle : Tentacles) {
-        if (tentacle)
-            tentacle->SetWide(wide, false);
-    }
-}
-
-void Player::TweenHeadTo(float height, std::function<void()> then) {
-    auto tween = engine::DOLocalMoveY(*Head, height, 0.2f);
-    if (then)
-        tween.OnComplete(std::move(then));
-}
-
-void Player::RefreshHeadH(bool isInit) {
-    if (Head == nullptr)
-        return;
-    const float h = GetHeadHeight();
-    if (isInit) {
-        Head->SetLocalPosition(Vector3(0.0f, h, 0.0f));
-        OldH = h;
-        return;
-    }
-    engine::CompleteTweens(*Head);
-    const float bounce = h >= OldH ? h + Const::HAdd : h - Const::HLess;
-    engine::Ref<Transform> head(Head);
-    TweenHeadTo(bounce, [head, h] {
-        if (!head)
-            return;
-        engine::CompleteTweens(*head);
-        engine::DOLocalMoveY(*head, h, 0.2f);
-    });
-}
-
-int Player::GetHeadModelIndex(int num, int rank) {
-    const auto& lvs = DataContral::Config.EvolutionaryLVs;
-    int a = 0;
-    while (a < static_cast<int>(lvs.size()) && lvs[static_cast<size_t>(a)] <= num)
-        ++a;
-    return std::max(0, std::min(a - 1, rank + 1));
-}
-
-void Player::RefreshModel() {
-    if (HeadModel == nullptr || HeadModel->GetChildCount() == 0)
-        return;
-    const int rank = DataContral::Player ? DataContral::GetCurrentWorld().Num.GetRank() : 0;
-    int i = GetHeadModelIndex(InitNum, rank);
-    if (i >= HeadModel->GetChildCount()) {
-        engine::Log::Error("Player: no head model " + std::to_string(i) + "; showing the last");
-        i = HeadModel->GetChildCount() - 1;
-    }
-    if (i != CurrentHeadIndex) {
-        CurrentHeadIndex = i;
-        if (Transform* effect = RunnerHooks::Spawn("Upgrade", Head))
-            effect->SetPosition(Head->GetPosition());
-    }
-    ToolManager::SetAllChildActiveState(*HeadModel, false, {i});
-    if (auto* adjust = HeadModel->GetChild(i)->GetGameObject().GetComponent<AdjustModel>())
-        adjust->RefreshModel(InitNum);
-    if (Tip != nullptr && !DataContral::Config.TipHs.empty()) {
-        Vector3 p = Tip->GetLocalPosition();
-        p.y = Entry(DataContral::Config.TipHs, static_cast<size_t>(i), "TipHs");
-        Tip->SetLocalPosition(p);
-    }
 }
 
 Vector3 Player::GetCamOffsetFor(int tentacles) {
     const auto& hs = DataContral::Config.CamHs;
     const float up =
-        hs.empty() ? 0.0f : static_cast<float>(Entry(hs, static_cast<size_t>(tentacles / 10), "CamHs"));
+        hs.empty() ? 0.0f : static_cast<float>(ConfigEntry(hs, static_cast<size_t>(tentacles / 10), "CamHs"));
     return engine::Vec3::Up() * up + engine::Vec3::Back() * (static_cast<float>(tentacles) * 0.5f / 10.0f);
 }
 
