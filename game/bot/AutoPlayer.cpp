@@ -22,6 +22,7 @@
 #include "game/runner/InputManager.h"
 #include "game/runner/Player.h"
 #include "game/ui/BaseItemCom.h"
+#include "game/ui/EvolutionPanel.h"
 #include "game/ui/FailPanel.h"
 #include "game/ui/MainPanel.h"
 #include "game/ui/NewLevelPanel.h"
@@ -120,6 +121,13 @@ void AutoPlayer::Update() {
             Release();
             if (skin->GetBtn && m_Cooldown == 0)
                 Click(&skin->GetBtn->GetTransform());
+            return;
+        }
+        // The evolution panel opens by itself when an upgrade's rank advances; look and close.
+        if (EvolutionPanel* evolution = ui->Get<EvolutionPanel>()) {
+            Release();
+            if (evolution->CloseBtn && m_Cooldown == 0)
+                Click(&evolution->CloseBtn->GetTransform());
             return;
         }
         if (NewLevelPanel* offer = ui->Get<NewLevelPanel>()) {
