@@ -2,22 +2,16 @@
 // track, six rival-sized bodies of 30 tentacles each walking beside it, the camera following.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
 #include <vector>
 
+#include "bench/GameBench.h"
 #include "engine/content/Content.h"
 #include "engine/content/Resources.h"
-#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Objects.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
@@ -25,7 +19,6 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/storage/Storage.h"
 #include "game/data/DataContral.h"
-#include "game/data/GameConfigurationsCodec.h"
 #include "game/foundation/FoundationComponents.h"
 #include "game/runner/BaseTentacle.h"
 #include "game/runner/CameraComponents.h"
@@ -96,30 +89,8 @@ BenchBody* MakeRival(const Vector3& at) {
     return b;
 }
 
-bool LoadData() {
-    if (!game::DataContral::LoadResourcesConfig())
-        return false;
-    std::ifstream in(std::string(POLYPOD_CONTENT_DIR) + "/StreamingAssets/GameConfigurations.bin",
-                     std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    game::GameConfigurations config;
-    if (!game::GameConfigurationsCodec::Decode(bytes.str(), config))
-        return false;
-    game::DataContral::SetExcleData(std::move(config));
-    game::DataContral::LoadRecords();
-    return true;
-}
-
 void BM_RunnerFrame(benchmark::State& state) {
-    engine::Engine::Reset();
-    engine::Log::SetSink([](const engine::LogEntry&) {});
-    engine::Random::InitState(7);
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("polypod-bench-runner-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    engine::Application::SetContentPath(POLYPOD_CONTENT_DIR);
-    engine::Application::SetPersistentDataPath(dir.string());
+    const std::filesystem::path dir = bench::StartGameBench("runner", 7);
     engine::InstallContent();
     engine::Input::Install();
     engine::RegisterPhysicsComponents();
@@ -129,7 +100,7 @@ void BM_RunnerFrame(benchmark::State& state) {
     game::RegisterCameraComponents();
     game::DataContral::ResetForTests();
     game::RunnerHooks::ResetForTests();
-    if (!LoadData()) {
+    if (!bench::LoadGameData()) {
         state.SkipWithError("the data layer did not load");
         return;
     }
@@ -172,11 +143,7 @@ void BM_RunnerFrame(benchmark::State& state) {
     state.counters["tentacles"] = static_cast<double>(tentacles);
     state.counters["avatar_z"] = player->GetTransform().GetPosition().z;
 
-    engine::Engine::Reset();
-    game::DataContral::ResetForTests();
-    engine::Log::SetSink({});
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    bench::EndGameBench(dir);
 }
 BENCHMARK(BM_RunnerFrame)->Unit(benchmark::kMicrosecond);
 

@@ -2,9 +2,6 @@
 // records, and the shipped arena "Play" loaded with or without its crowd.
 #pragma once
 
-#include <fstream>
-#include <sstream>
-
 #include "app/modules/Modules.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
@@ -12,13 +9,13 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "game/data/DataContral.h"
-#include "game/data/GameConfigurationsCodec.h"
 #include "game/foundation/EvtDispatcher.h"
 #include "game/freeroam/AI.h"
 #include "game/freeroam/AIMap.h"
 #include "game/freeroam/FreePlayer.h"
 #include "game/runner/RunnerHooks.h"
 #include "game/ui/VFX.h"
+#include "tests/game/ShippedData.h"
 #include "tests/support/EngineTest.h"
 
 namespace game::testing {
@@ -42,17 +39,7 @@ protected:
         engine::Resources::UnloadAll();
         EngineTest::TearDown();
     }
-    static void LoadData() {
-        ASSERT_TRUE(DataContral::LoadResourcesConfig());
-        std::ifstream in(ContentDir() + "/StreamingAssets/GameConfigurations.bin", std::ios::binary);
-        ASSERT_TRUE(in) << "GameConfigurations.bin was not built";
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        GameConfigurations config;
-        ASSERT_TRUE(GameConfigurationsCodec::Decode(bytes.str(), config));
-        DataContral::SetExcleData(std::move(config));
-        DataContral::LoadRecords();
-    }
+    static void LoadData() { LoadShippedData(ContentDir()); }
     /// The arena on its first frame. Without the crowd the people are removed and the crowd owner
     /// (spawning and countdown) is switched off, so nothing walks into the monster by chance.
     FreePlayer* LoadArena(bool withCrowd) {

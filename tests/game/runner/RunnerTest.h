@@ -2,8 +2,6 @@
 // installed, and helpers to load the data layer and to build an avatar on a strip of ground.
 #pragma once
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/anim/AnimComponents.h"
@@ -17,7 +15,6 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "game/data/DataContral.h"
-#include "game/data/GameConfigurationsCodec.h"
 #include "game/foundation/EvtDispatcher.h"
 #include "game/foundation/FoundationComponents.h"
 #include "game/runner/CameraComponents.h"
@@ -28,6 +25,7 @@
 #include "game/runner/TrackItemComponents.h"
 #include "game/ui/EffectsComponents.h"
 #include "game/ui/GameUiComponents.h"
+#include "tests/game/ShippedData.h"
 #include "tests/support/EngineTest.h"
 
 namespace game::testing {
@@ -63,17 +61,7 @@ protected:
     }
 
     /// The tuning record, the shipped tables and fresh save records, as the boot loads them.
-    static void LoadData() {
-        ASSERT_TRUE(DataContral::LoadResourcesConfig());
-        std::ifstream in(ContentDir() + "/StreamingAssets/GameConfigurations.bin", std::ios::binary);
-        ASSERT_TRUE(in) << "GameConfigurations.bin was not built";
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        GameConfigurations config;
-        ASSERT_TRUE(GameConfigurationsCodec::Decode(bytes.str(), config));
-        DataContral::SetExcleData(std::move(config));
-        DataContral::LoadRecords();
-    }
+    static void LoadData() { LoadShippedData(ContentDir()); }
 
     /// A ground box on layer 12 with its top at height 0, from z -20 to z 180.
     static engine::GameObject* MakeGround(float width = 40.0f) {

@@ -2,8 +2,6 @@
 // over fresh save records, the shipped tables and the effects pool.
 #pragma once
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,13 +14,13 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "game/data/DataContral.h"
-#include "game/data/GameConfigurationsCodec.h"
 #include "game/foundation/EvtDispatcher.h"
 #include "game/runner/RunnerHooks.h"
 #include "game/ui/MainPanel.h"
 #include "game/ui/MainPanelComponents.h"
 #include "game/ui/UIRoot.h"
 #include "game/ui/VFX.h"
+#include "tests/game/ShippedData.h"
 #include "tests/game/ui/UiTest.h"
 
 namespace game::testing {
@@ -77,17 +75,7 @@ protected:
     }
 
     /// The tuning record, the shipped tables and fresh save records, as the boot loads them.
-    static void LoadData() {
-        ASSERT_TRUE(DataContral::LoadResourcesConfig());
-        std::ifstream in(ContentDir() + "/StreamingAssets/GameConfigurations.bin", std::ios::binary);
-        ASSERT_TRUE(in) << "GameConfigurations.bin was not built";
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        GameConfigurations config;
-        ASSERT_TRUE(GameConfigurationsCodec::Decode(bytes.str(), config));
-        DataContral::SetExcleData(std::move(config));
-        DataContral::LoadRecords();
-    }
+    static void LoadData() { LoadShippedData(ContentDir()); }
 
     MainPanel* Open(int level) {
         DataContral::playerData->Level = level;

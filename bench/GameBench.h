@@ -1,0 +1,68 @@
+// GameBench: what the game-level frame benchmarks share: a clean engine with a silent log, a seeded
+// random stream, the build's content, a fresh save folder and the shipped data layer.
+#pragma once
+
+#include <unistd.h>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <system_error>
+
+#include "engine/content/Resources.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "game/data/DataContral.h"
+#include "game/data/GameConfigurationsCodec.h"
+#include "game/foundation/EvtDispatcher.h"
+
+namespace bench {
+
+/// A clean engine, a silent log and Random seeded with seed; the content path is the build's and
+/// the save path a fresh folder named after tag, which is returned.
+inline std::filesystem::path StartGameBench(const std::string& tag, std::uint64_t seed) {
+    engine::Engine::Reset();
+    engine::Log::SetSink([](const engine::LogEntry&) {});
+    engine::Random::InitState(seed);
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("polypod-bench-" + tag + "-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    engine::Application::SetContentPath(POLYPOD_CONTENT_DIR);
+    engine::Application::SetPersistentDataPath(dir.string());
+    return dir;
+}
+
+/// The tuning record, the shipped tables and fresh save records, as the boot loads them.
+inline bool LoadGameData() {
+    if (!game::DataContral::LoadResourcesConfig())
+        return false;
+    std::ifstream in(std::string(POLYPOD_CONTENT_DIR) + "/StreamingAssets/GameConfigurations.bin",
+                     std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    game::GameConfigurations config;
+    if (!game::GameConfigurationsCodec::Decode(bytes.str(), config))
+        return false;
+    game::DataContral::SetExcleData(std::move(config));
+    game::DataContral::LoadRecords();
+    return true;
+}
+
+/// Drops the scene, the data layer, the event listeners and the loaded templates, gives the log
+/// back and removes the save folder.
+inline void EndGameBench(const std::filesystem::path& dir) {
+    engine::Engine::Reset();
+    game::DataContral::ResetForTests();
+    game::EvtDispatcher::ResetForTests();
+    engine::Resources::UnloadAll();
+    engine::Log::SetSink({});
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+}  // namespace bench

@@ -1,0 +1,28 @@
+// ShippedData: the data layer as the boot loads it, for fixtures that run over the shipped content.
+#pragma once
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "game/data/DataContral.h"
+#include "game/data/GameConfigurationsCodec.h"
+
+namespace game::testing {
+
+/// The tuning record, the shipped tables (built under contentDir) and fresh save records.
+inline void LoadShippedData(const std::string& contentDir) {
+    ASSERT_TRUE(DataContral::LoadResourcesConfig());
+    std::ifstream in(contentDir + "/StreamingAssets/GameConfigurations.bin", std::ios::binary);
+    ASSERT_TRUE(in) << "GameConfigurations.bin was not built";
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    GameConfigurations config;
+    ASSERT_TRUE(GameConfigurationsCodec::Decode(bytes.str(), config));
+    DataContral::SetExcleData(std::move(config));
+    DataContral::LoadRecords();
+}
+
+}  // namespace game::testing
