@@ -8,6 +8,7 @@
 #include "engine/core/Objects.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -136,7 +137,12 @@ void FreePlayer::CreatSomeMeat(int num) {
     for (int i = 0; i < num; ++i) {
         const float u = engine::Random::Range(-4.0f, 4.0f);
         const float w = engine::Random::Range(-4.0f, 4.0f);
-        PutOutMeat(Vector3(p.x + u, 0.0f, p.z + w));
+        Vector3 target(p.x + u, 0.0f, p.z + w);
+        // Onto the walkable ground: a drop beside the arena wall would land out of reach.
+        Vector3 onMesh;
+        if (engine::NavMesh::SamplePosition(target, onMesh, 8.0f))
+            target = Vector3(onMesh.x, 0.0f, onMesh.z);
+        PutOutMeat(target);
     }
 }
 

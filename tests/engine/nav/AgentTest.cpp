@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Objects.h"
 #include "engine/nav/NavComponents.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSurface.h"
@@ -145,6 +146,23 @@ TEST_F(AgentTest, OffMeshPlacesAndDestinationsSnapToTheNearestMeshPoint) {
     Frames(5);
     EXPECT_TRUE(Finite(agent->GetTransform().GetPosition()));
     EXPECT_TRUE(agent->IsOnNavMesh());
+}
+
+TEST_F(AgentTest, SamplePositionFindsTheNearestMeshPointWithinReach) {
+    Vector3 hit(-1.0f);
+    EXPECT_FALSE(NavMesh::SamplePosition(Vector3(3, 0, 5), hit, 2.0f)) << "no mesh is built yet";
+    Frames(2);
+    ASSERT_TRUE(NavMesh::SamplePosition(Vector3(3, 1, 5), hit, 2.0f));
+    EXPECT_NEAR(hit.x, 3.0f, 0.05f);
+    EXPECT_NEAR(hit.y, 0.0f, 0.3f);
+    EXPECT_NEAR(hit.z, 5.0f, 0.05f);
+    // Beyond the floor's edge the nearest point is on the edge, less the agent radius.
+    ASSERT_TRUE(NavMesh::SamplePosition(Vector3(12, 0, 5), hit, 4.0f));
+    EXPECT_NEAR(hit.x, 9.5f, 0.4f);
+    const Vector3 before = hit;
+    EXPECT_FALSE(NavMesh::SamplePosition(Vector3(30, 0, 5), hit, 4.0f));
+    EXPECT_FALSE(NavMesh::SamplePosition(Vector3(std::nanf(""), 0, 5), hit, 4.0f));
+    EXPECT_EQ(hit, before) << "a miss must leave hit alone";
 }
 
 TEST_F(AgentTest, StoppedAndDisabledAgentsStayWhereTheyAre) {

@@ -154,6 +154,25 @@ TEST_F(FreePlayerTest, CatchingAPersonGrowsByOneAndDropsDiamondsNearby) {
     }
 }
 
+TEST_F(FreePlayerTest, DiamondsDroppedBesideTheWallLandInsideTheArena) {
+    FreePlayer* p = LoadArena(false);
+    ASSERT_NE(p, nullptr);
+    Frames(2);                                             // the arena's navigation mesh is built
+    p->GetTransform().SetPosition({28.0f, 0.0f, -28.0f});  // the walls' inner faces are at 29.5
+    p->CreatSomeMeat(20);
+    p->GetTransform().SetPosition({0.0f, 0.0f, 0.0f});  // out of the way, or it picks them up
+    Frames(70);
+    const auto diamonds = LiveDiamonds();
+    ASSERT_EQ(diamonds.size(), 20u);
+    for (DiamondObj* d : diamonds) {
+        const Vector3 q = d->GetTransform().GetPosition();
+        EXPECT_LT(q.x, 29.5f) << "landed in or behind the wall";
+        EXPECT_GT(q.z, -29.5f) << "landed in or behind the wall";
+        EXPECT_GE(q.x, 28.0f - 4.0f - 1e-4f);
+        EXPECT_LE(q.z, -28.0f + 4.0f + 1e-4f);
+    }
+}
+
 TEST_F(FreePlayerTest, AFinishedCatchChainsToTheNextPersonInRange) {
     FreePlayer* p = LoadArena(false);
     ASSERT_NE(p, nullptr);
