@@ -28,12 +28,4 @@ uint32_t RenderTexture::GetTextureId(const std::string& name) {
     return id;
 }
 
-bool RenderTexture::IsRenderTexture(uint32_t id) {
-    for (const auto& [name, target] : Targets()) {
-        if (target == id)
-            return true;
-    }
-    return false;
-}
-
 }  // namespace engine

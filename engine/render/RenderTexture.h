@@ -16,8 +16,6 @@ public:
     /// The texture id (the Renderer's texture ids) of the named target, made on first use; 0 for
     /// an empty name or while no renderer can make textures.
     static uint32_t GetTextureId(const std::string& name);
-    /// Whether a texture id is one of these targets (rows bottom-up, as GL draws them).
-    static bool IsRenderTexture(uint32_t id);
 };
 
 }  // namespace engine

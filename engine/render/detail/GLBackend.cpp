@@ -225,6 +225,7 @@ struct GLBackend::Impl {
     std::unordered_map<uint32_t, TextureFormat> formats;
     struct Target {
         GLuint fbo = 0, depth = 0;
+        bool complete = false;
     };
     std::unordered_map<uint32_t, Target> targets;  // framebuffers of RenderTextures, by texture id
     std::unordered_map<std::string, GLuint> materialTextures;
@@ -1048,8 +1049,9 @@ void GLBackend::Impl::ShadowPass(const Camera& camera) {
 
 bool GLBackend::Impl::BindTarget(uint32_t texture) {
     if (auto it = targets.find(texture); it != targets.end()) {
-        glBindFramebuffer(GL_FRAMEBUFFER, it->second.fbo);
-        return true;
+        if (it->second.complete)
+            glBindFramebuffer(GL_FRAMEBUFFER, it->second.fbo);
+        return it->second.complete;
     }
     auto tex = textures.find(texture);
     if (tex == textures.end())
@@ -1062,13 +1064,13 @@ bool GLBackend::Impl::BindTarget(uint32_t texture) {
     glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, RenderTexture::kSize, RenderTexture::kSize);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    t.complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     targets[texture] = t;
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    if (!t.complete) {
         Log::Error("Renderer: a render texture's framebuffer is incomplete; its cameras draw nothing");
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        return false;
     }
-    return true;
+    return t.complete;
 }
 
 void GLBackend::Impl::DeleteTarget(uint32_t texture) {
