@@ -12,9 +12,8 @@
 
 namespace game::testing {
 
-/// The tuning record, the shipped tables (built under contentDir) and fresh save records.
-inline void LoadShippedData(const std::string& contentDir) {
-    ASSERT_TRUE(DataContral::LoadResourcesConfig());
+/// The shipped tables (built under contentDir by configtool) into DataContral.
+inline void LoadShippedTables(const std::string& contentDir) {
     std::ifstream in(contentDir + "/StreamingAssets/GameConfigurations.bin", std::ios::binary);
     ASSERT_TRUE(in) << "GameConfigurations.bin was not built";
     std::ostringstream bytes;
@@ -22,6 +21,14 @@ inline void LoadShippedData(const std::string& contentDir) {
     GameConfigurations config;
     ASSERT_TRUE(GameConfigurationsCodec::Decode(bytes.str(), config));
     DataContral::SetExcleData(std::move(config));
+}
+
+/// The tuning record, the shipped tables and fresh save records.
+inline void LoadShippedData(const std::string& contentDir) {
+    ASSERT_TRUE(DataContral::LoadResourcesConfig());
+    LoadShippedTables(contentDir);
+    if (::testing::Test::HasFatalFailure())
+        return;
     DataContral::LoadRecords();
 }
 
