@@ -1,4 +1,5 @@
 #include "engine/physics/detail/PhysicsWorld.h"
+#include "engine/physics/detail/BulletMath.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -53,18 +54,6 @@ struct PhysicsProxy {
 
 namespace {
 
-inline btVector3 ToBt(const Vector3& v) {
-    return btVector3(v.x, v.y, v.z);
-}
-inline Vector3 FromBt(const btVector3& v) {
-    return Vector3(v.x(), v.y(), v.z());
-}
-inline btQuaternion ToBt(const Quaternion& q) {
-    return btQuaternion(q.x, q.y, q.z, q.w);
-}
-inline Quaternion FromBt(const btQuaternion& q) {
-    return Quaternion(q.w(), q.x(), q.y(), q.z());
-}
 inline bool Finite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
