@@ -76,7 +76,26 @@ void main() {
 }
 )";
 
-const char* kMeshVertex = R"(
+// What both lit vertex shaders hand the lit fragment shader; expects aUV, iUV and iTint declared.
+const char* kLitOutputs = R"(
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUV;
+out vec4 vTint;
+out vec4 vShadowPos;
+void EmitLit(vec4 world, vec3 normal) {
+    vWorldPos = world.xyz;
+    vNormal = normal;
+    vUV = aUV * iUV.xy + iUV.zw;
+    vTint = iTint;
+    vShadowPos = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kMeshInputs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
@@ -86,25 +105,15 @@ layout(location = 6) in vec4 iModel2;
 layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iTint;
 layout(location = 9) in vec4 iUV;
-uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-out vec3 vWorldPos;
-out vec3 vNormal;
-out vec2 vUV;
-out vec4 vTint;
-out vec4 vShadowPos;
+)";
+
+const char* kMeshMain = R"(
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    vWorldPos = world.xyz;
     // Normal matrix of a rotation-and-scale model matrix without a per-vertex inverse.
     mat3 m3 = mat3(model);
     vec3 invScale2 = 1.0 / max(vec3(dot(m3[0], m3[0]), dot(m3[1], m3[1]), dot(m3[2], m3[2])), vec3(1e-12));
-    vNormal = m3 * (aNormal * invScale2);
-    vUV = aUV * iUV.xy + iUV.zw;
-    vTint = iTint;
-    vShadowPos = uLightViewProj * world;
-    gl_Position = uViewProj * world;
+    EmitLit(model * vec4(aPosition, 1.0), m3 * (aNormal * invScale2));
 }
 )";
 
@@ -133,24 +142,12 @@ void Skin(out vec4 world, out vec3 normal) {
 }
 )";
 
-const char* kSkinnedVertex = R"(
-uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-out vec3 vWorldPos;
-out vec3 vNormal;
-out vec2 vUV;
-out vec4 vTint;
-out vec4 vShadowPos;
+const char* kSkinnedMain = R"(
 void main() {
     vec4 world;
     vec3 normal;
     Skin(world, normal);
-    vWorldPos = world.xyz;
-    vNormal = normal;
-    vUV = aUV * iUV.xy + iUV.zw;
-    vTint = iTint;
-    vShadowPos = uLightViewProj * world;
-    gl_Position = uViewProj * world;
+    EmitLit(world, normal);
 }
 )";
 
@@ -271,7 +268,8 @@ void main() {
 }  // namespace
 
 ShaderSource MeshShader() {
-    return {kMeshVertex, kLitFragment};
+    static const std::string vertex = std::string(kMeshInputs) + kLitOutputs + kMeshMain;
+    return {vertex.c_str(), kLitFragment};
 }
 ShaderSource MeshDepthShader() {
     return {kMeshDepthVertex, kDepthFragment};
@@ -284,7 +282,7 @@ ShaderSource OverlayShader() {
 }
 
 ShaderSource SkinnedShader() {
-    static const std::string vertex = std::string(kSkinning) + kSkinnedVertex;
+    static const std::string vertex = std::string(kSkinning) + kLitOutputs + kSkinnedMain;
     return {vertex.c_str(), kLitFragment};
 }
 
