@@ -272,6 +272,12 @@ void MainPanel::HideTop() {
     SetTopOrder(GetCurrentSortLayer());
 }
 
+void MainPanel::HideLevelTitle() {
+    SetActive(Level, false);
+    if (engine::Transform* back = GetTransform().Find("LevelBack"))
+        back->GetGameObject().SetActive(false);
+}
+
 void MainPanel::ShowBattle() {
     SetActive(Battle, true);
 }

@@ -39,6 +39,8 @@ public:
     /// The top bar above every panel (999), so the counter stays visible under flying coins.
     void ShowTop();
     void HideTop();
+    /// Hides the level title `Level` with its backing pill (the free-roam visit has no level).
+    void HideLevelTitle();
     void ShowBattle();
     void HideBattle();
     void ShowButtom();

@@ -47,11 +47,7 @@ void NewLevelPanel::GetBtnCB() {
     if (root != nullptr) {
         if (MainPanel* main = root->Get<MainPanel>()) {
             main->HideTop();
-            if (main->Level)
-                main->Level->GetGameObject().SetActive(false);
-            // The title's backing pill goes with it, or the arena shows an empty bar.
-            if (engine::Transform* back = main->GetTransform().Find("LevelBack"))
-                back->GetGameObject().SetActive(false);
+            main->HideLevelTitle();
         }
     }
     engine::SceneManager::LoadScene("Play");
