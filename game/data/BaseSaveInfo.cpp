@@ -35,6 +35,7 @@ public:
     void Field(const char* name, int64_t& value) override { out[name] = value; }
     void Field(const char* name, bool& value) override { out[name] = value; }
     void Field(const char* name, float& value) override { out[name] = ShortestDouble(value); }
+    void Field(const char* name, std::string& value) override { out[name] = value; }
     void Field(const char* name, std::vector<bool>& value) override {
         OrderedJson list = OrderedJson::array();
         for (bool b : value)
@@ -127,6 +128,15 @@ public:
                 value = static_cast<float>(j->get<double>());
             } else {
                 Mismatch(name, "a number");
+            }
+        }
+    }
+    void Field(const char* name, std::string& value) override {
+        if (const Json* j = Present(name)) {
+            if (j->is_string()) {
+                value = j->get<std::string>();
+            } else {
+                Mismatch(name, "a text");
             }
         }
     }

@@ -22,6 +22,8 @@ void DataContral::SaveData() {
         entries.emplace_back(PlayerInfo::TypeName, playerData->ToJson().dump());
     if (gameData)
         entries.emplace_back(GameData::TypeName, gameData->ToJson().dump());
+    if (settings)
+        entries.emplace_back(GameSettings::TypeName, settings->ToJson().dump());
     if (!entries.empty())
         engine::Storage::SaveBatch(entries);
 }
@@ -60,6 +62,7 @@ bool DataContral::LoadResourcesConfig() {
 void DataContral::LoadRecords() {
     gameData = std::make_unique<GameData>(Load<GameData>());
     playerData = std::make_unique<PlayerInfo>(Load<PlayerInfo>());
+    settings = std::make_unique<GameSettings>(Load<GameSettings>());
     int id = playerData->CurrentWorldId;
     if (id < 1 || static_cast<size_t>(id) > playerData->WorldInfos.size()) {
         engine::Log::Error("save: CurrentWorldId " + std::to_string(id) +
@@ -84,6 +87,7 @@ void DataContral::ResetForTests() {
     Player.reset();
     playerData.reset();
     gameData.reset();
+    settings.reset();
     m_data.reset();
     Config = ResourcesConfig();
     Hooks = ProgressionHooks();

@@ -13,6 +13,7 @@
 #include "engine/storage/Storage.h"
 #include "game/data/GameConfigurations.h"
 #include "game/data/GameData.h"
+#include "game/data/GameSettings.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/PlayerModel.h"
 #include "game/data/ProgressionHooks.h"
@@ -29,6 +30,8 @@ public:
     static inline ResourcesConfig Config;
     static inline std::unique_ptr<GameData> gameData;
     static inline std::unique_ptr<PlayerInfo> playerData;
+    /// Language, palette and switches, under the "Settings" key.
+    static inline std::unique_ptr<GameSettings> settings;
     /// Built once over playerData after the records are loaded.
     static inline std::unique_ptr<PlayerModel> Player;
     /// Calls into the panels and the event hub; see ProgressionHooks.
@@ -46,7 +49,7 @@ public:
     /// Writes data under T's type name.
     template <class T>
     static void Save(const T& data);
-    /// Writes playerData, then gameData (whichever is set), in one transaction.
+    /// Writes playerData, then gameData, then settings (whichever is set), in one transaction.
     static void SaveData();
 
     /// Reads the tables file at path and decodes it; on success stores it and runs InitFinishCB.
@@ -54,7 +57,7 @@ public:
     static engine::Routine LoadGameConfigurations(std::string path, std::function<void()> InitFinishCB);
     /// Loads Config from ResourcesConfig::GetPath(); false (logged) when it is missing or malformed.
     static bool LoadResourcesConfig();
-    /// Loads GameData, then PlayerInfo, then builds Player.
+    /// Loads GameData, then PlayerInfo, then the settings, then builds Player.
     static void LoadRecords();
     /// The whole boot load: the tuning record, then (as a routine on runner) the tables, then the
     /// records, then InitFinishCB. Any failure logs and stops there.

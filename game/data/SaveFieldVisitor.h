@@ -41,6 +41,7 @@ public:
     virtual void Field(const char* name, int64_t& value) = 0;
     virtual void Field(const char* name, bool& value) = 0;
     virtual void Field(const char* name, float& value) = 0;
+    virtual void Field(const char* name, std::string& value) = 0;
     virtual void Field(const char* name, std::vector<bool>& value) = 0;
     virtual void Field(const char* name, std::map<std::string, int>& value) = 0;
     virtual void Field(const char* name, std::map<std::string, bool>& value) = 0;

@@ -172,7 +172,7 @@ TEST_F(SaveRecordsTest, SavingWritesPlayerInfoBeforeGameDataAndLoadingWritesNoth
     DataContral::playerData->WorldInfos[0].UnlockProgress = 0.2f;
     DataContral::gameData->GameTime = 77;
     DataContral::SaveData();
-    EXPECT_EQ(Writes(), "PlayerInfo|GameData|");
+    EXPECT_EQ(Writes(), "PlayerInfo|GameData|Settings|");
 
     WatchWrites();
     DataContral::ResetForTests();  // as at the next boot
@@ -181,6 +181,36 @@ TEST_F(SaveRecordsTest, SavingWritesPlayerInfoBeforeGameDataAndLoadingWritesNoth
     EXPECT_EQ(DataContral::playerData->Level, 3);
     EXPECT_EQ(DataContral::playerData->WorldInfos[0].UnlockProgress, 0.2f);  // floats come back exact
     EXPECT_EQ(DataContral::gameData->GameTime, 77);
+}
+
+TEST_F(SaveRecordsTest, SettingsLiveUnderTheirOwnKeyAndComeBack) {
+    engine::Storage::Save("PlayerInfo", R"({"Level":5})");  // a save from before settings existed
+    DataContral::LoadRecords();
+    const GameSettings& fresh = *DataContral::settings;
+    EXPECT_EQ(fresh.Language, "");
+    EXPECT_TRUE(fresh.Sound && fresh.Music && fresh.Vibration);
+    DataContral::settings->Language = "zh";
+    DataContral::settings->Palette = 1;
+    DataContral::settings->Music = false;
+    DataContral::SaveData();
+
+    DataContral::ResetForTests();
+    DataContral::LoadRecords();
+    EXPECT_EQ(DataContral::settings->Language, "zh");
+    EXPECT_EQ(DataContral::settings->Palette, 1);
+    EXPECT_FALSE(DataContral::settings->Music);
+    EXPECT_TRUE(DataContral::settings->Sound);
+    EXPECT_EQ(DataContral::playerData->Level, 5);
+    // The progress records keep exactly their own fields.
+    EXPECT_EQ(
+        Sql("SELECT count(*) FROM kv WHERE key IN ('PlayerInfo','GameData') AND value LIKE '%Language%'"),
+        "0|");
+
+    engine::Storage::Save("Settings", R"({"Language":7})");
+    DataContral::ResetForTests();
+    DataContral::LoadRecords();
+    EXPECT_EQ(DataContral::settings->Language, "");
+    EXPECT_TRUE(LogHas("save: Settings.Language is not a text; keeping the default"));
 }
 
 TEST_F(SaveRecordsTest, SaveDataWritesOnlyTheRecordsThatAreSet) {

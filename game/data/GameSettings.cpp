@@ -1,0 +1,21 @@
+#include "game/data/GameSettings.h"
+
+namespace game {
+
+void GameSettings::InitDefault() {
+    Language.clear();
+    Palette = 0;
+    Sound = true;
+    Music = true;
+    Vibration = true;
+}
+
+void GameSettings::VisitFields(SaveFieldVisitor& v) {
+    v("Language", Language);
+    v("Palette", Palette);
+    v("Sound", Sound);
+    v("Music", Music);
+    v("Vibration", Vibration);
+}
+
+}  // namespace game
