@@ -16,7 +16,7 @@ int HeadlessShell::Run(const LaunchOptions& options, ScriptPlayer* player) {
     RunLoop loop(options, player, true);
     while (loop.BeforeFrame()) {
         const auto start = Clock::now();
-        Engine::Step(kFrameSeconds);
+        Engine::Step(options.FrameTime);
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         if (!loop.AfterFrame(seconds, 0))
             break;

@@ -91,6 +91,15 @@ LaunchOptions::ParseResult LaunchOptions::Parse(const std::vector<std::string>& 
                     o.Seed = *n;
                 }
             }
+        } else if (name == "--frame-time") {
+            if (auto v = value()) {
+                auto t = ParseNumber<float>(*v);
+                if (!t || !(*t > 0.0f) || *t > 1.0f) {
+                    bad(*v, "expected seconds per frame, above 0 and at most 1 (e.g. 0.0667)");
+                } else {
+                    o.FrameTime = *t;
+                }
+            }
         } else if (name == "--size") {
             if (auto v = value()) {
                 if (!ParseSize(*v, o.Width, o.Height))
@@ -126,6 +135,7 @@ std::string LaunchOptions::GetHelpText() {
            "  --script FILE       play a scripted-input file (headless: exit when it ends)\n"
            "  --data-dir DIR      keep the saved game in DIR (created if missing)\n"
            "  --content DIR       the content root (default: the content folder beside the binary)\n"
+           "  --frame-time SECONDS  headless: the length of every frame (default 1/60)\n"
            "  --seed N            seed the random generator\n"
            "  --size WxH          window size (default 540x960)\n"
            "  --autoplay          let the bot play\n"

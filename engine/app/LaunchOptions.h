@@ -21,6 +21,8 @@ public:
     int Width = 540;  // window size in screen points (headless: the screen in pixels)
     int Height = 960;
     bool Autoplay = false;
+    /// Headless: the fixed length of every frame in seconds, to play at a slow phone's rate.
+    float FrameTime = 1.0f / 60.0f;
     std::string ReportFile;
     bool Help = false;
 

@@ -16,6 +16,15 @@ WorldModel& DataContral::GetCurrentWorld() {
     return worlds[static_cast<size_t>(id - 1)];
 }
 
+bool DataContral::AddMoney(float value) {
+    if (!Player) {
+        engine::Log::Error("money: no player record to change by " + std::to_string(value));
+        return false;
+    }
+    GetCurrentWorld().AddMoney(value);
+    return true;
+}
+
 void DataContral::SaveData() {
     std::vector<engine::KeyValueStore::Entry> entries;
     if (playerData)

@@ -40,6 +40,9 @@ public:
     /// The world model at CurrentWorldId - 1. Needs Player; a damaged id reads as world 1.
     static WorldModel& GetCurrentWorld();
     static WorldInfo& GetCurrentWorldData() { return *GetCurrentWorld().Info; }
+    /// WorldModel::AddMoney on the current world. Before the records load there is no money to
+    /// change: logged, and false.
+    static bool AddMoney(float value);
 
     /// The stored record overlaid on defaults (nothing written), or on a first start a defaulted
     /// record that is saved at once. A stored text that is not JSON is kept under

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/data/DataContral.h"
+#include "game/foundation/EvtDispatcher.h"
 
 namespace game {
 
@@ -18,6 +19,11 @@ void WorldModel::InitData() {
     Num.Init(1, &Info->Num, BaseItemModel::DefaultMaxList);
     Speed.Init(2, &Info->Speed, BaseItemModel::DefaultMaxList);
     Income.Init(3, &Info->Width, BaseItemModel::DefaultMaxList);
+}
+
+void WorldModel::AddMoney(float value) {
+    Info->Money += value;
+    EvtDispatcher::Trigger(Events::OnMoneyChange, {});
 }
 
 float WorldModel::GetProgress() {

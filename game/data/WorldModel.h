@@ -20,7 +20,13 @@ public:
     int GetID() const { return ID; }
 
     float GetMoney() const { return Info->Money; }
+    /// Writes the stored amount as it is, raising nothing: for loading and setting up a world.
+    /// Gains and spends go through AddMoney.
     void SetMoney(float money) { Info->Money = money; }
+    /// The one path of every gain and spend (signed): adds value to the money, then raises
+    /// OnMoneyChange, which redraws the counter and the cards. No lower bound; callers check
+    /// affordability first.
+    void AddMoney(float value);
 
     /// The mean fill of the three upgrades' ranks. When all three can advance, this is where they
     /// do: ranks + 1, the main panel refreshes, OnAdvanced is raised and the evolution panel opens.

@@ -179,12 +179,7 @@ void FreePlayer::OnTriggerEnter(engine::Collider& other) {
 }
 
 void FreePlayer::ChangeMoney(float value) {
-    if (MainPanel* panel = GetMainPanel()) {
-        panel->SetMoney(value);
-        return;
-    }
-    if (DataContral::Player)
-        DataContral::GetCurrentWorldData().Money += value;
+    DataContral::AddMoney(value);
 }
 
 // ---- paying into unlock zones ----------------------------------------------------------------

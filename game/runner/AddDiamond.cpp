@@ -1,12 +1,12 @@
 #include "game/runner/AddDiamond.h"
 
+#include "game/data/DataContral.h"
 #include "game/runner/RunnerHooks.h"
 
 namespace game {
 
 void AddDiamond(const engine::Vector3& pos) {
-    if (RunnerHooks::SetMoney)
-        RunnerHooks::SetMoney(1.0f);
+    DataContral::AddMoney(1.0f);
     if (AddDiamondHooks::ShowMoneyTra)
         AddDiamondHooks::ShowMoneyTra(pos);
 }

@@ -120,8 +120,8 @@ void Player::Update() {
         p.x = GetTransform().GetPosition().x;
         Tip->SetPosition(p);
     }
-    if (engine::Input::GetKeyDown(engine::Key::Space) && RunnerHooks::SetMoney)
-        RunnerHooks::SetMoney(10000.0f);
+    if (engine::Input::GetKeyDown(engine::Key::Space))
+        DataContral::AddMoney(10000.0f);
     if (IsInit && !IsStop) {
         GetHeadH();
         Move();

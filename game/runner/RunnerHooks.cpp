@@ -27,7 +27,6 @@ void RunnerHooks::ResetForTests() {
     TriggerHaptic = nullptr;
     OpenMainPanel = nullptr;
     ToggleDebugPanel = nullptr;
-    SetMoney = nullptr;
     ShowBattle = nullptr;
     InitCamera = nullptr;
     SwitchCamMode = nullptr;

@@ -28,8 +28,6 @@ struct RunnerHooks {
     static inline std::function<void()> OpenMainPanel;
     /// Opens the debug panel, or closes it when it is open.
     static inline std::function<void()> ToggleDebugPanel;
-    /// MainPanel.SetMoney (signed change).
-    static inline std::function<void(float value)> SetMoney;
     /// MainPanel.ShowBattle: the attack control of the finale.
     static inline std::function<void()> ShowBattle;
     /// CameraControl.Inst.Init and SwitchCamMode(preset, seconds).

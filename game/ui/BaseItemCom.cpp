@@ -1,8 +1,8 @@
 #include "game/ui/BaseItemCom.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/tween/TransformTweens.h"
+#include "game/data/DataContral.h"
 #include "game/foundation/EvtDispatcher.h"
 #include "game/foundation/ToolManager.h"
 #include "game/runner/GameContral.h"
@@ -83,12 +83,8 @@ void BaseItemCom::AddLV(bool ifConsume) {
         return;
     MainPanel* panel = GetComponentInParent<MainPanel>();
     if (ifConsume) {
-        // Money only changes through the main panel; a card outside one sells nothing.
-        if (panel == nullptr) {
-            engine::Log::Error("BaseItemCom: no main panel to pay through");
+        if (!DataContral::AddMoney(-ItemModel->GetConsume()))
             return;
-        }
-        panel->SetMoney(-ItemModel->GetConsume());
         engine::Transform& self = GetTransform();
         engine::CompleteTweens(&self);
         engine::DOPunchScale(self, engine::Vector3(-0.2f), 0.15f, 1, 0);

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
-#include "game/runner/RunnerHooks.h"
+#include "game/data/DataContral.h"
 #include "game/ui/UIRoot.h"
 
 namespace game {
@@ -49,9 +49,7 @@ float DebugPanel::GetNum(const engine::InputField& field) {
 
 void DebugPanel::AddBtnCB() {
     const float amount = Money ? GetNum(*Money) : 0.0f;
-    // MainPanel.SetMoney, installed by the main panel.
-    if (RunnerHooks::SetMoney)
-        RunnerHooks::SetMoney(amount);
+    DataContral::AddMoney(amount);
 }
 
 void DebugPanel::CloseBtnCB() {

@@ -1,5 +1,6 @@
 #include "game/ui/MainPanel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -112,6 +113,8 @@ void MainPanel::Awake() {
     TimeValue = self.FindComponent<engine::Text>("Time/TimeValue");
     SetActive(Battle, false);
     SetActive(TimeTra, false);
+    EvtDispatcher::AddListener(Events::OnMoneyChange, Callback(this, &MainPanel::OnMoneyChange));
+    m_ListensToMoney = true;
 
     // The progression models ask the open main panel to redraw the evolution widget.
     engine::Ref<MainPanel> ref(this);
@@ -122,6 +125,22 @@ void MainPanel::Awake() {
     DataContral::Hooks.RaiseAdvanced = [] { EvtDispatcher::Trigger(Events::OnAdvanced, {}); };
     if (!DataContral::Hooks.OpenEvolutionPanel)
         DataContral::Hooks.OpenEvolutionPanel = [](bool isUnlock) { EvolutionPanel::Open(isUnlock); };
+}
+
+void MainPanel::OnDisable() {
+    // The coin routines stop with the panel: what they carried is already credited.
+    m_CoinsInFlight = 0;
+    RefreshMoneyText();
+}
+
+void MainPanel::OnDestroy() {
+    if (m_ListensToMoney)
+        EvtDispatcher::RemoveListener(Events::OnMoneyChange, Callback(this, &MainPanel::OnMoneyChange));
+    m_ListensToMoney = false;
+}
+
+void MainPanel::OnMoneyChange(const ObjectArray&) {
+    RefreshMoneyText();
 }
 
 void MainPanel::Init() {
@@ -178,16 +197,11 @@ void MainPanel::Close() {
 
 void MainPanel::RefreshMoneyText() {
     if (MoneyTxt && DataContral::Player)
-        MoneyTxt->SetText(UIRoot::GetNumStr(DataContral::GetCurrentWorld().GetMoney(), 0));
+        MoneyTxt->SetText(UIRoot::GetNumStr(DataContral::GetCurrentWorld().GetMoney() - m_CoinsInFlight, 0));
 }
 
 void MainPanel::SetMoney(float value) {
-    if (DataContral::Player) {
-        WorldModel& world = DataContral::GetCurrentWorld();
-        world.SetMoney(world.GetMoney() + value);
-    }
-    RefreshMoneyText();
-    EvtDispatcher::Trigger(Events::OnMoneyChange, {});
+    DataContral::AddMoney(value);
 }
 
 std::string MainPanel::GetLevelTitle(int level) {
@@ -368,7 +382,22 @@ void MainPanel::CreatOneCoin(const engine::Vector3& pos) {
 
 void MainPanel::CreateObjEffect(const engine::Vector3& pos, double num, engine::Transform* tragetTra,
                                 bool isOnlyBlow) {
-    StartCoroutine(ICreateObjEffect(pos, num, engine::Ref<engine::Transform>(tragetTra), isOnlyBlow));
+    // Crediting at the end of the shower lost the money whenever a scene change came first (slow
+    // frames stretch the fifteen waits); the coins only show it arriving.
+    const bool showCoins = IsActiveAndEnabled();
+    if (showCoins)
+        m_CoinsInFlight += num;
+    SetMoney(static_cast<float>(num));
+    if (showCoins)
+        StartCoroutine(ICreateObjEffect(pos, num, engine::Ref<engine::Transform>(tragetTra), isOnlyBlow));
+}
+
+void MainPanel::PayWithCoins(const engine::Vector3& pos, double num) {
+    MainPanel* main = UIRoot::Inst ? UIRoot::Inst->Get<MainPanel>() : nullptr;
+    if (main != nullptr)
+        main->CreateObjEffect(pos, num, main->GetCoinIconTra(), false);
+    else
+        DataContral::AddMoney(static_cast<float>(num));
 }
 
 engine::Routine MainPanel::ICreateObjEffect(engine::Vector3 pos, double num,
@@ -381,8 +410,8 @@ engine::Routine MainPanel::ICreateObjEffect(engine::Vector3 pos, double num,
             CreateFlyCoin(pos, tragetTra, i);
     }
     co_await engine::WaitForSecondsRealtime{0.8f};
-    // The routine dies with the panel, so the money is credited only while the panel exists.
-    SetMoney(static_cast<float>(num));
+    m_CoinsInFlight = std::max(0.0, m_CoinsInFlight - num);
+    RefreshMoneyText();
 }
 
 void MainPanel::CreateFlyCoin(const engine::Vector3& pos, engine::Ref<engine::Transform> tragetTra,

@@ -1,7 +1,7 @@
 // MainPanel: the screen around a run. Top bar with the money counter, bottom bar with the start
 // button, the upgrade cards, the skin button, the stage row and the evolution widget; the level
-// title, the finale's attack control and the free-roam countdown. All money changes go through
-// SetMoney, and the coin effects carry money into the counter.
+// title, the finale's attack control and the free-roam countdown. SetMoney forwards to the world
+// model's one money path; the coin effects only show money already credited on its way in.
 #pragma once
 
 #include <string>
@@ -22,15 +22,18 @@ class MainPanel : public BasePanel {
     POLYPOD_COMPONENT(MainPanel)
 public:
     void Awake() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
     /// Set-up by the UI root: counter, buttons, level row, evolution widget, cards, top bar, and
     /// the new-level popup on qualifying levels. It does not run the base step.
     void Init() override;
     void Close() override;
 
-    /// Adds value (signed; negative spends) to the current world's money, redraws the counter and
-    /// raises OnMoneyChange. Callers check affordability.
+    /// WorldModel::AddMoney on the current world (signed; negative spends). The counter redraws on
+    /// the OnMoneyChange it raises. Callers check affordability.
     void SetMoney(float value);
+    /// The counter: the money less what is still flying in as coins.
     void RefreshMoneyText();
     void RefreshLevel();
     void RefreshEvolutionProgress();
@@ -49,9 +52,13 @@ public:
     /// One coin from pos (a UI position) into the counter.
     void ShowMoneyTra(const engine::Vector3& pos);
     void CreatOneCoin(const engine::Vector3& pos);
-    /// Fifteen coins from pos into tragetTra, then num credited about 1.1 s (real time) later.
+    /// Credits num at once, then flies fifteen coins from pos into tragetTra; the counter shows num
+    /// when they have landed (about 1.1 s of real time), or at once if the panel goes first.
     void CreateObjEffect(const engine::Vector3& pos, double num, engine::Transform* tragetTra,
                          bool isOnlyBlow);
+    /// A payout of the result and reward panels: credited now, exactly once, whatever follows (a
+    /// scene change may end the coins); the open main panel, if any, flies the coins from pos.
+    static void PayWithCoins(const engine::Vector3& pos, double num);
     void ShowMoney(const engine::Vector3& startPos, double num, bool isShowTip);
     void ShowTip(const engine::Vector3& pos, float num);
 
@@ -87,6 +94,7 @@ private:
     void CreateFlyCoin(const engine::Vector3& pos, engine::Ref<engine::Transform> tragetTra, int index);
     void CreateBlowCoin(const engine::Vector3& pos);
     void SetTopOrder(int order);
+    void OnMoneyChange(const ObjectArray& param);
 
     engine::Ref<engine::Button> SettingBtn;
     engine::Ref<engine::Button> SkinBtn;
@@ -104,6 +112,9 @@ private:
     engine::Ref<engine::Transform> EndIcons;
     engine::Ref<engine::Transform> Evolution;
     engine::Ref<engine::Transform> Battle;
+    // Credited money whose coins are still on their way to the counter.
+    double m_CoinsInFlight = 0;
+    bool m_ListensToMoney = false;
 };
 
 }  // namespace game

@@ -29,10 +29,6 @@ void RegisterMainPanelComponents() {
         if (UIRoot::Inst)
             UIRoot::Inst->Add<MainPanel>();
     };
-    RunnerHooks::SetMoney = [](float value) {
-        if (MainPanel* panel = OpenMainPanel())
-            panel->SetMoney(value);
-    };
     RunnerHooks::ShowBattle = [] {
         if (MainPanel* panel = OpenMainPanel())
             panel->ShowBattle();

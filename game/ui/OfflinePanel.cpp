@@ -6,15 +6,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/data/DataContral.h"
-#include "game/foundation/EvtDispatcher.h"
 #include "game/runner/GameContral.h"
 #include "game/ui/ADButton.h"
 #include "game/ui/MainPanel.h"
 #include "game/ui/UIRoot.h"
 
 namespace game {
-
-namespace {}  // namespace
 
 double OfflinePanel::GetOfflineMoney(float time, float earningSpeed) {
     if (time < kMinMinutes)
@@ -78,23 +75,23 @@ void OfflinePanel::ADButtonCB() {
         Pay(money);  // no advertisement to show: the plain amount still comes
         return;
     }
-    engine::Ref<OfflinePanel> self(this);
-    ad->ShowRewardAD("offline", [self](bool t) {
-        if (self)
-            self->Pay(t ? 2 * self->money : self->money);
-    });
+    // The answer may come after the popup is gone (a scene change): the amount is still owed.
+    const double offered = money;
+    const engine::Vector3 from = CoinsFrom();
+    ad->ShowRewardAD("offline", [offered, from](bool t) { PayAndClose(from, t ? 2 * offered : offered); });
+}
+
+engine::Vector3 OfflinePanel::CoinsFrom() const {
+    return CloseBtn ? CloseBtn->GetTransform().GetPosition() : engine::Vector3(0.0f);
 }
 
 void OfflinePanel::Pay(double amount) {
-    MainPanel* main = UIRoot::Inst ? UIRoot::Inst->Get<MainPanel>() : nullptr;
-    if (main != nullptr && CloseBtn) {
-        main->CreateObjEffect(CloseBtn->GetTransform().GetPosition(), amount, main->GetCoinIconTra(), false);
-    } else if (DataContral::Player && amount != 0) {
-        // Between scenes no counter is open to fly the coins to; the amount is still the player's.
-        WorldModel& world = DataContral::GetCurrentWorld();
-        world.SetMoney(world.GetMoney() + static_cast<float>(amount));
-        EvtDispatcher::Trigger(Events::OnMoneyChange, {});
-    }
+    PayAndClose(CoinsFrom(), amount);
+}
+
+void OfflinePanel::PayAndClose(const engine::Vector3& from, double amount) {
+    if (amount != 0)
+        MainPanel::PayWithCoins(from, amount);
     if (UIRoot::Inst)
         UIRoot::Inst->Close<OfflinePanel>();
 }

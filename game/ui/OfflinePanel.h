@@ -55,8 +55,10 @@ public:
     static constexpr double kRatePerMinute = 0.08;
 
 private:
-    /// Credits amount through the main panel's coin shower and closes the popup.
+    /// Credits amount (the open main panel flies the coins) and closes the popup.
     void Pay(double amount);
+    static void PayAndClose(const engine::Vector3& from, double amount);
+    engine::Vector3 CoinsFrom() const;
 
     float m_Time = 0;
     // Set by the first button: a close during the advertisement, or a second answer, pays nothing.

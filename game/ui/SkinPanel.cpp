@@ -10,9 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/Const.h"
 #include "game/data/DataContral.h"
-#include "game/foundation/EvtDispatcher.h"
 #include "game/runner/Player.h"
-#include "game/ui/MainPanel.h"
 #include "game/ui/SkinItemCom.h"
 #include "game/ui/UIRoot.h"
 
@@ -22,19 +20,6 @@ namespace {
 
 bool CanAfford() {
     return Const::UnlockSkinMoney <= DataContral::GetCurrentWorld().GetMoney();
-}
-
-// Money only changes through the main panel, which redraws its counter and tells the cards.
-void Spend(float price) {
-    if (UIRoot::Inst) {
-        if (MainPanel* main = UIRoot::Inst->Get<MainPanel>()) {
-            main->SetMoney(-price);
-            return;
-        }
-    }
-    WorldModel& world = DataContral::GetCurrentWorld();
-    world.SetMoney(world.GetMoney() - price);
-    EvtDispatcher::Trigger(Events::OnMoneyChange, {});
 }
 
 }  // namespace
@@ -123,7 +108,7 @@ void SkinPanel::OpenBtnCB() {
     const int k = world.GetRandomLockSkinIndex();
     world.UnlockSkin(k);
     SelectItem(k, false);
-    Spend(Const::UnlockSkinMoney);
+    world.AddMoney(-Const::UnlockSkinMoney);
     RefreshOpenBtn();
 }
 

@@ -126,16 +126,15 @@ void WinPanel::Update() {
 }
 
 void WinPanel::GetCB() {
+    // A second press (two clicks in one frame, a script) must not pay again.
+    if (IsFinish)
+        return;
     IsFinish = true;
     if (Point) {
         if (auto* swing = Point->GetGameObject().GetComponent<engine::TweenAnimation>())
             swing->Pause();
     }
-    if (UIRoot::Inst && Get) {
-        if (MainPanel* main = UIRoot::Inst->Get<MainPanel>())
-            main->CreateObjEffect(Get->GetTransform().GetPosition(), MultipleMoney, main->GetCoinIconTra(),
-                                  false);
-    }
+    MainPanel::PayWithCoins(Get ? Get->GetTransform().GetPosition() : engine::Vector3(0.0f), MultipleMoney);
     if (Get)
         Get->SetInteractable(false);
     engine::Ref<WinPanel> self(this);

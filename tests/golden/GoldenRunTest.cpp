@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/storage/KeyValueStore.h"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
@@ -75,16 +77,21 @@ std::string Filter(std::string line, const std::string& contentDir, const std::s
     return line;
 }
 
-RunResult PlayScript(const std::string& name, const fs::path& work) {
+RunResult PlayScript(const std::string& name, const fs::path& work,
+                     const std::vector<std::string>& extra = {}) {
     const fs::path dataDir = work / "data";
     fs::create_directories(dataDir);
     const std::string binary = POLYPOD_BINARY_DIR "/polypod";
     const std::string contentDir = POLYPOD_BINARY_DIR "/content";
     RunResult run;
-    run.exitCode = Spawn(
-        {binary, "--headless", "--seed", "7", "--content", contentDir, "--data-dir", dataDir.string(),
-         "--script", (kGoldenDir / (name + ".txt")).string(), "--report", (work / "report.json").string()},
-        work / "stdout.txt", work / "stderr.txt");
+    std::vector<std::string> args{binary,       "--headless",
+                                  "--seed",     "7",
+                                  "--content",  contentDir,
+                                  "--data-dir", dataDir.string(),
+                                  "--script",   (kGoldenDir / (name + ".txt")).string(),
+                                  "--report",   (work / "report.json").string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    run.exitCode = Spawn(args, work / "stdout.txt", work / "stderr.txt");
     for (const std::string& line : ReadLines(work / "stderr.txt"))
         run.lines.push_back(Filter(line, contentDir, dataDir.string()));
     // How many frames the script took: every waitfor ends on a state of the game, so a change in
@@ -137,5 +144,28 @@ TEST_P(GoldenRun, LogMatchesTheExpectedLog) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, GoldenRun, ::testing::Values("first_level"));
+
+// The same level on a struggling phone: eight frames a second stretch the coin shower past the win
+// panel's move to the next level. The collected payout must still be in the save.
+TEST(SlowFrames, TheFirstLevelsPayoutIsSavedAtEightFramesASecond) {
+    const fs::path work = fs::path(::testing::TempDir()) / ("polypod-slow-" + std::to_string(getpid()));
+    fs::remove_all(work);
+    fs::create_directories(work);
+    const RunResult run = PlayScript("first_level", work, {"--frame-time", "0.125"});
+    ASSERT_EQ(run.exitCode, 0) << UnifiedDiff("/dev/null", work / "stderr.txt", work);
+    ASSERT_FALSE(run.lines.empty());
+    EXPECT_LT(std::stoi(run.lines.back().substr(std::string("R frames ").size())), 2742 / 5)
+        << "the frames were not 1/8 s long";
+
+    engine::KeyValueStore save;
+    ASSERT_TRUE(save.Open((work / "data" / "save.db").string()));
+    const nlohmann::json player = nlohmann::json::parse(save.Load("PlayerInfo", "{}"), nullptr, false);
+    ASSERT_TRUE(player.is_object());
+    EXPECT_EQ(player.value("Level", -1), 1);
+    // Map 1 pays (1 + 0) x 40 at a factor of at least 2 on the 100 a new player starts with.
+    EXPECT_GE(player.at("WorldInfos").at(0).at("Money").get<float>(), 100.0f + 2 * 40.0f);
+    save.Close();
+    fs::remove_all(work);
+}
 
 }  // namespace

@@ -27,7 +27,7 @@ TEST(LaunchOptions, ReadsEveryOption) {
     LaunchOptions::ParseResult r =
         LaunchOptions::Parse({"--headless", "--frames", "120", "--script", "a.script", "--data-dir", "/tmp/d",
                               "--content", "c", "--seed", "18446744073709551615", "--size", "720x1280",
-                              "--autoplay", "--report", "r.json", "--help"});
+                              "--autoplay", "--report", "r.json", "--frame-time", "0.125", "--help"});
     ASSERT_TRUE(r.Ok()) << r.error;
     const LaunchOptions& o = r.options;
     EXPECT_TRUE(o.Headless);
@@ -40,6 +40,7 @@ TEST(LaunchOptions, ReadsEveryOption) {
     EXPECT_EQ(o.Height, 1280);
     EXPECT_TRUE(o.Autoplay);
     EXPECT_EQ(o.ReportFile, "r.json");
+    EXPECT_FLOAT_EQ(o.FrameTime, 0.125f);
     EXPECT_TRUE(o.Help);
 }
 
@@ -73,6 +74,11 @@ TEST(LaunchOptions, RejectsUnknownOptionsAndBadValues) {
         {{"--script"}, "--script"},
         {{"--report", ""}, "--report"},
         {{"--headless=yes"}, "--headless"},
+        {{"--frame-time", "0"}, "'0'"},
+        {{"--frame-time", "-0.1"}, "'-0.1'"},
+        {{"--frame-time", "nan"}, "'nan'"},
+        {{"--frame-time", "2"}, "'2'"},
+        {{"--frame-time", "1/15"}, "'1/15'"},
         {{"--headless", "--data-dir"}, "--data-dir"},
     };
     for (const Case& c : cases) {
@@ -84,8 +90,9 @@ TEST(LaunchOptions, RejectsUnknownOptionsAndBadValues) {
 
 TEST(LaunchOptions, HelpListsEveryOption) {
     const std::string help = LaunchOptions::GetHelpText();
-    for (const char* option : {"--headless", "--frames N", "--script FILE", "--data-dir DIR", "--content DIR",
-                               "--seed N", "--size WxH", "--autoplay", "--report FILE", "--help"}) {
+    for (const char* option :
+         {"--headless", "--frames N", "--script FILE", "--data-dir DIR", "--content DIR", "--seed N",
+          "--size WxH", "--autoplay", "--report FILE", "--frame-time SECONDS", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

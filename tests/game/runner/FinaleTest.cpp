@@ -298,13 +298,18 @@ TEST_F(FinaleTest, KnockBackGlidesInAQuarterSecondAndTakesTheLandingAsLateralTar
 }
 
 TEST_F(FinaleTest, EachDiamondAddsExactlyOneAndSendsItsCoinFromWhereItWas) {
+    LoadData();
     std::vector<float> money;
     std::vector<Vector3> coins;
-    RunnerHooks::SetMoney = [&](float v) { money.push_back(v); };
+    struct Watch {
+        std::vector<float>* seen;
+        void On(const ObjectArray&) { seen->push_back(DataContral::GetCurrentWorld().GetMoney()); }
+    } watch{&money};
+    EvtDispatcher::AddListener(Events::OnMoneyChange, Callback(&watch, &Watch::On));
     AddDiamondHooks::ShowMoneyTra = [&](const Vector3& pos) { coins.push_back(pos); };
     AddDiamond(Vector3(10, 20, 0));
     AddDiamond(Vector3(30, 40, 0));
-    EXPECT_EQ(money, (std::vector<float>{1.0f, 1.0f}));
+    EXPECT_EQ(money, (std::vector<float>{101.0f, 102.0f})) << "one money change per diamond";
     ASSERT_EQ(coins.size(), 2u);
     EXPECT_EQ(coins[0], Vector3(10, 20, 0));
     EXPECT_EQ(coins[1], Vector3(30, 40, 0));

@@ -387,15 +387,21 @@ TEST_F(TrackItemTest, DiamondPaysOneCoinThenALightHaptic) {
     Player* player = Avatar();
     ASSERT_NE(player, nullptr);
     std::vector<std::string> calls;
-    RunnerHooks::SetMoney = [&](float v) { calls.push_back("money " + std::to_string(static_cast<int>(v))); };
+    struct Watch {
+        std::vector<std::string>* calls;
+        void On(const ObjectArray&) {
+            calls->push_back("money " +
+                             std::to_string(static_cast<int>(DataContral::GetCurrentWorld().GetMoney())));
+        }
+    } watch{&calls};
+    EvtDispatcher::AddListener(Events::OnMoneyChange, Callback(&watch, &Watch::On));
     RunnerHooks::TriggerHaptic = [&](const std::string& type) { calls.push_back("haptic " + type); };
     GameObject* diamond = engine::Instantiate(*engine::Resources::Load("Items/Diamond"));
     diamond->GetTransform().SetPosition({0, 0, 40});
     Frames(1);
     player->GetTransform().SetPosition(diamond->GetTransform().GetPosition());
     Frames(3);
-    EXPECT_EQ(calls, (std::vector<std::string>{"money 1", "haptic light"})) << "once, money first";
-    RunnerHooks::SetMoney = {};
+    EXPECT_EQ(calls, (std::vector<std::string>{"money 101", "haptic light"})) << "once, money first";
     RunnerHooks::TriggerHaptic = {};
 }
 

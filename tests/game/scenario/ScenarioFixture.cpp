@@ -24,6 +24,7 @@ namespace game::testing {
 
 void ScenarioFixture::SetUp() {
     EngineTest::SetUp();
+    FrameSeconds = 1.0f / 60.0f;
     polypod::RegisterModules();
     DataContral::ResetForTests();
     EvtDispatcher::ResetForTests();
@@ -43,7 +44,11 @@ void ScenarioFixture::TearDown() {
 }
 
 bool ScenarioFixture::Until(const std::function<bool()>& done, float seconds) {
-    return FramesUntil(done, seconds);
+    return engine::Engine::StepUntil(done, seconds, FrameSeconds);
+}
+
+void ScenarioFixture::PlayFor(float seconds) {
+    Until([] { return false; }, seconds);
 }
 
 Player* ScenarioFixture::Avatar() {

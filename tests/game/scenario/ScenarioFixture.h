@@ -28,8 +28,12 @@ protected:
     bool WaitForLevelReady(float seconds);
     /// The bot, kept across scene loads.
     AutoPlayer& AddBot(bool steer, bool shop);
-    /// Steps single frames until done, at most seconds of game time.
+    /// Steps single frames of FrameSeconds until done, at most seconds of game time.
     static bool Until(const std::function<bool()>& done, float seconds);
+    /// Steps frames of FrameSeconds for seconds of game time.
+    static void PlayFor(float seconds);
+    /// The length of every frame Until steps: 1/60 unless a test plays a slow phone.
+    static inline float FrameSeconds = 1.0f / 60.0f;
     static Player* Avatar();
     /// The saved record under key, read back from the database.
     static std::string Stored(const std::string& key);

@@ -36,7 +36,18 @@ protected:
     }
 };
 
-TEST_F(ScenarioTest, AWonLevelIsCollectedOnceSavedAndTheNextOneLoads) {
+// A won level collected at a desktop's rate and at a struggling phone's: the payout is credited
+// once, before the next level loads (the coin shower outlasts the panel at slow frames), and saved.
+class CollectScenarioTest : public ScenarioTest, public ::testing::WithParamInterface<float> {
+protected:
+    static float SavedMoney() {
+        const nlohmann::json record = nlohmann::json::parse(Stored("PlayerInfo"));
+        return record.at("WorldInfos").at(0).at("Money").get<float>();
+    }
+};
+
+TEST_P(CollectScenarioTest, AWonLevelIsCollectedOnceSavedAndTheNextOneLoads) {
+    FrameSeconds = GetParam();
     ASSERT_TRUE(BootToRunner());
     ASSERT_EQ(DataContral::playerData->Level, 0);
     AutoPlayer& bot = AddBot(true, false);
@@ -63,11 +74,17 @@ TEST_F(ScenarioTest, AWonLevelIsCollectedOnceSavedAndTheNextOneLoads) {
     EXPECT_EQ(SavedLevel(), 1);
     EXPECT_EQ(LogCount("VexaText:SendEvent:level:1"), 1);
     EXPECT_FLOAT_EQ(Money(), before + payout);
-    Frames(180);
+    EXPECT_FLOAT_EQ(SavedMoney(), before + payout);
+    PlayFor(3.0f);
     EXPECT_FLOAT_EQ(Money(), before + payout) << "the payout was credited more than once";
     EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "S1");
     EXPECT_EQ(LogErrors(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, CollectScenarioTest, ::testing::Values(1.0f / 60, 1.0f / 15, 1.0f / 8),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                             return std::to_string(static_cast<int>(std::lround(1.0f / info.param))) + "fps";
+                         });
 
 TEST_F(ScenarioTest, CountDownToZeroOpensTheFailPanelAndRetryKeepsTheLevel) {
     ASSERT_TRUE(BootToRunner());

@@ -113,36 +113,50 @@ TEST_F(MainPanelTest, SetMoneyRedrawsTheCounterAndRaisesOneMoneyChange) {
     EXPECT_EQ(changes.calls, 2);
 }
 
-TEST_F(MainPanelTest, CoinShowerCreditsItsMoneyOnceAfterTheCoinsArrive) {
+TEST_F(MainPanelTest, CoinShowerCreditsAtOnceAndTheCounterCatchesUpWhenTheCoinsLand) {
     MainPanel* panel = Open(1);
     EventCounter changes;
     EvtDispatcher::AddListener(Events::OnMoneyChange, Callback(&changes, &EventCounter::On));
     const engine::Vector3 from = panel->GetTransform().GetPosition();
     panel->CreateObjEffect(from, 250, panel->GetCoinIconTra(), false);
+    EXPECT_FLOAT_EQ(World().GetMoney(), 350) << "credited before any coin flies";
+    EXPECT_EQ(changes.calls, 1);
     Frames(30);
     int flying = 0;
     for (engine::Transform* child : panel->GetTop()->GetChildren())
         flying += child->GetGameObject().GetName() == "MoneyIcon" && child->GetGameObject().IsActiveSelf();
     EXPECT_GT(flying, 0) << "coins fly under the top bar";
-    Frames(30);  // 1.0 s
-    EXPECT_FLOAT_EQ(World().GetMoney(), 100);
-    EXPECT_EQ(changes.calls, 0);
-    // Each 20 ms wait ends at a frame, so at 60 frames a second the credit lands near 1.3 s.
-    Frames(30);  // 1.5 s
-    EXPECT_FLOAT_EQ(World().GetMoney(), 350);
-    EXPECT_EQ(changes.calls, 1);
+    EXPECT_EQ(panel->MoneyTxt->GetText(), "100") << "the counter waits for the coins";
+    panel->SetMoney(-50);  // a purchase meanwhile shows at once, the coins still held back
+    EXPECT_EQ(panel->MoneyTxt->GetText(), "50");
+    Frames(90);  // 2.0 s: every coin has landed
+    EXPECT_EQ(panel->MoneyTxt->GetText(), "300");
     Frames(120);
-    EXPECT_EQ(changes.calls, 1);
-    EXPECT_FLOAT_EQ(World().GetMoney(), 350);
+    EXPECT_FLOAT_EQ(World().GetMoney(), 300);
+    EXPECT_EQ(changes.calls, 2);
 }
 
-TEST_F(MainPanelTest, CoinShowerOfAClosedPanelCreditsNothing) {
+TEST_F(MainPanelTest, CoinShowerOfAPanelClosedMidwayKeepsItsMoney) {
     MainPanel* panel = Open(1);
     panel->CreateObjEffect(engine::Vector3(0.0f), 250, panel->GetCoinIconTra(), false);
     Frames(20);
     ui->Close<MainPanel>();
     Frames(120);
-    EXPECT_FLOAT_EQ(World().GetMoney(), 100);
+    EXPECT_FLOAT_EQ(World().GetMoney(), 350);
+}
+
+TEST_F(MainPanelTest, CoinShowerOfAHiddenPanelCountsNothingAsInFlight) {
+    MainPanel* panel = Open(1);
+    panel->CreateObjEffect(engine::Vector3(0.0f), 250, panel->GetCoinIconTra(), false);
+    Frames(5);
+    panel->GetGameObject().SetActive(false);  // the shower stops with the panel
+    panel->GetGameObject().SetActive(true);
+    EXPECT_EQ(panel->MoneyTxt->GetText(), "350");
+    panel->GetGameObject().SetActive(false);
+    panel->CreateObjEffect(engine::Vector3(0.0f), 50, panel->GetCoinIconTra(), false);
+    panel->GetGameObject().SetActive(true);
+    EXPECT_EQ(panel->MoneyTxt->GetText(), "400");
+    EXPECT_FLOAT_EQ(World().GetMoney(), 400);
 }
 
 TEST_F(MainPanelTest, EvolutionWidgetFollowsTheCountUpgradesRank) {

@@ -143,12 +143,14 @@ TEST_F(PopupTest, OfflineButtonsPayOnceAndClose) {
         bool useAd;
         bool watched;
         float paid;
+        bool goneBeforeTheAnswer = false;
     };
     const Case cases[] = {
         {"close takes the plain amount", true, false, false, 100},
         {"a watched advertisement doubles it", true, true, true, 200},
         {"a refused advertisement still pays the plain amount", true, true, false, 100},
         {"no counter open: credited directly", false, false, false, 100},
+        {"an answer after the popup went still pays", true, true, true, 200, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -165,6 +167,10 @@ TEST_F(PopupTest, OfflineButtonsPayOnceAndClose) {
             panel->CloseBtn->Press();  // under the advertisement: already answered
             Frames(5);
             EXPECT_NE(root->Get<OfflinePanel>(), nullptr);
+            if (c.goneBeforeTheAnswer) {
+                root->Close<OfflinePanel>();
+                Frames(1);
+            }
             sdk->FinishRewardADEvent(c.watched);
             sdk->FinishRewardADEvent(true);  // no second answer reaches the popup
         } else {

@@ -112,6 +112,8 @@ TEST_F(ResultPanelTest, RewardOf250Point9PaysTruncatedTimesFactorOnceThenNextLev
     win->Get->Press();
     EXPECT_TRUE(win->IsFinish);
     EXPECT_FALSE(win->Get->IsInteractable());
+    EXPECT_FLOAT_EQ(World().GetMoney(), before + 1250.0f) << "credited at the press, coins or not";
+    win->GetCB();       // a second press in the same frame
     PointAt(*win, 45);  // frozen after the press
     EXPECT_FLOAT_EQ(win->MultipleMoney, 1250.0f);
 

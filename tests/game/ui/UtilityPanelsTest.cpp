@@ -18,12 +18,14 @@
 #include "game/ui/LoadPanel.h"
 #include "game/ui/SettingPanel.h"
 #include "game/ui/UIRoot.h"
+#include "tests/game/ShippedData.h"
 #include "tests/game/ui/UiTest.h"
 
 namespace game {
 namespace {
 
 using engine::GameObject;
+using game::testing::LoadShippedData;
 
 class UtilityPanelsTest : public game::testing::UiTest {
 protected:
@@ -41,6 +43,10 @@ protected:
         camera->GetTransform().SetParent(&root->GetTransform());
         root->AddComponent<UIRoot>();
         ASSERT_TRUE(UIRoot::Inst);
+    }
+    void TearDown() override {
+        UiTest::TearDown();
+        DataContral::ResetForTests();
     }
     static int OrderOf(BasePanel* panel) { return panel->GetComponent<engine::Canvas>()->GetSortingOrder(); }
 };
@@ -160,8 +166,11 @@ TEST_F(UtilityPanelsTest, DebugPanelFindsItsFieldsAndClosesByItsButton) {
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->Money && panel->Power && panel->Coin && panel->AddBtn);
     ASSERT_TRUE(panel->CloseBtn);
+    LoadShippedData(ContentDir());
+    const float before = DataContral::GetCurrentWorld().GetMoney();
     panel->Money->SetText("-40");
-    panel->AddBtn->Press();  // no main panel open: nothing to add to, and nothing breaks
+    panel->AddBtn->Press();  // no main panel open: the money still changes, by the magnitude
+    EXPECT_FLOAT_EQ(DataContral::GetCurrentWorld().GetMoney(), before + 40.0f);
     EXPECT_EQ(LogErrors(), 0);
     panel->CloseBtn->Press();
     EXPECT_EQ(UIRoot::Inst->Get<DebugPanel>(), nullptr);
