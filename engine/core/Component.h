@@ -45,6 +45,9 @@ public:
     template <class T>
     T* GetComponentInParent() const;
 
+    /// A dense index of the component's dynamic type, given when it is attached (engine lookups).
+    int GetTypeIndex() const { return m_TypeIndex; }
+
     /// Whether the component itself is switched on (Behaviours can be switched off).
     virtual bool IsEnabled() const { return true; }
     /// Enabled, on an object active in a loaded scene, and its OnEnable has run.
@@ -75,6 +78,7 @@ private:
     bool m_LiveEnabled = false;  // OnEnable ran and OnDisable has not
     int m_LiveIndex = -1;        // slot in the frame loop's list once awake
     bool m_Destroyed = false;    // OnDestroy ran
+    int m_TypeIndex = -1;
 };
 
 }  // namespace engine

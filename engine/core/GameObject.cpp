@@ -7,6 +7,8 @@ namespace engine {
 GameObject::GameObject(std::string name) : m_Name(std::move(name)) {
     auto transform = std::make_unique<Transform>();
     transform->m_GameObject = this;
+    static const int transformIndex = detail::ComponentTypeIndex(typeid(Transform));
+    transform->m_TypeIndex = transformIndex;
     m_Transform = transform.get();
     m_Components.push_back(std::move(transform));
 }
@@ -65,6 +67,7 @@ void GameObject::SetActive(bool active) {
 Component* GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->m_GameObject = this;
+    raw->m_TypeIndex = detail::ComponentTypeIndex(typeid(*raw));
     m_Components.push_back(std::move(component));
     ObjectLifecycle::OnAttached(*raw);
     return raw;

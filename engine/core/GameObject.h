@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/core/detail/ComponentCast.h"
 
 namespace engine {
 
@@ -54,7 +55,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : m_Components) {
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (auto* t = detail::CastComponent<T>(c.get()))
                 return t;
         }
         return nullptr;
@@ -63,7 +64,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : m_Components) {
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (auto* t = detail::CastComponent<T>(c.get()))
                 out.push_back(t);
         }
         return out;
@@ -109,7 +110,7 @@ private:
         if (!includeInactive && !m_ActiveInHierarchy)
             return;
         for (const auto& c : m_Components) {
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (auto* t = detail::CastComponent<T>(c.get()))
                 out.push_back(t);
         }
         for (Transform* child : m_Transform->GetChildren()) {
