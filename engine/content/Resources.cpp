@@ -97,6 +97,20 @@ GameObject* TemplateCache::Get(const std::string& path, std::string* whyNot) {
     return tpl;
 }
 
+GameObject* TemplateCache::Take(const std::string& path) {
+    auto& templates = State().templates;
+    auto it = templates.find(path);
+    if (it == templates.end())
+        return nullptr;
+    GameObject* tpl = it->second;
+    templates.erase(it);
+    return tpl;
+}
+
+bool TemplateCache::Has(const std::string& path) {
+    return State().templates.count(path) != 0;
+}
+
 void TemplateCache::Clear() {
     State().templates.clear();
     State().loading.clear();
@@ -112,6 +126,15 @@ GameObject* Resources::Load(const std::string& path) {
 
 std::optional<std::string> Resources::LoadText(const std::string& path, const std::string& extension) {
     return ReadFile(ResourceFile(path, extension));
+}
+
+void Resources::Unload(const std::string& path) {
+    if (GameObject* tpl = TemplateCache::Take(path))
+        DestroyImmediate(tpl);
+}
+
+bool Resources::IsLoaded(const std::string& path) {
+    return TemplateCache::Has(path);
 }
 
 void Resources::UnloadAll() {

@@ -16,6 +16,11 @@ public:
     /// The text of a resource file (path without extension, extension given), or nothing.
     static std::optional<std::string> LoadText(const std::string& path,
                                                const std::string& extension = ".json");
+    /// Frees one loaded template (the next Load reads it again). Objects instantiated from it are
+    /// copies and stay; nothing else may hold the template.
+    static void Unload(const std::string& path);
+    /// Whether the template at the path is loaded and kept.
+    static bool IsLoaded(const std::string& path);
     /// Forgets every loaded template (they are freed).
     static void UnloadAll();
 };

@@ -55,6 +55,8 @@ void GameContral::Init() {
     if (engine::GameObject* tpl = engine::Resources::Load(path)) {
         if (engine::GameObject* map = engine::Instantiate(*tpl))
             Map = &map->GetTransform();
+        // A map is built once a level; kept, the thirty templates would hold ~20 MB for nothing.
+        engine::Resources::Unload(path);
     } else {
         engine::Log::Error("GameContral: no map template " + path);
     }

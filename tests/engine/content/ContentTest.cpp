@@ -138,6 +138,26 @@ TEST_F(ContentTest, PrefabReferenceTakesOverrides) {
     EXPECT_EQ(gate->Partner.Get(), map->GetTransform().Find("Door1")->GetComponent<Gate>());
 }
 
+TEST_F(ContentTest, UnloadFreesOneTemplateAndKeepsCopiesAndNestedPrefabs) {
+    Write("Resources/Items/Door.json", kDoor);
+    Write("Resources/Map.json", R"({"name": "Map", "children": [{"prefab": "Items/Door", "name": "D"}]})");
+    GameObject* map = Resources::Load("Map");
+    ASSERT_NE(map, nullptr);
+    Ref<GameObject> tpl(map);
+    GameObject* live = Instantiate(*map);
+    Resources::Unload("Map");
+    EXPECT_FALSE(tpl) << "the template is freed";
+    EXPECT_FALSE(Resources::IsLoaded("Map"));
+    EXPECT_TRUE(Resources::IsLoaded("Items/Door")) << "nested prefabs stay shared";
+    ASSERT_NE(live->GetTransform().Find("D"), nullptr);
+    EXPECT_EQ(live->GetTransform().Find("D")->GetComponent<Gate>()->Num, 5);
+    GameObject* again = Resources::Load("Map");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetTransform().Find("D")->GetComponent<Gate>()->Num, 5);
+    Resources::Unload("NeverLoaded");
+    EXPECT_EQ(LogErrors(), 0);
+}
+
 TEST_F(ContentTest, BrokenFilesFailCleanlyWithOneLineNamingFileAndKey) {
     struct Case {
         const char* what;
