@@ -55,7 +55,8 @@ std::string RunReport::ToJson() const {
         {"frame_time_ms",
          {{"p50", GetFrameTimePercentile(50)},
           {"p90", GetFrameTimePercentile(90)},
-          {"p99", GetFrameTimePercentile(99)}}},
+          {"p99", GetFrameTimePercentile(99)},
+          {"max", GetFrameTimePercentile(100)}}},
         {"draw_calls_per_frame", GetMeanDrawCalls()},
         {"counters", counters},
     };

@@ -48,6 +48,7 @@ TEST_F(RunReportTest, JsonHoldsFramesPercentilesDrawCallsAndCounters) {
     EXPECT_NEAR(j["frame_time_ms"]["p50"].get<double>(), 2.0, 1e-9);
     EXPECT_NEAR(j["frame_time_ms"]["p90"].get<double>(), 4.0, 1e-9);
     EXPECT_NEAR(j["frame_time_ms"]["p99"].get<double>(), 4.0, 1e-9);
+    EXPECT_NEAR(j["frame_time_ms"]["max"].get<double>(), 4.0, 1e-9);
     EXPECT_NEAR(j["draw_calls_per_frame"].get<double>(), 15.0, 1e-9);
     EXPECT_EQ(j["counters"]["levels_played"], 2.0);
     EXPECT_EQ(j["counters"]["levels_won"], 0.0);  // standard counters are always there
@@ -103,6 +104,16 @@ TEST_F(ProjectSettingsTest, TheRepositoryProjectBootsAScene) {
     ProjectSettings p = ProjectSettings::Load(ContentDir());
     EXPECT_EQ(LogErrors(), 0);
     EXPECT_TRUE(std::filesystem::exists(ContentDir() + "/Scenes/" + p.GetBootScene() + ".json"));
+}
+
+TEST_F(RunReportTest, TheWorstFrameIsReportedApartFromTheTopPercentile) {
+    RunReport r;
+    for (int i = 0; i < 200; ++i)
+        r.AddFrame(0.001, 0);
+    r.AddFrame(0.012, 0);  // one level load
+    nlohmann::json j = nlohmann::json::parse(r.ToJson());
+    EXPECT_NEAR(j["frame_time_ms"]["p99"].get<double>(), 1.0, 1e-9);
+    EXPECT_NEAR(j["frame_time_ms"]["max"].get<double>(), 12.0, 1e-9);
 }
 
 }  // namespace
