@@ -18,15 +18,16 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/storage/Storage.h"
+#include "game/boot/ShippedServices.h"
 #include "game/data/DataContral.h"
 #include "game/foundation/FoundationComponents.h"
+#include "game/foundation/GameServices.h"
 #include "game/runner/BaseTentacle.h"
 #include "game/runner/CameraComponents.h"
 #include "game/runner/CameraControl.h"
 #include "game/runner/FootPoint.h"
 #include "game/runner/Player.h"
 #include "game/runner/RunnerComponents.h"
-#include "game/runner/RunnerHooks.h"
 #include "game/runner/TentacleOwner.h"
 
 namespace {
@@ -53,7 +54,7 @@ public:
         t.SetPosition(t.GetPosition() + Vector3(0, 0, Speed * engine::Time::GetDeltaTime()));
     }
     void Plant(int index, const Vector3& at) {
-        Transform* spawned = game::RunnerHooks::Spawn("Tentacl_UV", &GetTransform());
+        Transform* spawned = game::GameServices::Pool().GetResources("Tentacl_UV", &GetTransform());
         auto* tentacle = spawned->GetGameObject().GetComponent<game::BaseTentacle>();
         Tentacles.emplace_back(tentacle);
         tentacle->SetWide(0.6f, true);
@@ -99,7 +100,7 @@ void BM_RunnerFrame(benchmark::State& state) {
     game::RegisterRunnerComponents();
     game::RegisterCameraComponents();
     game::DataContral::ResetForTests();
-    game::RunnerHooks::ResetForTests();
+    game::InstallShippedServices();  // no effects pool in this scene: the runner's own
     if (!bench::LoadGameData()) {
         state.SkipWithError("the data layer did not load");
         return;

@@ -8,6 +8,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "game/boot/BootComponents.h"
+#include "game/boot/ShippedServices.h"
 #include "game/bot/BotComponents.h"
 #include "game/foundation/FoundationComponents.h"
 #include "game/freeroam/FreeRoamComponents.h"
@@ -48,6 +49,7 @@ void RegisterModules() {
     game::RegisterSkinComponents();
     game::RegisterBootComponents();
     game::RegisterBotComponents();
+    game::InstallShippedServices();
 }
 
 }  // namespace polypod

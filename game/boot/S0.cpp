@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "game/boot/GameSupport.h"
 #include "game/data/DataContral.h"
+#include "game/foundation/GameServices.h"
 #include "game/foundation/ToolManager.h"
 #include "game/platform/SDKManager.h"
 #include "game/ui/LoadPanel.h"
@@ -14,6 +15,8 @@
 namespace game {
 
 void S0::Awake() {
+    // The layers below call up through these; an unwired one would fail silently in play.
+    GameServices::CheckInstalled("when the boot scene started");
     // The boot scene lists the SDK bridge before this object, so its Inst is set by now.
     if (SDKManager::Inst)
         SDKManager::Inst->Init();

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "game/data/DataContral.h"
+#include "game/foundation/GameServices.h"
 
 namespace game {
 
@@ -44,13 +45,6 @@ float RowField(int id, int lv, Get get, float missing) {
         default:
             return 1;
     }
-}
-
-std::string DefaultNumStr(double num) {
-    double rounded = std::round(num);  // halves away from zero
-    if (rounded == 0)
-        rounded = 0;  // no "-0"
-    return std::to_string(static_cast<long long>(rounded));
 }
 
 }  // namespace
@@ -96,8 +90,7 @@ std::string BaseItemModel::GetValueStr() const {
     }
     if (ID == 2) {
         double num = static_cast<double>(GetValue()) - 10;
-        const auto& format = DataContral::Hooks.GetNumStr;
-        text += format ? format(num, 0) : DefaultNumStr(num);
+        text += GameServices::Panels().GetNumStr(num, 0);
         return text;
     }
     return "";

@@ -99,7 +99,6 @@ void DataContral::ResetForTests() {
     settings.reset();
     m_data.reset();
     Config = ResourcesConfig();
-    Hooks = ProgressionHooks();
     BuffMgr::ResetForTests();
     engine::Storage::Close();
 }

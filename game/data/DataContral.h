@@ -16,7 +16,6 @@
 #include "game/data/GameSettings.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/PlayerModel.h"
-#include "game/data/ProgressionHooks.h"
 #include "game/data/ResourcesConfig.h"
 
 namespace game {
@@ -34,8 +33,6 @@ public:
     static inline std::unique_ptr<GameSettings> settings;
     /// Built once over playerData after the records are loaded.
     static inline std::unique_ptr<PlayerModel> Player;
-    /// Calls into the panels and the event hub; see ProgressionHooks.
-    static inline ProgressionHooks Hooks;
 
     /// The world model at CurrentWorldId - 1. Needs Player; a damaged id reads as world 1.
     static WorldModel& GetCurrentWorld();
@@ -66,7 +63,7 @@ public:
     /// records, then InitFinishCB. Any failure logs and stops there.
     static void LoadData(engine::Behaviour& runner, std::function<void()> InitFinishCB);
 
-    /// The data layer's one reset: drops every table, record, model and hook, the buff manager,
+    /// The data layer's one reset: drops every table, record and model, the buff manager,
     /// and closes the save store.
     static void ResetForTests();
 

@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "game/data/DataContral.h"
 #include "game/foundation/EvtDispatcher.h"
+#include "game/foundation/GameServices.h"
 
 namespace game {
 
@@ -34,13 +35,10 @@ float WorldModel::GetProgress() {
         ++Speed.Info->Rank;
         ++Num.Info->Rank;
         ++Income.Info->Rank;
-        ProgressionHooks& hooks = DataContral::Hooks;
-        if (hooks.RefreshEvolutionProgress)
-            hooks.RefreshEvolutionProgress();
-        if (hooks.RaiseAdvanced)
-            hooks.RaiseAdvanced();
-        if (hooks.OpenEvolutionPanel)
-            hooks.OpenEvolutionPanel(true);
+        IPanels& panels = GameServices::Panels();
+        panels.RefreshEvolutionProgress();
+        EvtDispatcher::Trigger(Events::OnAdvanced, {});
+        panels.OpenEvolutionPanel(true);
     }
     return (speed + num + income) / 3;
 }

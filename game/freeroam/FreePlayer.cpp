@@ -17,11 +17,11 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Joystick.h"
 #include "game/data/DataContral.h"
+#include "game/foundation/GameServices.h"
 #include "game/freeroam/AI.h"
 #include "game/freeroam/ResourcesType.h"
 #include "game/freeroam/Unlock.h"
 #include "game/runner/AttackTentacle.h"
-#include "game/runner/RunnerHooks.h"
 #include "game/ui/MainPanel.h"
 #include "game/ui/UIRoot.h"
 
@@ -149,7 +149,7 @@ void FreePlayer::CreatSomeMeat(int num) {
 void FreePlayer::PutOutMeat(const Vector3& target) {
     if (Head == nullptr)
         return;
-    Transform* diamond = RunnerHooks::Spawn("DiamondObj", nullptr);
+    Transform* diamond = GameServices::Pool().GetResources("DiamondObj", nullptr);
     if (diamond == nullptr)
         return;
     auto* box = diamond->GetGameObject().GetComponent<engine::BoxCollider>();
@@ -172,7 +172,7 @@ void FreePlayer::OnTriggerEnter(engine::Collider& other) {
         return;
     if (!other.IsEnabled() || !go.IsActiveInHierarchy())
         return;
-    RunnerHooks::Despawn(go.GetTransform());
+    GameServices::Pool().RemoveResources(go.GetTransform());
     ChangeMoney(1.0f);
     if (MainPanel* panel = GetMainPanel())
         panel->ShowMoneyTra(UIRoot::Inst->GetUIPos(GetTransform().GetPosition()));
@@ -235,7 +235,7 @@ void FreePlayer::CreatObj(Unlock* zone, int num) {
     if (zone == nullptr || Head == nullptr)
         return;
     const bool diamonds = zone->Resources == ResourcesType::Diamonds;
-    Transform* orb = RunnerHooks::Spawn(diamonds ? "Diamonds" : "Power", nullptr);
+    Transform* orb = GameServices::Pool().GetResources(diamonds ? "Diamonds" : "Power", nullptr);
     if (diamonds)
         ChangeMoney(-static_cast<float>(num));
     if (orb == nullptr) {
@@ -257,7 +257,7 @@ void FreePlayer::CreatObj(Unlock* zone, int num) {
     engine::KillTweens(*orb);
     engine::DOPath(*orb, {first, last}, 0.5f).SetEase(engine::Ease::Linear).OnComplete([target, orbRef, num] {
         if (orbRef)
-            RunnerHooks::Despawn(*orbRef);
+            GameServices::Pool().RemoveResources(*orbRef);
         if (target)
             target->SetValue(num);
     });

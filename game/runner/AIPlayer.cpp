@@ -13,12 +13,12 @@
 #include "engine/tween/TransformTweens.h"
 #include "game/data/Const.h"
 #include "game/data/DataContral.h"
+#include "game/foundation/GameServices.h"
 #include "game/foundation/ToolManager.h"
 #include "game/runner/AdjustModel.h"
 #include "game/runner/BaseTentacle.h"
 #include "game/runner/FootPoint.h"
 #include "game/runner/Player.h"
-#include "game/runner/RunnerHooks.h"
 
 namespace game {
 
@@ -110,7 +110,7 @@ void AIPlayer::ResetNum(int num) {
 }
 
 BaseTentacle* AIPlayer::Creat() {
-    Transform* spawned = RunnerHooks::Spawn(kTentacle, &GetTransform());
+    Transform* spawned = GameServices::Pool().GetResources(kTentacle, &GetTransform());
     if (spawned == nullptr)
         return nullptr;
     auto* tentacle = spawned->GetGameObject().GetComponent<BaseTentacle>();
@@ -196,7 +196,7 @@ void AIPlayer::Hide() {
     if (m_Collider != nullptr)
         m_Collider->SetEnabled(false);
     if (Head != nullptr) {
-        if (Transform* effect = RunnerHooks::Spawn("Death", nullptr))
+        if (Transform* effect = GameServices::Pool().GetResources("Death", nullptr))
             effect->SetPosition(Head->GetPosition());
     }
     GetGameObject().SetActive(false);

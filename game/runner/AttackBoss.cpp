@@ -8,11 +8,11 @@
 #include "engine/core/Objects.h"
 #include "engine/physics/RagdollPuppet.h"
 #include "engine/tween/TransformTweens.h"
+#include "game/foundation/GameServices.h"
 #include "game/foundation/ToolManager.h"
 #include "game/runner/CameraControl.h"
 #include "game/runner/GameContral.h"
 #include "game/runner/Player.h"
-#include "game/runner/RunnerHooks.h"
 #include "game/runner/WhipTentacle.h"
 
 namespace game {
@@ -74,7 +74,7 @@ void StrikeBoss(Player& player, float multiple) {
     }
     if (auto* puppet = boss->GetGameObject().GetComponentInChildren<engine::RagdollPuppet>())
         puppet->SetDead();
-    if (Transform* spark = RunnerHooks::Spawn("Spark", nullptr))
+    if (Transform* spark = GameServices::Pool().GetResources("Spark", nullptr))
         spark->SetPosition(boss->GetPosition() + Vector3(0.0f, 3.0f, 0.0f));
     const float k = GetBossFlightScale(multiple, player.InitNum);
     player.TargetTra = boss;

@@ -6,9 +6,9 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/data/Const.h"
+#include "game/foundation/GameServices.h"
 #include "game/runner/FootPoint.h"
 #include "game/runner/Player.h"
-#include "game/runner/RunnerHooks.h"
 
 namespace game {
 
@@ -111,7 +111,7 @@ int BaseTentacle::TakeBack(bool needRefresh) {
                 self->CurrentHead.Reset();
                 if (self->MeshRenderer != nullptr)
                     self->MeshRenderer->SetMaterial(self->InitMat);
-                RunnerHooks::Despawn(self->GetTransform());
+                GameServices::Pool().RemoveResources(self->GetTransform());
             });
     return 0;
 }

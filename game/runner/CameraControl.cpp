@@ -6,7 +6,6 @@
 #include "game/foundation/EvtDispatcher.h"
 #include "game/runner/GameContral.h"
 #include "game/runner/Player.h"
-#include "game/runner/RunnerHooks.h"
 
 namespace game {
 
@@ -21,14 +20,6 @@ size_t Index(CameraAnglePreset preset) {
 void CameraControl::Awake() {
     Inst = engine::Ref<CameraControl>(this);
     OldCameraAnglePreset = m_CameraAnglePreset;
-    RunnerHooks::InitCamera = [] {
-        if (Inst)
-            Inst->Init();
-    };
-    RunnerHooks::SwitchCamMode = [](int preset, float time) {
-        if (Inst)
-            Inst->SwitchCamMode(static_cast<CameraAnglePreset>(preset), time);
-    };
 }
 
 void CameraControl::Init() {

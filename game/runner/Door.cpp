@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/TextMesh.h"
 #include "engine/tween/TransformTweens.h"
-#include "game/runner/RunnerHooks.h"
+#include "game/foundation/GameServices.h"
 
 namespace game {
 
@@ -41,7 +41,7 @@ void Door::OnDisable() {
 void Door::Hide() {
     TriggerItem::Hide();
     GetGameObject().SetActive(false);
-    if (engine::Transform* effect = RunnerHooks::Spawn("Door", nullptr))
+    if (engine::Transform* effect = GameServices::Pool().GetResources("Door", nullptr))
         effect->SetPosition(GetTransform().GetPosition() + engine::Vec3::Up());
 }
 

@@ -8,12 +8,11 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/data/DataContral.h"
 #include "game/foundation/EvtDispatcher.h"
+#include "game/foundation/GameServices.h"
 #include "game/foundation/ToolManager.h"
 #include "game/runner/CameraControl.h"
-#include "game/runner/InputManager.h"
 #include "game/runner/Player.h"
 #include "game/runner/RivalMonster.h"
-#include "game/runner/RunnerHooks.h"
 
 namespace game {
 
@@ -85,13 +84,11 @@ void GameContral::Init() {
 }
 
 void GameContral::DelayedStart() {
-    if (RunnerHooks::OpenMainPanel)
-        RunnerHooks::OpenMainPanel();
+    GameServices::Panels().OpenMainPanel();
     if (CameraControl::Inst)
         CameraControl::Inst->Init();
     if (DataContral::playerData && DataContral::playerData->ShowNewPlayerTutorial) {
-        if (RunnerHooks::GameFirstStartTutorial)
-            RunnerHooks::GameFirstStartTutorial();
+        GameServices::Tutorial().GameFirstStartTutorial();
         DataContral::playerData->ShowNewPlayerTutorial = false;
     }
     IsReady = true;
@@ -99,8 +96,7 @@ void GameContral::DelayedStart() {
 
 void GameContral::StartPlay() {
     const int level = DataContral::playerData ? DataContral::playerData->Level : 0;
-    if (RunnerHooks::LevelStart)
-        RunnerHooks::LevelStart(level + 1);
+    GameServices::Sdk().LevelStart(level + 1);
     for (RivalMonster* rival : AIs)
         rival->StartRun();
 }
@@ -135,18 +131,11 @@ void GameContral::ShowSkin(bool isShow, float unlockProgress, int skinIndex) {
 
 void GameContral::Update() {
     Debug();
-    // Until the main panel is installed, a press stands in for its start button.
-    if (IsReady && !RunnerHooks::OpenMainPanel && !m_StartedByPress && engine::Input::GetMouseButtonDown(0)) {
-        m_StartedByPress = true;
-        if (InputManager* input = InputManager::Instance())
-            input->IsReady = true;
-        StartPlay();
-    }
 }
 
 void GameContral::Debug() {
-    if (engine::Input::GetKeyDown(engine::Key::Space) && RunnerHooks::ToggleDebugPanel)
-        RunnerHooks::ToggleDebugPanel();
+    if (engine::Input::GetKeyDown(engine::Key::Space))
+        GameServices::Panels().ToggleDebugPanel();
     if (engine::Input::GetKeyDown(engine::Key::S) && player != nullptr)
         player->AdjustNum(3);
 }

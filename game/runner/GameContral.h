@@ -57,8 +57,6 @@ public:
 
 private:
     void DelayedStart();
-
-    bool m_StartedByPress = false;
 };
 
 }  // namespace game

@@ -3,8 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/TransformTweens.h"
+#include "game/foundation/GameServices.h"
 #include "game/foundation/ToolManager.h"
-#include "game/runner/RunnerHooks.h"
 
 namespace game {
 
@@ -46,7 +46,7 @@ void Item::Hide() {
     GetGameObject().SetActive(false);
     if (EffectName.empty())
         return;
-    if (engine::Transform* effect = RunnerHooks::Spawn(EffectName, nullptr))
+    if (engine::Transform* effect = GameServices::Pool().GetResources(EffectName, nullptr))
         effect->SetPosition(GetTransform().GetPosition());
 }
 

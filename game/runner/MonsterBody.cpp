@@ -11,11 +11,11 @@
 #include "engine/tween/TransformTweens.h"
 #include "game/data/Const.h"
 #include "game/data/DataContral.h"
+#include "game/foundation/GameServices.h"
 #include "game/foundation/ToolManager.h"
 #include "game/runner/AdjustModel.h"
 #include "game/runner/BaseTentacle.h"
 #include "game/runner/FootPoint.h"
-#include "game/runner/RunnerHooks.h"
 
 namespace game {
 
@@ -85,7 +85,7 @@ void MonsterBody::SelectSkin() {
 
 BaseTentacle* MonsterBody::Creat() {
     engine::Component& avatar = GetAvatar();
-    Transform* spawned = RunnerHooks::Spawn(kTentacle, &avatar.GetTransform());
+    Transform* spawned = GameServices::Pool().GetResources(kTentacle, &avatar.GetTransform());
     if (spawned == nullptr)
         return nullptr;
     auto* tentacle = spawned->GetGameObject().GetComponent<BaseTentacle>();
@@ -252,7 +252,7 @@ void MonsterBody::RefreshModel() {
     }
     if (i != CurrentHeadIndex) {
         CurrentHeadIndex = i;
-        if (Transform* effect = RunnerHooks::Spawn("Upgrade", Head))
+        if (Transform* effect = GameServices::Pool().GetResources("Upgrade", Head))
             effect->SetPosition(Head->GetPosition());
     }
     ToolManager::SetAllChildActiveState(*HeadModel, false, {i});

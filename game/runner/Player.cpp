@@ -8,12 +8,13 @@
 #include "engine/physics/Physics.h"
 #include "game/data/Const.h"
 #include "game/data/DataContral.h"
+#include "game/foundation/GameServices.h"
 #include "game/foundation/ToolManager.h"
 #include "game/runner/CameraAnglePreset.h"
+#include "game/runner/CameraControl.h"
 #include "game/runner/GameContral.h"
 #include "game/runner/Hit.h"
 #include "game/runner/InputManager.h"
-#include "game/runner/RunnerHooks.h"
 
 namespace game {
 
@@ -72,7 +73,7 @@ Vector3 Player::PlaceInitPos(const Vector3& p, float dx, float dz) {
 }
 
 void Player::OnCountChanging(int num) {
-    RunnerHooks::Haptic(num > 0 ? "light" : "failure");
+    GameServices::Sdk().TriggerHaptic(num > 0 ? "light" : "failure");
 }
 
 void Player::OnBodyRefreshed(bool isInit) {
@@ -160,16 +161,12 @@ void Player::End() {
     engine::Tween::To([this] { return m_XPos; }, [this](float v) { m_XPos = v; }, 0.0f, 2.0f).SetTarget(this);
     engine::Tween::To([this] { return m_ZPos; }, [this](float v) { m_ZPos = v; }, z + 10.0f, 2.0f)
         .SetTarget(this);
-    if (RunnerHooks::SwitchCamMode)
-        RunnerHooks::SwitchCamMode(static_cast<int>(CameraAnglePreset::Side), 0.5f);
+    if (CameraControl::Inst)
+        CameraControl::Inst->SwitchCamMode(CameraAnglePreset::Side, 0.5f);
     const auto& hs = DataContral::Config.CamHs;
     const float up = hs.size() > 5 ? static_cast<float>(hs[5]) : 0.0f;
-    ChangeOffset(Vector3(0.0f, up, -2.5f), 0.5f, [] {
-        ToolManager::inst()->DoAction(2.0f, [] {
-            if (RunnerHooks::ShowBattle)
-                RunnerHooks::ShowBattle();
-        });
-    });
+    ChangeOffset(Vector3(0.0f, up, -2.5f), 0.5f,
+                 [] { ToolManager::inst()->DoAction(2.0f, [] { GameServices::Panels().ShowBattle(); }); });
 }
 
 void Player::Hit(const Vector3& pos) {
@@ -182,7 +179,7 @@ void Player::Fail() {
         return;
     m_FailPending = true;
     if (Head != nullptr) {
-        if (Transform* effect = RunnerHooks::Spawn("Death", nullptr))
+        if (Transform* effect = GameServices::Pool().GetResources("Death", nullptr))
             effect->SetPosition(Head->GetPosition());
     }
     if (InputManager::Instance())
@@ -201,13 +198,11 @@ void Player::Finish() {
     const int level = DataContral::playerData ? DataContral::playerData->Level + 1 : 1;
     if (IsWin) {
         const float income = DataContral::Player ? DataContral::GetCurrentWorld().Income.GetValue() : 0.0f;
-        if (RunnerHooks::OpenWinPanel)
-            RunnerHooks::OpenWinPanel((Multiple + income) * 40.0f);
-    } else if (RunnerHooks::OpenFailPanel) {
-        RunnerHooks::OpenFailPanel();
+        GameServices::Panels().OpenWinPanel((Multiple + income) * 40.0f);
+    } else {
+        GameServices::Panels().OpenFailPanel();
     }
-    if (RunnerHooks::LevelEnd)
-        RunnerHooks::LevelEnd(level, IsWin);
+    GameServices::Sdk().LevelEnd(level, IsWin);
 }
 
 }  // namespace game

@@ -7,8 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/TextMesh.h"
+#include "game/foundation/GameServices.h"
 #include "game/runner/Player.h"
-#include "game/runner/RunnerHooks.h"
 
 namespace game {
 
@@ -62,7 +62,7 @@ void Soldiers::OnTriggerEnter(engine::Collider& other) {
         Fragment->GetGameObject().SetActive(true);
     if (ValueText != nullptr)
         ValueText->GetGameObject().SetActive(false);
-    if (engine::Transform* effect = RunnerHooks::Spawn("Spark", nullptr))
+    if (engine::Transform* effect = GameServices::Pool().GetResources("Spark", nullptr))
         effect->SetPosition(GetTransform().GetPosition() + engine::Vector3(0.0f, 3.0f, 0.0f));
 }
 

@@ -3,10 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "game/foundation/GameServices.h"
 #include "game/foundation/ToolManager.h"
 #include "game/runner/AddDiamond.h"
 #include "game/runner/Player.h"
-#include "game/runner/RunnerHooks.h"
 
 namespace game {
 
@@ -39,7 +39,7 @@ void TriggerItem::OnTriggerEnter(engine::Collider&) {
             break;
         case TriggerType::Diamond:
             AddDiamond(ToolManager::GetUIPos(GetTransform().GetPosition()));
-            RunnerHooks::Haptic("light");
+            GameServices::Sdk().TriggerHaptic("light");
             break;
         case TriggerType::Boss:
             break;

@@ -19,6 +19,7 @@ void TutorialManager::GameFirstStartTutorial() {
         return;
     }
     hasShow = true;
+    engine::Log::Info("TutorialManager: the first-run tutorial starts");
     TutorialPanel* panel = UIRoot::Inst->Add<TutorialPanel>();
     if (panel == nullptr) {
         hasShow = false;  // the template is missing (logged by the UI root)

@@ -115,16 +115,6 @@ void MainPanel::Awake() {
     SetActive(TimeTra, false);
     EvtDispatcher::AddListener(Events::OnMoneyChange, Callback(this, &MainPanel::OnMoneyChange));
     m_ListensToMoney = true;
-
-    // The progression models ask the open main panel to redraw the evolution widget.
-    engine::Ref<MainPanel> ref(this);
-    DataContral::Hooks.RefreshEvolutionProgress = [ref] {
-        if (ref)
-            ref->RefreshEvolutionProgress();
-    };
-    DataContral::Hooks.RaiseAdvanced = [] { EvtDispatcher::Trigger(Events::OnAdvanced, {}); };
-    if (!DataContral::Hooks.OpenEvolutionPanel)
-        DataContral::Hooks.OpenEvolutionPanel = [](bool isUnlock) { EvolutionPanel::Open(isUnlock); };
 }
 
 void MainPanel::OnDisable() {
@@ -320,8 +310,7 @@ void MainPanel::SkinBtnCB() {
 
 void MainPanel::EvolutionBtnCB() {
     // Viewing the evolution stages, not unlocking one.
-    if (DataContral::Hooks.OpenEvolutionPanel)
-        DataContral::Hooks.OpenEvolutionPanel(false);
+    EvolutionPanel::Open(false);
 }
 
 void MainPanel::StartBtnCB() {

@@ -15,9 +15,11 @@
 #include "engine/ui/UiComponents.h"
 #include "game/boot/BootComponents.h"
 #include "game/boot/OfflineControl.h"
+#include "game/boot/ShippedServices.h"
 #include "game/data/DataContral.h"
 #include "game/foundation/EvtDispatcher.h"
 #include "game/foundation/FoundationComponents.h"
+#include "game/foundation/GameServices.h"
 #include "game/platform/PlatformComponents.h"
 #include "game/ui/EffectsComponents.h"
 #include "game/ui/GameUiComponents.h"
@@ -38,6 +40,7 @@ void BootFixture::SetUp() {
     RegisterGameUiComponents();
     RegisterEffectsComponents();
     RegisterBootComponents();
+    InstallShippedServices();
     DataContral::ResetForTests();
     EvtDispatcher::ResetForTests();
     OfflineControl::ClockForTests = {};
@@ -46,6 +49,7 @@ void BootFixture::SetUp() {
 
 void BootFixture::TearDown() {
     engine::Engine::Reset();
+    GameServices::ResetForTests();
     DataContral::ResetForTests();
     EvtDispatcher::ResetForTests();
     OfflineControl::ClockForTests = {};

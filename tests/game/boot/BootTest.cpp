@@ -12,8 +12,8 @@
 #include "game/boot/OfflineControl.h"
 #include "game/boot/S0.h"
 #include "game/data/DataContral.h"
+#include "game/foundation/GameServices.h"
 #include "game/platform/SDKManager.h"
-#include "game/runner/RunnerHooks.h"
 #include "game/runner/RunnerPool.h"
 #include "game/ui/DebugPanel.h"
 #include "game/ui/LoadPanel.h"
@@ -213,25 +213,24 @@ TEST_F(BootTest, TheRunnerSpawnsThroughTheScenePoolAndItsDebugKeyTogglesTheDebug
 
     // Without a pool in the scene the runner keeps its own.
     ASSERT_FALSE(VFX::pool);
-    ASSERT_TRUE(RunnerHooks::GetResources);
+    IEffectsPool& effects = GameServices::Pool();
     const int made = RunnerPool::GetCreatedCount("Effects/Spark");
-    engine::Transform* own = RunnerHooks::GetResources("Effects/Spark", nullptr);
+    engine::Transform* own = effects.GetResources("Effects/Spark", nullptr);
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(RunnerPool::GetCreatedCount("Effects/Spark"), made + 1);
 
     engine::GameObject* pool = engine::GameObject::Create("VFX");
     pool->AddComponent<VFXPool>();
     pool->AddComponent<VFX>();
-    engine::Transform* pooled = RunnerHooks::GetResources("Spark", nullptr);
+    engine::Transform* pooled = effects.GetResources("Spark", nullptr);
     ASSERT_NE(pooled, nullptr);
     EXPECT_EQ(pooled->GetParent(), VFX::Tra.Get());
-    RunnerHooks::RemoveResources(*pooled);
+    effects.RemoveResources(*pooled);
     EXPECT_EQ(VFX::pool->GetFreeCount("Spark"), 1);
 
-    ASSERT_TRUE(RunnerHooks::ToggleDebugPanel);
-    RunnerHooks::ToggleDebugPanel();
+    GameServices::Panels().ToggleDebugPanel();
     EXPECT_NE(UIRoot::Inst->Get<DebugPanel>(), nullptr);
-    RunnerHooks::ToggleDebugPanel();
+    GameServices::Panels().ToggleDebugPanel();
     EXPECT_EQ(UIRoot::Inst->Get<DebugPanel>(), nullptr);
 }
 

@@ -1,6 +1,8 @@
 #include <set>
 
 #include "game/data/Const.h"
+#include "game/foundation/EvtDispatcher.h"
+#include "tests/game/FakeServices.h"
 #include "tests/game/data/DataTest.h"
 
 namespace game::testing {
@@ -12,7 +14,14 @@ protected:
         DataTest::SetUp();
         LoadShippedTables();
         DataContral::LoadRecords();
+        Services = FakeServices::Install();
     }
+    void TearDown() override {
+        GameServices::ResetForTests();
+        EvtDispatcher::ResetForTests();
+        DataTest::TearDown();
+    }
+    std::shared_ptr<FakeServices> Services;
     WorldModel& World() { return DataContral::GetCurrentWorld(); }
     void SetAll(int rank, int lv) {
         for (BaseItemModel* m : {&World().Num, &World().Speed, &World().Income}) {
@@ -86,7 +95,7 @@ TEST_F(ProgressionTest, ValueStrings) {
     EXPECT_EQ(World().Num.GetValueStr(), "");
     // Speed: the UI root's number formatting of Value - 10.
     std::vector<std::pair<double, int>> asked;
-    DataContral::Hooks.GetNumStr = [&](double num, int index) {
+    Services->OnGetNumStr = [&](double num, int index) {
         asked.emplace_back(num, index);
         return std::string("N");
     };
@@ -100,15 +109,16 @@ class EvolutionTest : public ProgressionTest {
 protected:
     void SetUp() override {
         ProgressionTest::SetUp();
-        DataContral::Hooks.RefreshEvolutionProgress = [this] {
+        Services->OnRefreshEvolutionProgress = [this] {
             calls.push_back("refresh");
             refreshedProgress = World().GetProgress();  // the main panel asks again
         };
-        DataContral::Hooks.RaiseAdvanced = [this] { calls.push_back("advanced"); };
-        DataContral::Hooks.OpenEvolutionPanel = [this](bool isUnlock) {
+        EvtDispatcher::AddListener(Events::OnAdvanced, Callback(this, &EvolutionTest::OnAdvanced));
+        Services->OnOpenEvolutionPanel = [this](bool isUnlock) {
             calls.push_back(isUnlock ? "panel(unlock)" : "panel(view)");
         };
     }
+    void OnAdvanced(const ObjectArray&) { calls.push_back("advanced"); }
     std::vector<std::string> calls;
     float refreshedProgress = -1;
 };

@@ -13,7 +13,6 @@
 #include "game/freeroam/AI.h"
 #include "game/freeroam/AIMap.h"
 #include "game/freeroam/FreePlayer.h"
-#include "game/runner/RunnerHooks.h"
 #include "game/ui/VFX.h"
 #include "tests/game/ShippedData.h"
 #include "tests/support/EngineTest.h"

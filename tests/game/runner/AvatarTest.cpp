@@ -20,7 +20,7 @@ protected:
         RunnerTest::SetUp();
         LoadData();
         MakeGround();
-        RunnerHooks::TriggerHaptic = [this](const std::string& type) { m_Haptics.push_back(type); };
+        Services->OnTriggerHaptic = [this](const std::string& type) { m_Haptics.push_back(type); };
     }
     /// The avatar initialised with the saved count level.
     Player* Start(int savedCount) {
@@ -99,8 +99,8 @@ TEST_F(AvatarTest, AdjustNumAddsAndRetractsUpToTheCap) {
 TEST_F(AvatarTest, CountFallingToZeroFailsOnceWithoutARefresh) {
     bool failPanel = false;
     int levelEnds = 0;
-    RunnerHooks::OpenFailPanel = [&] { failPanel = true; };
-    RunnerHooks::LevelEnd = [&](int level, bool isWin) {
+    Services->OnOpenFailPanel = [&] { failPanel = true; };
+    Services->OnLevelEnd = [&](int level, bool isWin) {
         ++levelEnds;
         EXPECT_EQ(level, 1);
         EXPECT_FALSE(isWin);
@@ -217,7 +217,7 @@ TEST_F(AvatarTest, GroundProbeFollowsHeightAndFailsOverADrop) {
     pit->GetTransform().SetPosition({0, -1.1f, p->GetTransform().GetPosition().z});
     pit->AddComponent<engine::BoxCollider>()->SetSize({4, 1, 4});
     bool failPanel = false;
-    RunnerHooks::OpenFailPanel = [&] { failPanel = true; };
+    Services->OnOpenFailPanel = [&] { failPanel = true; };
     p->GetTransform().SetPosition({0, 0.65f, p->GetTransform().GetPosition().z});
     // Lift the real ground out of the way so the pit is the first thing below.
     engine::GameObject::Find("Ground")->GetTransform().SetPosition({0, -20, 80});

@@ -10,7 +10,6 @@
 #include "game/runner/CameraFollow.h"
 #include "game/runner/GameContral.h"
 #include "game/runner/Player.h"
-#include "game/runner/RunnerHooks.h"
 #include "tests/support/EngineTest.h"
 
 namespace game {
@@ -32,7 +31,6 @@ protected:
         EngineTest::SetUp();
         engine::Input::Install();
         EvtDispatcher::ResetForTests();
-        RunnerHooks::ResetForTests();
         GameContral::Inst = nullptr;
         CameraControl::Inst = nullptr;
     }
@@ -154,11 +152,11 @@ TEST_F(CameraControlTest, SwitchBlendsOverItsTimeWithTheAvatarOffTheCentreLine) 
     ExpectNear(forward, wanted);
 }
 
-TEST_F(CameraControlTest, TestOffsetsReplaceBothPresetsAndTheRunnerHooksReachTheCamera) {
+TEST_F(CameraControlTest, TestOffsetsReplaceBothPresets) {
     AddAvatar({0, 0, 0});
     CameraControl* camera = AddCamera();
-    RunnerHooks::InitCamera();
-    RunnerHooks::SwitchCamMode(static_cast<int>(CameraAnglePreset::Boss), 0.5f);
+    camera->Init();
+    camera->SwitchCamMode(CameraAnglePreset::Boss, 0.5f);
     EXPECT_EQ(camera->GetCameraAnglePreset(), CameraAnglePreset::Boss);
     camera->IsTest = true;
     camera->_TestOffset = {1, 2, 3};

@@ -47,25 +47,23 @@ protected:
         engine::RegisterAnimComponents();
         RegisterTrackItemComponents();
         RegisterFinaleComponents();
-        AddDiamondHooks::ResetForTests();
         m_Camera = GameObject::Create("Camera")->AddComponent<CameraControl>();
-        RunnerHooks::GetResources = [this](const std::string& name, Transform* parent) {
+        Services->OnGetResources = [this](const std::string& name, Transform* parent) {
             m_Spawned.push_back(name);
             return RunnerPool::Spawn(name, parent);
         };
-        RunnerHooks::ShowBattle = [this] { m_BattleAt.push_back(Now()); };
-        RunnerHooks::OpenWinPanel = [this](float money) {
+        Services->OnShowBattle = [this] { m_BattleAt.push_back(Now()); };
+        Services->OnOpenWinPanel = [this](float money) {
             m_Win.push_back(money);
             m_ResultAt = Now();
         };
-        RunnerHooks::OpenFailPanel = [this] {
+        Services->OnOpenFailPanel = [this] {
             ++m_Fails;
             m_ResultAt = Now();
         };
-        RunnerHooks::LevelEnd = [this](int level, bool win) { m_Ends.emplace_back(level, win); };
+        Services->OnLevelEnd = [this](int level, bool win) { m_Ends.emplace_back(level, win); };
     }
     void TearDown() override {
-        AddDiamondHooks::ResetForTests();
         GameContral::Inst.Reset();
         RunnerTest::TearDown();
     }
@@ -306,7 +304,7 @@ TEST_F(FinaleTest, EachDiamondAddsExactlyOneAndSendsItsCoinFromWhereItWas) {
         void On(const ObjectArray&) { seen->push_back(DataContral::GetCurrentWorld().GetMoney()); }
     } watch{&money};
     EvtDispatcher::AddListener(Events::OnMoneyChange, Callback(&watch, &Watch::On));
-    AddDiamondHooks::ShowMoneyTra = [&](const Vector3& pos) { coins.push_back(pos); };
+    Services->OnShowMoneyTra = [&](const Vector3& pos) { coins.push_back(pos); };
     AddDiamond(Vector3(10, 20, 0));
     AddDiamond(Vector3(30, 40, 0));
     EXPECT_EQ(money, (std::vector<float>{101.0f, 102.0f})) << "one money change per diamond";

@@ -51,7 +51,7 @@ TEST_F(GameContralTest, MapNumberCyclesThroughTheLaterMaps) {
 
 TEST_F(GameContralTest, StartUpLoadsTheMapThenOpensThePanelHalfASecondLater) {
     int panels = 0;
-    RunnerHooks::OpenMainPanel = [&] { ++panels; };
+    Services->OnOpenMainPanel = [&] { ++panels; };
     LoadData();
     DataContral::playerData->Level = 2;
     engine::SceneManager::LoadScene("S1");
@@ -77,8 +77,8 @@ TEST_F(GameContralTest, StartUpLoadsTheMapThenOpensThePanelHalfASecondLater) {
 
 TEST_F(GameContralTest, StartPlayReportsTheOneBasedLevelAndStartsTheRivals) {
     std::vector<int> started;
-    RunnerHooks::LevelStart = [&](int level) { started.push_back(level); };
-    RunnerHooks::OpenMainPanel = [] {};
+    Services->OnLevelStart = [&](int level) { started.push_back(level); };
+    Services->OnOpenMainPanel = [] {};
     for (int level : {0, 2}) {
         ASSERT_NE(Boot(level), nullptr);
         // Rivals found when the map loaded; here two stand-ins are placed before the start.
@@ -97,7 +97,7 @@ TEST_F(GameContralTest, StartPlayReportsTheOneBasedLevelAndStartsTheRivals) {
 
 TEST_F(GameContralTest, TutorialStartsOnceWhenTheRecordAsksForIt) {
     int tutorials = 0;
-    RunnerHooks::GameFirstStartTutorial = [&] { ++tutorials; };
+    Services->OnGameFirstStartTutorial = [&] { ++tutorials; };
     LoadData();
     DataContral::playerData->ShowNewPlayerTutorial = true;
     engine::SceneManager::LoadScene("S1");
@@ -148,7 +148,7 @@ TEST_F(GameContralTest, ShowSkinSetsTheCoverAndTheMaterial) {
 
 TEST_F(GameContralTest, DebugKeysAddThreeAndToggleThePanel) {
     int toggles = 0;
-    RunnerHooks::ToggleDebugPanel = [&] { ++toggles; };
+    Services->OnToggleDebugPanel = [&] { ++toggles; };
     GameContral* gc = Boot(0);
     ASSERT_NE(gc, nullptr);
     const int before = gc->player->InitNum;

@@ -43,7 +43,7 @@ protected:
         RegisterFinaleComponents();
         LoadData();
         MakeGround();
-        RunnerHooks::GetResources = [this](const std::string& name, Transform* parent) {
+        Services->OnGetResources = [this](const std::string& name, Transform* parent) {
             m_Spawned.push_back(name);
             return RunnerPool::Spawn(name, parent);
         };

@@ -1,5 +1,5 @@
-// Fixture for the runner: a clean engine with the runner's components registered, no hooks
-// installed, and helpers to load the data layer and to build an avatar on a strip of ground.
+// Fixture for the runner: a clean engine with the runner's components registered, fake services
+// above it, and helpers to load the data layer and to build an avatar on a strip of ground.
 #pragma once
 
 #include <string>
@@ -21,10 +21,11 @@
 #include "game/runner/FinaleComponents.h"
 #include "game/runner/Player.h"
 #include "game/runner/RunnerComponents.h"
-#include "game/runner/RunnerHooks.h"
+#include "game/runner/RunnerPool.h"
 #include "game/runner/TrackItemComponents.h"
 #include "game/ui/EffectsComponents.h"
 #include "game/ui/GameUiComponents.h"
+#include "tests/game/FakeServices.h"
 #include "tests/game/ShippedData.h"
 #include "tests/support/EngineTest.h"
 
@@ -51,14 +52,20 @@ protected:
         RegisterEffectsComponents();
         DataContral::ResetForTests();
         EvtDispatcher::ResetForTests();
-        RunnerHooks::ResetForTests();
+        Services = FakeServices::Install();
+        Services->OnGetResources = RunnerPool::Spawn;
+        Services->OnRemoveResources = RunnerPool::Despawn;
     }
     void TearDown() override {
-        RunnerHooks::ResetForTests();
+        GameServices::ResetForTests();
+        Services.reset();
         EngineTest::TearDown();
         DataContral::ResetForTests();
         EvtDispatcher::ResetForTests();
     }
+
+    /// The panels, SDK bridge and tutorial as fakes; the pool is the runner's own.
+    std::shared_ptr<FakeServices> Services;
 
     /// The tuning record, the shipped tables and fresh save records, as the boot loads them.
     static void LoadData() { LoadShippedData(ContentDir()); }

@@ -47,7 +47,7 @@ protected:
         this->foot = foot->AddComponent<FootPoint>();
     }
     BaseTentacle* Spawn() {
-        engine::Transform* t = RunnerHooks::Spawn("Tentacl_UV", &body->GetTransform());
+        engine::Transform* t = GameServices::Pool().GetResources("Tentacl_UV", &body->GetTransform());
         return t != nullptr ? t->GetGameObject().GetComponent<BaseTentacle>() : nullptr;
     }
     engine::GameObject* body = nullptr;

@@ -395,14 +395,13 @@ TEST_F(TrackItemTest, DiamondPaysOneCoinThenALightHaptic) {
         }
     } watch{&calls};
     EvtDispatcher::AddListener(Events::OnMoneyChange, Callback(&watch, &Watch::On));
-    RunnerHooks::TriggerHaptic = [&](const std::string& type) { calls.push_back("haptic " + type); };
+    Services->OnTriggerHaptic = [&](const std::string& type) { calls.push_back("haptic " + type); };
     GameObject* diamond = engine::Instantiate(*engine::Resources::Load("Items/Diamond"));
     diamond->GetTransform().SetPosition({0, 0, 40});
     Frames(1);
     player->GetTransform().SetPosition(diamond->GetTransform().GetPosition());
     Frames(3);
     EXPECT_EQ(calls, (std::vector<std::string>{"money 101", "haptic light"})) << "once, money first";
-    RunnerHooks::TriggerHaptic = {};
 }
 
 }  // namespace

@@ -201,8 +201,6 @@ TEST_F(CardTest, AdButtonLooksUnavailableWithoutTheSdkAndAnswersFalseAtOnce) {
 }
 
 TEST_F(CardTest, PurchaseThatCapsTheLastUpgradeOfTheRankEvolvesAllThree) {
-    std::vector<bool> evolution;
-    DataContral::Hooks.OpenEvolutionPanel = [&](bool isUnlock) { evolution.push_back(isUnlock); };
     EventCounter advanced;
     EvtDispatcher::AddListener(Events::OnAdvanced, Callback(&advanced, &EventCounter::On));
     SetItem(World().Num, 0, 5);
@@ -210,11 +208,11 @@ TEST_F(CardTest, PurchaseThatCapsTheLastUpgradeOfTheRankEvolvesAllThree) {
     SetItem(World().Income, 0, 4);
     World().SetMoney(1e6f);
     MainPanel* panel = Open(1);
-    EXPECT_TRUE(evolution.empty());
+    ui->Opened.clear();
     panel->GetIncomeCom()->Btn->Press();
     for (BaseItemModel* m : {&World().Num, &World().Speed, &World().Income})
         EXPECT_EQ(m->GetRank(), 1);
-    EXPECT_EQ(evolution, std::vector<bool>{true});
+    EXPECT_EQ(ui->Opened, std::vector<std::string>{"EvolutionPanel"});
     EXPECT_EQ(advanced.calls, 1);
     // After the advance every card can buy again within its new rank.
     EXPECT_TRUE(panel->GetNumCom()->Btn->IsInteractable());

@@ -210,7 +210,7 @@ TEST_F(MainPanelTest, TopBarDrawsJustAboveThePanelAfterATenthOfASecondAndAboveAl
 
 TEST_F(MainPanelTest, StartHidesTheBottomBarReadiesInputAndStartsTheLevel) {
     std::vector<int> started;
-    RunnerHooks::LevelStart = [&](int level) { started.push_back(level); };
+    Services->OnLevelStart = [&](int level) { started.push_back(level); };
     auto* level = engine::GameObject::CreateTemplate("GameContral")->AddComponent<GameContral>();
     GameContral::Inst = level;
     auto* input = engine::GameObject::Create("InputManager")->AddComponent<InputManager>();
@@ -223,14 +223,11 @@ TEST_F(MainPanelTest, StartHidesTheBottomBarReadiesInputAndStartsTheLevel) {
 }
 
 TEST_F(MainPanelTest, SkinSettingAndEvolutionButtonsOpenTheirPanels) {
-    std::vector<bool> evolution;
-    DataContral::Hooks.OpenEvolutionPanel = [&](bool isUnlock) { evolution.push_back(isUnlock); };
     MainPanel* panel = Open(3);
     ui->Opened.clear();
     for (const char* path : {"Buttom/Skin", "Top/Setting", "Buttom/Evolution/Evolution"})
         panel->GetTransform().Find(path)->GetGameObject().GetComponent<engine::Button>()->Press();
-    EXPECT_EQ(ui->Opened, (std::vector<std::string>{"SkinPanel", "SettingPanel"}));
-    EXPECT_EQ(evolution, std::vector<bool>{false});
+    EXPECT_EQ(ui->Opened, (std::vector<std::string>{"SkinPanel", "SettingPanel", "EvolutionPanel"}));
 }
 
 }  // namespace

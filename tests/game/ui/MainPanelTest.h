@@ -1,5 +1,6 @@
 // Fixture for the main panel and its cards: the shipped panel template opened through a UI root
-// over fresh save records, the shipped tables and the effects pool.
+// over fresh save records, the shipped tables and the effects pool, with the game's own panels and
+// pool services and fakes for the SDK bridge and the tutorial.
 #pragma once
 
 #include <string>
@@ -15,11 +16,13 @@
 #include "engine/ui/RectTransform.h"
 #include "game/data/DataContral.h"
 #include "game/foundation/EvtDispatcher.h"
-#include "game/runner/RunnerHooks.h"
+#include "game/ui/EffectsPoolService.h"
 #include "game/ui/MainPanel.h"
 #include "game/ui/MainPanelComponents.h"
+#include "game/ui/PanelsService.h"
 #include "game/ui/UIRoot.h"
 #include "game/ui/VFX.h"
+#include "tests/game/FakeServices.h"
 #include "tests/game/ShippedData.h"
 #include "tests/game/ui/UiTest.h"
 
@@ -51,6 +54,10 @@ protected:
         DataContral::ResetForTests();
         EvtDispatcher::ResetForTests();
         LoadData();
+        // The game's own panels and pool; the SDK bridge and the tutorial are fakes.
+        Services = std::make_shared<FakeServices>();
+        GameServices::Install(
+            {std::make_shared<PanelsService>(), std::make_shared<EffectsPoolService>(), Services, Services});
 
         auto* rootObject = engine::GameObject::Create("UIRoot");
         rootObject->AddComponent<engine::RectTransform>();
@@ -71,7 +78,7 @@ protected:
         UiTest::TearDown();
         DataContral::ResetForTests();
         EvtDispatcher::ResetForTests();
-        RunnerHooks::ResetForTests();
+        GameServices::ResetForTests();
     }
 
     /// The tuning record, the shipped tables and fresh save records, as the boot loads them.
@@ -107,6 +114,7 @@ protected:
     }
 
     RecordingUIRoot* ui = nullptr;
+    std::shared_ptr<FakeServices> Services;
 };
 
 }  // namespace game::testing

@@ -211,14 +211,13 @@ TEST_F(ResultPanelTest, RetryKeepsTheLevelAndMovesOnOneFrameLater) {
     EXPECT_FALSE(LogHas("VexaText:SendEvent:level"));
 }
 
-TEST_F(ResultPanelTest, FinaleHooksOpenThePanels) {
-    ASSERT_TRUE(RunnerHooks::OpenWinPanel);
-    RunnerHooks::OpenWinPanel(80);
+TEST_F(ResultPanelTest, ThePanelsServiceOpensTheFinalesPanels) {
+    GameServices::Panels().OpenWinPanel(80);
     auto* win = results->Get<WinPanel>();
     ASSERT_NE(win, nullptr);
     EXPECT_EQ(TextAt(win->GetTransform(), "Root/Money/Num"), "80");
     EXPECT_TRUE(Shown(win->Show.Get()));  // a won runner level advances the skin progress
-    RunnerHooks::OpenFailPanel();
+    GameServices::Panels().OpenFailPanel();
     ASSERT_NE(results->Get<FailPanel>(), nullptr);
     EXPECT_EQ(TextAt(results->Get<FailPanel>()->GetTransform(), "Root/Money/Num"), "0");
 }
