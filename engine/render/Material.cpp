@@ -179,6 +179,7 @@ void MaterialLibrary::Reload() {
     lib.loaded = false;
     lib.materials.clear();
     lib.warned.clear();
+    ++lib.version;  // what renderers resolved is gone even if the file cannot be read again
     EnsureLoaded();
 }
 

@@ -18,7 +18,7 @@ void MeshRenderer::Visit(FieldVisitor& v) {
     v("Size", m_Size);
     v("Segments", m_Segments);
     v("Radius", m_Radius);
-    v("Material", m_Material);
+    v("Material", m_Material.NameForVisit());
     v("Color", m_Color);
     v("TextureScale", m_TextureScale);
     v("TextureOffset", m_TextureOffset);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/render/MaterialRef.h"
 #include "engine/render/MeshPrimitives.h"
 
 namespace engine {
@@ -31,8 +32,10 @@ public:
     /// sizes; otherwise GetMesh() with a scale of one.
     const std::shared_ptr<const MeshData>& GetDrawMesh(Vector3& drawScale) const;
 
-    const std::string& GetMaterial() const { return m_Material; }
-    void SetMaterial(const std::string& name) { m_Material = name; }
+    const std::string& GetMaterial() const { return m_Material.GetName(); }
+    void SetMaterial(const std::string& name) { m_Material.SetName(name); }
+    /// The material itself, resolved once (and again only when the name or the library changes).
+    const Material& GetResolvedMaterial() const { return m_Material.Get(); }
     /// Multiplies the material's colour.
     const Color& GetColor() const { return m_Color; }
     void SetColor(const Color& c) { m_Color = c; }
@@ -54,7 +57,7 @@ private:
     Vector3 m_Size{1.0f};
     int m_Segments = 24;
     float m_Radius = 0.1f;
-    std::string m_Material;
+    MaterialRef m_Material;
     Color m_Color = Color::White();
     Vector2 m_TextureScale{0.0f};
     Vector2 m_TextureOffset{0.0f};

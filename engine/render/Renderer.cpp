@@ -9,7 +9,9 @@
 #include <SDL.h>
 
 #include "engine/core/Log.h"
-#include "engine/render/detail/GLBackend.h"
+#include "engine/render/detail/FrameRenderer.h"
+#include "engine/render/detail/GLDevice.h"
+#include "engine/render/detail/NullDevice.h"
 
 namespace engine {
 
@@ -21,7 +23,9 @@ struct OverlayEntry {
 };
 
 struct State {
-    std::unique_ptr<detail::GLBackend> backend;
+    std::unique_ptr<detail::RenderDevice> backend;
+    bool gl = false;  // the backend is the GL device (it needs its context to free anything)
+    detail::FrameRenderer frame;
     std::vector<OverlayEntry> overlays;
     int nextOverlay = 1;
     std::string screenshot;
@@ -38,7 +42,10 @@ struct State {
 
     // At process exit the context may already be gone; GL objects die with it, so the backend
     // is dropped without calling GL.
-    ~State() { (void)backend.release(); }
+    ~State() {
+        if (gl)
+            (void)backend.release();
+    }
 };
 
 using TextureInfo = State::TextureInfo;
@@ -58,21 +65,31 @@ bool Renderer::Initialize() {
         Log::Error("Renderer: no current OpenGL context; drawing is off");
         return false;
     }
-    auto backend = std::make_unique<detail::GLBackend>();
+    std::unique_ptr<detail::RenderDevice> backend = std::make_unique<detail::GLDevice>();
     if (!backend->Initialize()) {
         Log::Error("Renderer: no usable OpenGL context; drawing is off");
         return false;
     }
     s.backend = std::move(backend);
+    s.gl = true;
     // Textures made before this context existed get their GL side now.
     for (const auto& [id, info] : s.textures)
         s.backend->CreateTexture(id, info.width, info.height, info.format, info.pixels.data());
     return true;
 }
 
+bool Renderer::InitializeNull() {
+    State& s = S();
+    if (s.backend)
+        return true;
+    s.backend = std::make_unique<detail::NullDevice>();
+    s.gl = false;
+    return true;
+}
+
 void Renderer::Shutdown() {
     State& s = S();
-    if (s.backend && SDL_GL_GetCurrentContext() == nullptr) {
+    if (s.backend && s.gl && SDL_GL_GetCurrentContext() == nullptr) {
         // Freeing GL objects needs the context; without one they are gone with it already.
         Log::Error("Renderer: Shutdown after the GL context was destroyed; GL objects are abandoned");
         (void)s.backend.release();
@@ -101,7 +118,7 @@ void Renderer::RenderFrame(int width, int height) {
         passes.push_back(o.pass);
     std::string shot;
     shot.swap(s.screenshot);
-    s.stats = s.backend->Render(width, height, passes, shot);
+    s.stats = s.frame.Render(*s.backend, width, height, passes, shot);
 }
 
 int Renderer::GetDrawCalls() {

@@ -19,6 +19,10 @@ enum class TextureFormat {
 /// What the last frame cost, for reports and benchmarks.
 struct RenderStats {
     int drawCalls = 0;
+    /// Scene draws: instanced batches and merged transparent runs (the 2D overlays not counted).
+    int batches = 0;
+    /// Objects drawn by those batches (instances, quads).
+    int64_t instances = 0;
     int64_t triangles = 0;
     /// CPU time (this thread) of the renderer's own preparation (scene walk, batching, bone and instance
     /// packing), without the time spent inside GL calls.
@@ -30,6 +34,8 @@ public:
     /// Loads GL functions and builds shaders for the context current on this thread (the window
     /// shell creates it). False, with a log line, when there is no usable GL 3.3 context.
     static bool Initialize();
+    /// The null device: every frame is built and counted, nothing is drawn (headless reports).
+    static bool InitializeNull();
     /// Frees GL objects; the context must still be current. Back to the null twin afterwards.
     static void Shutdown();
     static bool IsInitialized();

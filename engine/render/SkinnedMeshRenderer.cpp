@@ -25,7 +25,7 @@ void SkinnedMeshRenderer::Visit(FieldVisitor& v) {
     v("Sides", m_Sides);
     v("Suckers", m_Suckers);
     v("SuckerHeight", m_SuckerHeight);
-    v("Material", m_Material);
+    v("Material", m_Material.NameForVisit());
     v("Color", m_Color);
     v("TextureScale", m_TextureScale);
     v("CastShadows", m_CastShadows);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/render/MaterialRef.h"
 #include "engine/render/MeshPrimitives.h"
 
 namespace engine {
@@ -23,8 +24,10 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    const std::string& GetMaterial() const { return m_Material; }
-    void SetMaterial(const std::string& name) { m_Material = name; }
+    const std::string& GetMaterial() const { return m_Material.GetName(); }
+    void SetMaterial(const std::string& name) { m_Material.SetName(name); }
+    /// The material itself, resolved once (and again only when the name or the library changes).
+    const Material& GetResolvedMaterial() const { return m_Material.Get(); }
     const Color& GetColor() const { return m_Color; }
     void SetColor(const Color& c) { m_Color = c; }
     /// (0, 0) uses the material's texture scale.
@@ -60,7 +63,7 @@ private:
     int m_Sides = 10;
     int m_Suckers = 0;
     float m_SuckerHeight = 0.3f;
-    std::string m_Material;
+    MaterialRef m_Material;
     Color m_Color = Color::White();
     Vector2 m_TextureScale{0.0f};
     bool m_CastShadows = true;

@@ -1,0 +1,451 @@
+#include "engine/render/detail/FrameBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <map>
+#include <memory>
+#include <tuple>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/detail/RenderRegistry.h"
+#include "engine/text/Font.h"
+
+namespace engine::detail {
+
+namespace {
+
+constexpr int kShadowMapSize = 1024;
+constexpr float kCoarseTubePixels = 6.0f;  // tubes thinner than this radius on screen go coarse
+
+std::vector<Vector4> FrustumPlanes(const Matrix4x4& vp) {
+    Matrix4x4 t = glm::transpose(vp);
+    std::vector<Vector4> planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1],
+                                   t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (auto& p : planes)
+        p /= std::max(1e-6f, glm::length(Vector3(p)));
+    return planes;
+}
+
+bool SphereVisible(const std::vector<Vector4>& planes, const Vector3& c, float r) {
+    for (const auto& p : planes) {
+        if (glm::dot(Vector3(p), c) + p.w < -r)
+            return false;
+    }
+    return true;
+}
+
+Vector4 UVTransform(const Material& m, const Vector2& overrideScale, const Vector2& overrideOffset) {
+    Vector2 scale = (overrideScale.x != 0.0f || overrideScale.y != 0.0f) ? overrideScale : m.textureScale;
+    return {scale.x, scale.y, m.textureOffset.x + overrideOffset.x, m.textureOffset.y + overrideOffset.y};
+}
+
+TextureRef RendererTextureRef(uint32_t id) {
+    TextureRef t;
+    t.kind = TextureRef::Kind::Renderer;
+    t.id = id;
+    return t;
+}
+
+}  // namespace
+
+FrameLight FrameBuilder::ReadLight(bool shadowsAvailable) {
+    FrameLight out;
+    Light* light = Light::GetMain();
+    if (light == nullptr) {
+        out.direction = SafeNormalize(Vector3(0.3f, -1.0f, 0.45f));
+        return out;
+    }
+    out.direction = light->GetDirection();
+    float k = light->GetIntensity();
+    const Color& c = light->GetColor();
+    out.color = {c.r * k, c.g * k, c.b * k, 1.0f};
+    out.ambient = light->GetAmbientColor();
+    out.shadows = light->GetShadows() && shadowsAvailable;
+    out.shadowStrength = std::clamp(light->GetShadowStrength(), 0.0f, 1.0f);
+    out.shadowDistance = std::max(1.0f, light->GetShadowDistance());
+    return out;
+}
+
+Matrix4x4 FrameBuilder::ShadowViewProj(const Camera& camera, const FrameLight& light, Vector3& eye) {
+    const float distance = light.shadowDistance;
+    const Vector3& lightDir = light.direction;
+    const Transform& ct = camera.GetTransform();
+    // Centre the shadowed square a little ahead of the camera, where the action is.
+    Vector3 focus = ct.GetPosition() + ct.GetForward() * (distance * 0.45f);
+    Vector3 up = std::abs(lightDir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+    float half = distance * 0.5f;
+    eye = focus - lightDir * (distance * 2.0f);
+    Matrix4x4 view = glm::lookAtLH(eye, focus, up);
+    // Snap the focus to whole shadow texels so edges do not crawl as the camera moves.
+    float texel = (2.0f * half) / kShadowMapSize;
+    Vector4 origin = view * Vector4(0, 0, 0, 1);
+    Matrix4x4 snap =
+        glm::translate(Matrix4x4(1.0f), Vector3(std::round(origin.x / texel) * texel - origin.x,
+                                                std::round(origin.y / texel) * texel - origin.y, 0.0f));
+    Matrix4x4 proj = glm::orthoLH_NO(-half, half, -half, half, 0.1f, distance * 4.0f);
+    return proj * snap * view;
+}
+
+void FrameBuilder::CollectBones() {
+    m_BoneData.clear();
+    m_Skins.clear();
+    for (SkinnedMeshRenderer* r : RenderRegistry<SkinnedMeshRenderer>::Items()) {
+        if (!r->IsActiveAndEnabled())
+            continue;
+        const auto& bones = r->GetBones();
+        if (bones.size() < 2)
+            continue;
+        const auto& mesh = r->GetMesh();
+        const auto& shadowMesh = r->GetShadowMesh();
+        m_BoneMatrices.clear();
+        Vector3 lo(1e30f), hi(-1e30f);
+        float scale = 0.0f;
+        for (Transform* bone : bones) {
+            const Matrix4x4& m = bone->GetLocalToWorldMatrix();
+            m_BoneMatrices.push_back(m);
+            Vector3 p(m[3]);
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+            scale = std::max({scale, glm::length(Vector3(m[0])), glm::length(Vector3(m[1]))});
+        }
+        // Blending the matrices equals blending the skinned points (the blend is linear), and
+        // doing it once a ring here halves the texture reads of every vertex.
+        auto pushFrames = [&](const SkinnedMeshData& data) {
+            int first = static_cast<int>(m_BoneData.size() / 3);
+            int last = static_cast<int>(m_BoneMatrices.size()) - 1;
+            for (float b : data.frameBones) {
+                int k = std::clamp(static_cast<int>(std::floor(b)), 0, last);
+                int k1 = std::min(k + 1, last);
+                float f = std::clamp(b - static_cast<float>(k), 0.0f, 1.0f);
+                Matrix4x4 m = m_BoneMatrices[static_cast<size_t>(k)] * (1.0f - f) +
+                              m_BoneMatrices[static_cast<size_t>(k1)] * f;
+                for (int row = 0; row < 3; ++row)
+                    m_BoneData.emplace_back(m[0][row], m[1][row], m[2][row], m[3][row]);
+            }
+            return first;
+        };
+        int firstFrame = pushFrames(*mesh);
+        int firstShadowFrame = shadowMesh == mesh ? firstFrame : pushFrames(*shadowMesh);
+        // Suckers bulge a little beyond the start radius.
+        float thickness =
+            std::max(r->GetTubeParams().radiusStart, r->GetTubeParams().radiusEnd) * 1.5f * scale;
+        m_Skins.push_back({r, mesh.get(), shadowMesh.get(), firstFrame, firstShadowFrame, (lo + hi) * 0.5f,
+                           glm::length(hi - lo) * 0.5f + thickness, thickness / 1.5f});
+    }
+}
+
+void FrameBuilder::BuildBatches(PassLists& out, const Camera* camera, const Matrix4x4& viewProj,
+                                const Vector3& cameraPos, bool shadowCasters) const {
+    out.meshInstances.clear();
+    out.skinInstances.clear();
+    out.opaque.clear();
+    out.transparent.clear();
+    int mask = camera ? camera->GetCullingMask() : -1;
+    auto planes = FrustumPlanes(viewProj);
+    Vector3 forward = camera ? camera->GetTransform().GetForward() : Vector3(0, 0, 1);
+    // Pixels covered by one world unit at distance one (perspective cameras only).
+    float pixelsPerUnitAtOne = 0.0f;
+    if (camera && !camera->GetOrthographic()) {
+        pixelsPerUnitAtOne = camera->GetPixelRect().w * 0.5f /
+                             std::tan(std::clamp(camera->GetFieldOfView(), 1.0f, 179.0f) * kDeg2Rad * 0.5f);
+    }
+
+    // Opaque instances grouped by (mesh, material, receive): collect, then lay out contiguously.
+    struct Key {
+        const void* mesh;
+        const Material* material;
+        bool receive;
+        bool operator<(const Key& o) const {
+            return std::tie(mesh, material, receive) < std::tie(o.mesh, o.material, o.receive);
+        }
+    };
+    std::map<Key, std::vector<MeshInstance>> groups;
+    for (MeshRenderer* r : RenderRegistry<MeshRenderer>::Items()) {
+        if (!r->IsActiveAndEnabled())
+            continue;
+        if (((mask >> r->GetGameObject().GetLayer()) & 1) == 0)
+            continue;
+        if (shadowCasters && !r->GetCastShadows())
+            continue;
+        Vector3 drawScale;
+        const auto& data = r->GetDrawMesh(drawScale);
+        if (data->indices.empty())
+            continue;
+        const Material& material = r->GetResolvedMaterial();
+        if (shadowCasters && material.transparent)
+            continue;
+        Matrix4x4 model = r->GetTransform().GetLocalToWorldMatrix();
+        if (drawScale != Vector3(1.0f))
+            model = model * glm::scale(Matrix4x4(1.0f), drawScale);
+        RenderBounds world = TransformBounds(data->bounds, model);
+        // Shadow casters are culled against the light's box: nothing outside it reaches the map.
+        if (!SphereVisible(planes, world.center, glm::length(world.extents)))
+            continue;
+        const Color& c = r->GetColor();
+        MeshInstance inst{model, Vector4(c.r, c.g, c.b, c.a),
+                          UVTransform(material, r->GetTextureScale(), r->GetTextureOffset())};
+        if (material.transparent && !shadowCasters) {
+            TransparentItem item{ItemKind::Mesh};
+            item.depth = glm::dot(world.center - cameraPos, forward);
+            item.batch = {false, data.get(), &material, r->GetReceiveShadows(), out.meshInstances.size(), 1};
+            out.meshInstances.push_back(inst);
+            out.transparent.push_back(item);
+            continue;
+        }
+        groups[{data.get(), &material, r->GetReceiveShadows()}].push_back(inst);
+    }
+    for (auto& [key, list] : groups) {
+        out.opaque.push_back(
+            {false, key.mesh, key.material, key.receive, out.meshInstances.size(), list.size()});
+        out.meshInstances.insert(out.meshInstances.end(), list.begin(), list.end());
+    }
+
+    std::map<Key, std::vector<SkinInstance>> skinGroups;
+    for (const SkinEntry& s : m_Skins) {
+        SkinnedMeshRenderer* r = s.renderer;
+        if (((mask >> r->GetGameObject().GetLayer()) & 1) == 0)
+            continue;
+        if (shadowCasters && !r->GetCastShadows())
+            continue;
+        if (!SphereVisible(planes, s.center, s.radius))
+            continue;
+        const Material& material = r->GetResolvedMaterial();
+        if (shadowCasters && material.transparent)
+            continue;
+        const Color& c = r->GetColor();
+        SkinInstance inst{Vector4(c.r, c.g, c.b, c.a),
+                          UVTransform(material, r->GetTextureScale(), Vector2(0.0f)),
+                          Vector4(static_cast<float>(s.firstFrame), 0, 0, 0)};
+        if (material.transparent && !shadowCasters) {
+            TransparentItem item{ItemKind::Skinned};
+            item.depth = glm::dot(s.center - cameraPos, forward);
+            item.batch = {true, s.mesh, &material, true, out.skinInstances.size(), 1};
+            out.skinInstances.push_back(inst);
+            out.transparent.push_back(item);
+            continue;
+        }
+        // Tubes only a few pixels thick on screen get the coarse shadow tube: same outline, a
+        // quarter of the triangles.
+        const SkinnedMeshData* drawn = s.mesh;
+        if (shadowCasters ||
+            (pixelsPerUnitAtOne > 0.0f &&
+             s.thickness * pixelsPerUnitAtOne <
+                 kCoarseTubePixels * std::max(0.01f, glm::dot(s.center - cameraPos, forward))))
+            drawn = s.shadowMesh;
+        if (drawn != s.mesh)
+            inst.bones.x = static_cast<float>(s.firstShadowFrame);
+        skinGroups[{drawn, &material, true}].push_back(inst);
+    }
+    for (auto& [key, list] : skinGroups) {
+        out.opaque.push_back(
+            {true, key.mesh, key.material, key.receive, out.skinInstances.size(), list.size()});
+        out.skinInstances.insert(out.skinInstances.end(), list.begin(), list.end());
+    }
+}
+
+void FrameBuilder::BuildQuads(PassLists& out, const Camera& camera) const {
+    out.quadVertices.clear();
+    int mask = camera.GetCullingMask();
+    const Transform& ct = camera.GetTransform();
+    Vector3 camRight = ct.GetRight(), camUp = ct.GetUp(), camPos = ct.GetPosition(), camFwd = ct.GetForward();
+    auto depthOf = [&](const Vector3& p) { return glm::dot(p - camPos, camFwd); };
+    auto quad = [&](const Vector3& center, const Vector3& right, const Vector3& up, Vector4 uv,
+                    const Color& color) {
+        // uv: u0, v0 at the bottom-left corner, u1, v1 at the top-right.
+        QuadVertex bl{center - right - up, {uv.x, uv.y}, color};
+        QuadVertex br{center + right - up, {uv.z, uv.y}, color};
+        QuadVertex tr{center + right + up, {uv.z, uv.w}, color};
+        QuadVertex tl{center - right + up, {uv.x, uv.w}, color};
+        out.quadVertices.insert(out.quadVertices.end(), {bl, br, tr, bl, tr, tl});
+    };
+
+    for (SpriteRenderer* s : RenderRegistry<SpriteRenderer>::Items()) {
+        if (!s->IsActiveAndEnabled() || ((mask >> s->GetGameObject().GetLayer()) & 1) == 0)
+            continue;
+        const Transform& t = s->GetTransform();
+        Vector3 scale = t.GetLossyScale();
+        Vector2 half = s->GetSize() * 0.5f;
+        Vector3 right = s->GetBillboard() ? camRight * half.x * scale.x : t.TransformVector({half.x, 0, 0});
+        Vector3 up = s->GetBillboard() ? camUp * half.y * scale.y : t.TransformVector({0, half.y, 0});
+        TextureRef tex;
+        Vector4 uv(0, 0, 1, 1);
+        if (s->GetTextureId() != 0) {
+            tex = RendererTextureRef(s->GetTextureId());
+            uv = {0, 1, 1, 0};  // renderer textures keep their first row at v = 0
+        } else if (!s->GetTexture().empty()) {
+            tex.kind = TextureRef::Kind::File;
+            tex.file = &s->GetTexture();
+        }
+        TransparentItem item{ItemKind::Quads};
+        item.depth = depthOf(t.GetPosition());
+        item.texture = tex;
+        item.additive = s->GetAdditive();
+        item.firstVertex = out.quadVertices.size();
+        quad(t.GetPosition(), right, up, uv, s->GetColor());
+        item.vertexCount = 6;
+        out.transparent.push_back(item);
+    }
+
+    for (ParticleEffect* e : RenderRegistry<ParticleEffect>::Items()) {
+        if (!e->IsActiveAndEnabled() || e->GetParticles().empty())
+            continue;
+        if (((mask >> e->GetGameObject().GetLayer()) & 1) == 0)
+            continue;
+        TransparentItem item{ItemKind::Quads};
+        item.depth = depthOf(e->GetTransform().GetPosition());
+        item.round = true;
+        item.additive = e->GetAdditive();
+        item.firstVertex = out.quadVertices.size();
+        for (const Particle& p : e->GetParticles()) {
+            float size = e->GetSizeAt(p) * 0.5f;
+            quad(p.position, camRight * size, camUp * size, {0, 0, 1, 1}, e->GetColorAt(p.age / p.lifetime));
+        }
+        item.vertexCount = out.quadVertices.size() - item.firstVertex;
+        out.transparent.push_back(item);
+    }
+
+    std::shared_ptr<Font> font;
+    TextureSink sink{
+        [](int w, int h, const void* px) { return Renderer::CreateTexture(w, h, TextureFormat::RGBA8, px); },
+        [](uint32_t id, int x, int y, int w, int h, const void* px) {
+            Renderer::UpdateTexture(id, x, y, w, h, px);
+        }};
+    for (TextMesh* tm : RenderRegistry<TextMesh>::Items()) {
+        if (!tm->IsActiveAndEnabled() || tm->GetText().empty())
+            continue;
+        if (((mask >> tm->GetGameObject().GetLayer()) & 1) == 0)
+            continue;
+        const TextLayoutResult& layout = tm->GetLayout();
+        if (layout.quads.empty())
+            continue;
+        if (!font)
+            font = Fonts::GetDefault();
+        if (!font)
+            break;
+        const Transform& t = tm->GetTransform();
+        Vector3 origin = t.GetPosition();
+        Vector3 ax, ay;
+        if (tm->GetBillboard()) {
+            Vector3 s = t.GetLossyScale();
+            ax = camRight * s.x;
+            ay = camUp * s.y;
+        } else {
+            ax = t.TransformVector({1, 0, 0});
+            ay = t.TransformVector({0, 1, 0});
+        }
+        const Color& tint = tm->GetColor();
+        int page = -1;
+        TransparentItem item{ItemKind::Quads};
+        auto flush = [&]() {
+            if (page >= 0 && out.quadVertices.size() > item.firstVertex) {
+                item.vertexCount = out.quadVertices.size() - item.firstVertex;
+                out.transparent.push_back(item);
+            }
+        };
+        for (const GlyphQuad& g : layout.quads) {
+            if (g.page != page) {
+                flush();
+                page = g.page;
+                item = TransparentItem{ItemKind::Quads};
+                item.depth = depthOf(origin);
+                item.texture = RendererTextureRef(font->GetAtlas().SyncPage(page, sink));
+                item.firstVertex = out.quadVertices.size();
+            }
+            Vector2 c = (g.min + g.max) * 0.5f;
+            Vector2 h = (g.max - g.min) * 0.5f;
+            Color color = g.colorGlyph ? Color(1, 1, 1, tint.a * g.color.a)
+                                       : Color(tint.r * g.color.r, tint.g * g.color.g, tint.b * g.color.b,
+                                               tint.a * g.color.a);
+            // Atlas v0 is the glyph's top row.
+            quad(origin + ax * c.x + ay * c.y, ax * h.x, ay * h.y, {g.uv.x, g.uv.w, g.uv.z, g.uv.y}, color);
+        }
+        flush();
+    }
+}
+
+// Their instances and vertices are copied into sorted order so each merged run is contiguous.
+void FrameBuilder::SortTransparent(PassLists& out) {
+    auto& transparent = out.transparent;
+    if (transparent.empty())
+        return;
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [](const TransparentItem& a, const TransparentItem& b) { return a.depth > b.depth; });
+    auto sameState = [](const TransparentItem& a, const TransparentItem& b) {
+        if (a.kind != b.kind)
+            return false;
+        if (a.kind == ItemKind::Quads)
+            return a.texture == b.texture && a.additive == b.additive && a.round == b.round;
+        return a.batch.mesh == b.batch.mesh && a.batch.material == b.batch.material &&
+               a.batch.receiveShadows == b.batch.receiveShadows;
+    };
+    std::vector<TransparentItem> merged;
+    std::vector<QuadVertex> sortedQuads;
+    sortedQuads.reserve(out.quadVertices.size());
+    for (const TransparentItem& item : transparent) {
+        bool join = !merged.empty() && sameState(merged.back(), item);
+        if (item.kind == ItemKind::Quads) {
+            if (!join) {
+                merged.push_back(item);
+                merged.back().firstVertex = sortedQuads.size();
+                merged.back().vertexCount = 0;
+            }
+            sortedQuads.insert(
+                sortedQuads.end(), out.quadVertices.begin() + static_cast<std::ptrdiff_t>(item.firstVertex),
+                out.quadVertices.begin() + static_cast<std::ptrdiff_t>(item.firstVertex + item.vertexCount));
+            merged.back().vertexCount += item.vertexCount;
+        } else if (item.kind == ItemKind::Mesh) {
+            if (!join) {
+                merged.push_back(item);
+                merged.back().batch.first = out.meshInstances.size();
+                merged.back().batch.count = 0;
+            }
+            out.meshInstances.push_back(out.meshInstances[item.batch.first]);
+            ++merged.back().batch.count;
+        } else {
+            if (!join) {
+                merged.push_back(item);
+                merged.back().batch.first = out.skinInstances.size();
+                merged.back().batch.count = 0;
+            }
+            out.skinInstances.push_back(out.skinInstances[item.batch.first]);
+            ++merged.back().batch.count;
+        }
+    }
+    transparent.swap(merged);
+    out.quadVertices.swap(sortedQuads);
+}
+
+std::vector<DrawCommand2D> FrameBuilder::MergeOverlay(const DrawList2D& list) {
+    std::vector<DrawCommand2D> merged;
+    const auto& cmds = list.commands;
+    const size_t indexCount = list.indices.size();
+    for (size_t i = 0; i < cmds.size();) {
+        // Neighbours that share every state and continue each other's indices are one draw.
+        DrawCommand2D c = cmds[i];
+        size_t j = i + 1;
+        while (j < cmds.size() && cmds[j].texture == c.texture && cmds[j].alphaTexture == c.alphaTexture &&
+               cmds[j].clip == c.clip && (!c.clip || cmds[j].clipRect == c.clipRect) &&
+               cmds[j].firstIndex == c.firstIndex + c.indexCount) {
+            c.indexCount += cmds[j].indexCount;
+            ++j;
+        }
+        i = j;
+        if (c.indexCount == 0 || c.firstIndex >= indexCount)
+            continue;
+        c.indexCount = std::min<uint32_t>(c.indexCount, static_cast<uint32_t>(indexCount - c.firstIndex));
+        merged.push_back(c);
+    }
+    return merged;
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,51 @@
+// Internal: builds a frame without GL: walks the live renderers, culls them against a camera (or
+// the light's box for the shadow map), groups opaque instances into batches, sorts transparent
+// items back to front and merges neighbours, lays out sprite, particle and 3D-text quads, and
+// packs the tubes' bones. Devices draw what it builds; the null device counts it.
+#pragma once
+
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/render/detail/FrameData.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace engine::detail {
+
+class FrameBuilder {
+public:
+    /// The main light, or the default light when there is none. shadowsAvailable: the device can
+    /// draw a shadow map.
+    static FrameLight ReadLight(bool shadowsAvailable);
+    /// The light's view-projection for the shadow map that follows the camera; eye is where it looks from.
+    static Matrix4x4 ShadowViewProj(const Camera& camera, const FrameLight& light, Vector3& eye);
+
+    /// The tubes of the frame and their bone frames (three rows of a matrix each).
+    void CollectBones();
+    const std::vector<SkinEntry>& GetSkins() const { return m_Skins; }
+    const std::vector<Vector4>& GetBoneData() const { return m_BoneData; }
+
+    /// The opaque batches and transparent meshes of one pass. camera null: the shadow casters
+    /// seen from the light.
+    void BuildBatches(PassLists& out, const Camera* camera, const Matrix4x4& viewProj,
+                      const Vector3& cameraPos, bool shadowCasters) const;
+    /// Sprites, particles and 3D text seen by the camera, as transparent quad items.
+    void BuildQuads(PassLists& out, const Camera& camera) const;
+    /// Back to front, then neighbours sharing every state merged into one item.
+    static void SortTransparent(PassLists& out);
+
+    /// A 2D list's commands with neighbours that share every state merged, clamped to the list's
+    /// indices; empty ones dropped.
+    static std::vector<DrawCommand2D> MergeOverlay(const DrawList2D& list);
+
+private:
+    std::vector<SkinEntry> m_Skins;
+    std::vector<Vector4> m_BoneData;
+    std::vector<Matrix4x4> m_BoneMatrices;
+};
+
+}  // namespace engine::detail

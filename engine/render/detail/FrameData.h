@@ -1,0 +1,112 @@
+// Internal: one frame as the frame builder lays it out for a device: per-instance data, batches
+// of instances that share a mesh and a material, transparent items back to front, quads, bones.
+// Plain data, no GL: a device executes it, the null device only counts it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace engine {
+struct Material;
+class SkinnedMeshRenderer;
+struct MeshData;
+struct SkinnedMeshData;
+}  // namespace engine
+
+namespace engine::detail {
+
+struct MeshInstance {
+    Matrix4x4 model;
+    Vector4 tint;
+    Vector4 uv;  // scale xy, offset zw
+};
+
+struct SkinInstance {
+    Vector4 tint;
+    Vector4 uv;
+    Vector4 bones;  // x = first bone frame in the bone data
+};
+
+struct QuadVertex {
+    Vector3 position;
+    Vector2 uv;
+    Color color;
+};
+
+/// A texture as the builder names it; the device turns it into its own handle.
+struct TextureRef {
+    enum class Kind : uint8_t { White, Renderer, File };
+    Kind kind = Kind::White;
+    uint32_t id = 0;                    // Renderer: the renderer's texture id
+    const std::string* file = nullptr;  // File: a content image, drawn with its first row on top
+
+    bool operator==(const TextureRef& o) const {
+        if (kind != o.kind)
+            return false;
+        if (kind == Kind::Renderer)
+            return id == o.id;
+        if (kind == Kind::File)
+            return file == o.file || *file == *o.file;
+        return true;
+    }
+};
+
+/// A mesh and a material with its instances in the frame's instance list.
+struct Batch {
+    bool skinned = false;
+    const void* mesh = nullptr;  // MeshData or SkinnedMeshData
+    const Material* material = nullptr;
+    bool receiveShadows = true;
+    size_t first = 0;
+    size_t count = 0;
+};
+
+enum class ItemKind { Mesh, Skinned, Quads };
+
+/// A transparent thing, drawn back to front.
+struct TransparentItem {
+    ItemKind kind;
+    float depth = 0;
+    Batch batch;            // Mesh, Skinned
+    TextureRef texture;     // Quads
+    bool additive = false;  // Quads
+    bool round = false;     // Quads: particles
+    size_t firstVertex = 0, vertexCount = 0;
+};
+
+/// A live tube with its bone frames in the frame's bone data.
+struct SkinEntry {
+    SkinnedMeshRenderer* renderer;
+    const SkinnedMeshData* mesh;
+    const SkinnedMeshData* shadowMesh;
+    int firstFrame;        // frames of mesh in the bone data
+    int firstShadowFrame;  // frames of shadowMesh
+    Vector3 center;        // bounding sphere of the tube, world space
+    float radius;
+    float thickness;  // largest tube radius, world units
+};
+
+/// The light of the frame.
+struct FrameLight {
+    Vector3 direction{0.3f, -1.0f, 0.45f};
+    Color color{1.0f, 0.96f, 0.88f, 1.0f};
+    Color ambient{0.42f, 0.46f, 0.55f, 1.0f};
+    bool shadows = false;
+    float shadowStrength = 0.65f;
+    float shadowDistance = 30.0f;
+};
+
+/// One pass's draw lists (the shadow map's, or one camera's).
+struct PassLists {
+    std::vector<MeshInstance> meshInstances;
+    std::vector<SkinInstance> skinInstances;
+    std::vector<QuadVertex> quadVertices;
+    std::vector<Batch> opaque;
+    std::vector<TransparentItem> transparent;
+};
+
+}  // namespace engine::detail
