@@ -46,12 +46,20 @@ std::string DefaultDataDir() {
     return "polypod-data";
 }
 
-engine::RenderHooks MakeRenderHooks() {
+// The null device draws nothing: headless runs get the frame counts a window would.
+engine::RenderHooks MakeRenderHooks(bool null) {
     using engine::Renderer;
     engine::RenderHooks hooks;
-    hooks.Initialize = [] { return Renderer::Initialize(); };
+    if (null)
+        hooks.Initialize = [] { return Renderer::InitializeNull(); };
+    else
+        hooks.Initialize = [] { return Renderer::Initialize(); };
     hooks.DrawFrame = [](int width, int height) { Renderer::RenderFrame(width, height); };
     hooks.GetDrawCalls = [] { return Renderer::GetDrawCalls(); };
+    hooks.GetCounts = [] {
+        const engine::RenderStats& stats = Renderer::GetStats();
+        return engine::FrameCounts{stats.drawCalls, stats.batches, stats.triangles};
+    };
     hooks.Screenshot = [](const std::string& file) { Renderer::RequestScreenshot(file); };
     hooks.Shutdown = [] { Renderer::Shutdown(); };
     return hooks;
@@ -109,7 +117,10 @@ int main(int argc, char** argv) {
     const engine::ProjectSettings project = engine::ProjectSettings::Load(options.ContentDir);
     engine::SceneManager::LoadScene(project.GetBootScene());
 
-    if (options.Headless)
-        return engine::HeadlessShell::Run(options, script);
-    return engine::WindowShell::Run(options, script, MakeRenderHooks());
+    if (options.Headless) {
+        // Counting costs the frame builder's time; only a report asks for it.
+        const engine::RenderHooks counter = MakeRenderHooks(true);
+        return engine::HeadlessShell::Run(options, script, options.ReportFile.empty() ? nullptr : &counter);
+    }
+    return engine::WindowShell::Run(options, script, MakeRenderHooks(false));
 }

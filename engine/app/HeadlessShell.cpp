@@ -9,19 +9,28 @@
 
 namespace engine {
 
-int HeadlessShell::Run(const LaunchOptions& options, ScriptPlayer* player) {
+int HeadlessShell::Run(const LaunchOptions& options, ScriptPlayer* player, const RenderHooks* renderer) {
     using Clock = std::chrono::steady_clock;
     Screen::SetSize(options.Width, options.Height);
     Input::Install();
     RunLoop loop(options, player, true);
+    const bool counting = renderer != nullptr && renderer->Initialize && renderer->Initialize() &&
+                          renderer->DrawFrame && renderer->GetCounts;
     while (loop.BeforeFrame()) {
         const auto start = Clock::now();
         Engine::Step(options.FrameTime);
+        FrameCounts counts;
+        if (counting) {
+            renderer->DrawFrame(options.Width, options.Height);
+            counts = renderer->GetCounts();
+        }
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        if (!loop.AfterFrame(seconds, 0))
+        if (!loop.AfterFrame(seconds, counts))
             break;
     }
     int exitCode = loop.Finish();
+    if (counting && renderer->Shutdown)
+        renderer->Shutdown();
     Engine::Reset();
     return exitCode;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/app/LaunchOptions.h"
+#include "engine/app/RenderHooks.h"
 
 namespace engine {
 
@@ -12,7 +13,9 @@ class HeadlessShell {
 public:
     /// Runs until quit, --frames, or the end of the script (player may be null); then delivers
     /// OnApplicationQuit, writes the report and resets the engine. Returns the exit code.
-    static int Run(const LaunchOptions& options, ScriptPlayer* player);
+    /// renderer (may be null): a renderer that draws nothing, asked to build and count each frame
+    /// for the report.
+    static int Run(const LaunchOptions& options, ScriptPlayer* player, const RenderHooks* renderer = nullptr);
 };
 
 }  // namespace engine

@@ -1,11 +1,19 @@
-// What the windowed shell asks of a renderer; the binary fills it in (the headless shell draws
-// nothing), so the shell does not depend on a particular renderer.
+// What a shell asks of a renderer; the binary fills it in, so the shells do not depend on a
+// particular renderer. The window shell draws through it; the headless shell, given one, has
+// every frame built and counted by a device that draws nothing.
 #pragma once
 
 #include <functional>
 #include <string>
 
 namespace engine {
+
+/// What one frame cost the renderer.
+struct FrameCounts {
+    int drawCalls = 0;
+    int batches = 0;
+    long long triangles = 0;
+};
 
 struct RenderHooks {
     /// Called once the GL context is current; false means nothing will be drawn.
@@ -14,6 +22,8 @@ struct RenderHooks {
     std::function<void(int width, int height)> DrawFrame;
     /// Draw calls of the last drawn frame.
     std::function<int()> GetDrawCalls;
+    /// Draw calls, batches and triangles of the last drawn frame.
+    std::function<FrameCounts()> GetCounts;
     /// Writes a PNG of the next drawn frame.
     std::function<void(const std::string& file)> Screenshot;
     /// Frees GPU objects; called while the context is still current.

@@ -29,8 +29,12 @@ bool RunLoop::BeforeFrame() {
 }
 
 bool RunLoop::AfterFrame(double seconds, int drawCalls) {
+    return AfterFrame(seconds, FrameCounts{drawCalls, 0, 0});
+}
+
+bool RunLoop::AfterFrame(double seconds, const FrameCounts& counts) {
     ++m_Frames;
-    m_Report.AddFrame(seconds, drawCalls);
+    m_Report.AddFrame(seconds, counts);
     if (Application::IsQuitRequested())
         return false;
     return !(m_Options.Frames && m_Frames >= *m_Options.Frames);

@@ -19,6 +19,7 @@ public:
     bool BeforeFrame();
     /// Call after each frame with its work time in seconds; false when the run is over.
     bool AfterFrame(double seconds, int drawCalls);
+    bool AfterFrame(double seconds, const FrameCounts& counts);
 
     /// Ends the run: OnApplicationQuit to behaviours, the report (when asked for). The caller
     /// then resets the engine. Returns the process exit code.

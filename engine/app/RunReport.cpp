@@ -25,8 +25,15 @@ std::map<std::string, double>& Counters() {
 }  // namespace
 
 void RunReport::AddFrame(double seconds, int drawCalls) {
+    AddFrame(seconds, FrameCounts{drawCalls, 0, 0});
+}
+
+void RunReport::AddFrame(double seconds, const FrameCounts& counts) {
     m_FrameSeconds.push_back(seconds);
-    m_DrawCalls += drawCalls;
+    m_DrawCalls += counts.drawCalls;
+    m_MaxDrawCalls = std::max(m_MaxDrawCalls, counts.drawCalls);
+    m_Batches += counts.batches;
+    m_Triangles += counts.triangles;
 }
 
 double RunReport::GetFrameTimePercentile(double percent) const {
@@ -40,10 +47,13 @@ double RunReport::GetFrameTimePercentile(double percent) const {
     return sorted[index] * 1000.0;
 }
 
+double RunReport::PerFrame(long long total) const {
+    return m_FrameSeconds.empty() ? 0.0
+                                  : static_cast<double>(total) / static_cast<double>(m_FrameSeconds.size());
+}
+
 double RunReport::GetMeanDrawCalls() const {
-    return m_FrameSeconds.empty()
-               ? 0.0
-               : static_cast<double>(m_DrawCalls) / static_cast<double>(m_FrameSeconds.size());
+    return PerFrame(m_DrawCalls);
 }
 
 std::string RunReport::ToJson() const {
@@ -58,6 +68,9 @@ std::string RunReport::ToJson() const {
           {"p99", GetFrameTimePercentile(99)},
           {"max", GetFrameTimePercentile(100)}}},
         {"draw_calls_per_frame", GetMeanDrawCalls()},
+        {"draw_calls_max", GetMaxDrawCalls()},
+        {"batches_per_frame", PerFrame(m_Batches)},
+        {"triangles_per_frame", PerFrame(m_Triangles)},
         {"counters", counters},
     };
     return j.dump(2) + "\n";

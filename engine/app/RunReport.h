@@ -6,16 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/RenderHooks.h"
+
 namespace engine {
 
 class RunReport {
 public:
     /// One frame's work: seconds of real time (simulation and drawing, not the frame-cap sleep).
     void AddFrame(double seconds, int drawCalls);
+    /// The same with the renderer's batches and triangles.
+    void AddFrame(double seconds, const FrameCounts& counts);
     int GetFrameCount() const { return static_cast<int>(m_FrameSeconds.size()); }
     /// Nearest-rank percentile of the frame times in milliseconds (0 without frames).
     double GetFrameTimePercentile(double percent) const;
     double GetMeanDrawCalls() const;
+    int GetMaxDrawCalls() const { return m_MaxDrawCalls; }
 
     std::string ToJson() const;
     /// False, with a log line, when the file cannot be written.
@@ -29,8 +34,13 @@ public:
     static std::map<std::string, double> GetCounters();
 
 private:
+    double PerFrame(long long total) const;
+
     std::vector<double> m_FrameSeconds;
     long long m_DrawCalls = 0;
+    int m_MaxDrawCalls = 0;
+    long long m_Batches = 0;
+    long long m_Triangles = 0;
 };
 
 }  // namespace engine

@@ -123,9 +123,13 @@ int WindowShell::Run(const LaunchOptions& options, ScriptPlayer* player, const R
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
         SDL_GL_SwapWindow(w.window);
-        const int drawCalls = drawing && renderer.GetDrawCalls ? renderer.GetDrawCalls() : 0;
+        FrameCounts counts;
+        if (drawing && renderer.GetCounts)
+            counts = renderer.GetCounts();
+        else if (drawing && renderer.GetDrawCalls)
+            counts.drawCalls = renderer.GetDrawCalls();
         const double work = std::chrono::duration<double>(Clock::now() - start).count();
-        if (!loop.AfterFrame(work, drawCalls))
+        if (!loop.AfterFrame(work, counts))
             break;
 
         const int cap = Application::GetTargetFrameRate();

@@ -331,6 +331,41 @@ TEST_F(RenderSmokeTest, DemoSceneDrawsOnOpenGlEs3) {
     EXPECT_GT(Renderer::GetDrawCalls(), 3);
 }
 
+// The null device is handed the same built frame as the GL device, so a headless run reports
+// what a window would draw.
+TEST_F(RenderSmokeTest, TheNullDeviceCountsWhatTheGlDeviceDraws) {
+    LoadDemo();
+    // Two squares of one state that continue each other's indices: one merged draw.
+    int overlay = Renderer::AddOverlayPass([](DrawList2D& l) {
+        for (float y : {10.0f, 60.0f}) {
+            uint32_t base = static_cast<uint32_t>(l.vertices.size());
+            for (Vector2 p : {Vector2(10, y), Vector2(200, y), Vector2(200, y + 40), Vector2(10, y + 40)}) {
+                Vertex2D v;
+                v.position = p;
+                v.color = Color(1, 0, 0, 1);
+                l.vertices.push_back(v);
+            }
+            uint32_t first = static_cast<uint32_t>(l.indices.size());
+            l.indices.insert(l.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            l.commands.push_back({0, false, first, 6});
+        }
+    });
+    Renderer::RenderFrame(kWidth, kHeight);
+    const RenderStats gl = Renderer::GetStats();
+    Renderer::Shutdown();
+    ASSERT_TRUE(Renderer::InitializeNull());
+    Renderer::RenderFrame(kWidth, kHeight);
+    const RenderStats counted = Renderer::GetStats();
+    Renderer::RemoveOverlayPass(overlay);
+    EXPECT_GT(gl.drawCalls, 3);
+    EXPECT_EQ(counted.drawCalls, gl.drawCalls);
+    EXPECT_EQ(counted.batches, gl.batches);
+    EXPECT_EQ(counted.instances, gl.instances);
+    EXPECT_EQ(counted.triangles, gl.triangles);
+    EXPECT_EQ(counted.drawCalls, counted.batches + 1)
+        << "the overlay's two squares are one draw, not a batch";
+}
+
 using NullRendererTest = testing::EngineTest;
 
 TEST_F(NullRendererTest, WithoutInitializeEverythingIsANoOp) {
