@@ -1,5 +1,6 @@
-// GLSL sources of the renderer, written once for GL 3.3 core and GLES 3.0: the body carries no
-// #version line and the prelude is chosen when the program is compiled.
+// GLSL sources of the renderer: files under engine/render/shaders, embedded at build time, written
+// once for GL 3.3 core and GLES 3.0: a body carries no #version line and the prelude is chosen when
+// the program is compiled.
 #pragma once
 
 namespace engine::detail {

@@ -1,0 +1,16 @@
+// What both lit vertex shaders hand the lit fragment shader; expects aUV, iUV and iTint declared.
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUV;
+out vec4 vTint;
+out vec4 vShadowPos;
+void EmitLit(vec4 world, vec3 normal) {
+    vWorldPos = world.xyz;
+    vNormal = normal;
+    vUV = aUV * iUV.xy + iUV.zw;
+    vTint = iTint;
+    vShadowPos = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}

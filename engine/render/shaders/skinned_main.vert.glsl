@@ -1,0 +1,6 @@
+void main() {
+    vec4 world;
+    vec3 normal;
+    Skin(world, normal);
+    EmitLit(world, normal);
+}
