@@ -1,0 +1,422 @@
+// The GL device's resources: programs, meshes, textures and render-texture framebuffers.
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/detail/GLDeviceImpl.h"
+#include "engine/render/detail/Images.h"
+#include "engine/render/detail/PatternTextures.h"
+#include "engine/render/detail/Shaders.h"
+
+namespace engine::detail {
+
+namespace {
+
+GLuint CompileStage(GLenum stage, const char* body, bool gles, std::string& error) {
+    GLuint shader = glCreateShader(stage);
+    const char* parts[2] = {ShaderPrelude(gles), body};
+    glShaderSource(shader, 2, parts, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+        error = log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+bool BuildProgram(const ShaderSource& src, bool gles, const char* name, Program& out) {
+    std::string error;
+    GLuint vs = CompileStage(GL_VERTEX_SHADER, src.vertex, gles, error);
+    GLuint fs = vs ? CompileStage(GL_FRAGMENT_SHADER, src.fragment, gles, error) : 0;
+    if (!vs || !fs) {
+        Log::Error(std::string("Renderer: the ") + name + " shader does not compile: " + error);
+        if (vs)
+            glDeleteShader(vs);
+        return false;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program, sizeof(log), nullptr, log);
+        Log::Error(std::string("Renderer: the ") + name + " shader does not link: " + log);
+        glDeleteProgram(program);
+        return false;
+    }
+    out.id = program;
+    return true;
+}
+
+}  // namespace
+
+GLDevice::Impl::~Impl() {
+    for (auto& [key, g] : meshes) {
+        glDeleteVertexArrays(1, &g.vao);
+        glDeleteBuffers(1, &g.vbo);
+        glDeleteBuffers(1, &g.ebo);
+    }
+    while (!targets.empty())
+        DeleteTarget(targets.begin()->first);
+    for (auto& [id, tex] : textures)
+        glDeleteTextures(1, &tex);
+    for (auto& [name, tex] : materialTextures) {
+        if (tex != white)
+            glDeleteTextures(1, &tex);
+    }
+    for (auto& [name, tex] : fileTextures) {
+        if (tex != white)
+            glDeleteTextures(1, &tex);
+    }
+    GLuint buffers[] = {instanceBuffer, skinInstanceBuffer, quadVbo, overlayVbo, overlayEbo};
+    glDeleteBuffers(5, buffers);
+    GLuint vaos[] = {quadVao, overlayVao};
+    glDeleteVertexArrays(2, vaos);
+    GLuint texs[] = {white, shadowMap, boneTexture};
+    glDeleteTextures(3, texs);
+    glDeleteFramebuffers(1, &shadowFbo);
+    for (Program* p : {&mesh, &skinned, &meshDepth, &skinnedDepth, &quad, &overlay}) {
+        if (p->id)
+            glDeleteProgram(p->id);
+    }
+}
+
+bool GLDevice::Impl::Init() {
+    gles = !epoxy_is_desktop_gl();
+    int version = epoxy_gl_version();
+    if ((!gles && version < 33) || (gles && version < 30)) {
+        Log::Error("Renderer: needs OpenGL 3.3 or OpenGL ES 3.0, the context offers " +
+                   std::to_string(version / 10) + "." + std::to_string(version % 10));
+        return false;
+    }
+    Log::Info(std::string("Renderer: ") + (gles ? "OpenGL ES " : "OpenGL ") + std::to_string(version / 10) +
+              "." + std::to_string(version % 10) + " context");
+    if (!BuildProgram(MeshShader(), gles, "mesh", mesh) ||
+        !BuildProgram(SkinnedShader(), gles, "skinned", skinned) ||
+        !BuildProgram(MeshDepthShader(), gles, "mesh depth", meshDepth) ||
+        !BuildProgram(SkinnedDepthShader(), gles, "skinned depth", skinnedDepth) ||
+        !BuildProgram(QuadShader(), gles, "quad", quad) ||
+        !BuildProgram(OverlayShader(), gles, "overlay", overlay)) {
+        return false;
+    }
+    glGenBuffers(1, &instanceBuffer);
+    glGenBuffers(1, &skinInstanceBuffer);
+
+    glGenVertexArrays(1, &quadVao);
+    glGenBuffers(1, &quadVbo);
+    glBindVertexArray(quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                          reinterpret_cast<void*>(offsetof(QuadVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                          reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                          reinterpret_cast<void*>(offsetof(QuadVertex, color)));
+
+    glGenVertexArrays(1, &overlayVao);
+    glGenBuffers(1, &overlayVbo);
+    glGenBuffers(1, &overlayEbo);
+    glBindVertexArray(overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayEbo);
+    const GLsizei s2 = sizeof(Vertex2D);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, s2,
+                          reinterpret_cast<void*>(offsetof(Vertex2D, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, s2, reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, s2, reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, s2, reinterpret_cast<void*>(offsetof(Vertex2D, shape)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, s2,
+                          reinterpret_cast<void*>(offsetof(Vertex2D, halfSize)));
+    glBindVertexArray(0);
+
+    const uint8_t whitePixel[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white);
+    glBindTexture(GL_TEXTURE_2D, white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glGenTextures(1, &shadowMap);
+    glBindTexture(GL_TEXTURE_2D, shadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    bool shadowOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!shadowOk) {
+        Log::Error("Renderer: the shadow map framebuffer is incomplete; shadows are off");
+        glDeleteFramebuffers(1, &shadowFbo);
+        shadowFbo = 0;
+    }
+
+    glGenTextures(1, &boneTexture);
+    glBindTexture(GL_TEXTURE_2D, boneTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    boneTextureRows = 0;
+
+    GLenum err = glGetError();
+    if (err != GL_NO_ERROR) {
+        Log::Error("Renderer: GL error " + std::to_string(err) + " while setting up");
+        return false;
+    }
+    return true;
+}
+
+template <class Vertex>
+static GpuMesh CreateBoundMesh(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices) {
+    GpuMesh g;
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ebo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    g.indexCount = static_cast<GLsizei>(indices.size());
+    return g;
+}
+
+// Instance attributes come from the per-instance buffer, one step per instance.
+static void EnableInstanceDivisors(GLuint first, GLuint last) {
+    for (GLuint loc = first; loc <= last; ++loc) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribDivisor(loc, 1);
+    }
+}
+
+GpuMesh& GLDevice::Impl::Upload(const MeshData& data) {
+    auto it = meshes.find(&data);
+    if (it != meshes.end())
+        return it->second;
+    GpuMesh g = CreateBoundMesh(data.vertices, data.indices);
+    const GLsizei s = sizeof(MeshVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, s,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, s, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, s, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    EnableInstanceDivisors(4, 9);
+    glBindVertexArray(0);
+    return meshes.emplace(&data, g).first->second;
+}
+
+GpuMesh& GLDevice::Impl::Upload(const SkinnedMeshData& data) {
+    auto it = meshes.find(&data);
+    if (it != meshes.end())
+        return it->second;
+    GpuMesh g = CreateBoundMesh(data.vertices, data.indices);
+    const GLsizei s = sizeof(SkinnedVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, s,
+                          reinterpret_cast<void*>(offsetof(SkinnedVertex, offset)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, s,
+                          reinterpret_cast<void*>(offsetof(SkinnedVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, s, reinterpret_cast<void*>(offsetof(SkinnedVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, s,
+                          reinterpret_cast<void*>(offsetof(SkinnedVertex, frame)));
+    EnableInstanceDivisors(8, 10);
+    glBindVertexArray(0);
+    return meshes.emplace(&data, g).first->second;
+}
+
+static GLuint MakeTexture(int w, int h, const uint8_t* rgba, bool repeat) {
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return tex;
+}
+
+GLuint GLDevice::Impl::FileTexture(const std::string& file, bool flip) {
+    std::string key = file + (flip ? "|f" : "");
+    auto it = fileTextures.find(key);
+    if (it != fileTextures.end())
+        return it->second;
+    GLuint tex = white;
+    if (file.find("..") != std::string::npos || file.empty() || file[0] == '/') {
+        Log::Error("Renderer: texture name \"" + file + "\" leaves the textures folder");
+    } else {
+        std::string path = Application::GetContentPath() + "/Resources/Textures/" + file;
+        std::vector<uint8_t> pixels;
+        int w = 0, h = 0;
+        std::string error;
+        if (LoadImageRGBA(path, flip, pixels, w, h, error)) {
+            tex = MakeTexture(w, h, pixels.data(), true);
+        } else {
+            Log::Error("Renderer: cannot load texture " + path + ": " + error);
+        }
+    }
+    fileTextures[key] = tex;
+    return tex;
+}
+
+GLuint GLDevice::Impl::TextureFor(const Material& m) {
+    if (materialVersion != MaterialLibrary::GetVersion()) {
+        for (auto& [name, tex] : materialTextures) {
+            if (tex != white)
+                glDeleteTextures(1, &tex);
+        }
+        materialTextures.clear();
+        materialVersion = MaterialLibrary::GetVersion();
+    }
+    auto it = materialTextures.find(&m);
+    if (it != materialTextures.end())
+        return it->second;
+    GLuint tex = white;
+    if (!m.texture.empty()) {
+        // Owned by the file cache; mesh UVs have v = 0 at the bottom, so rows are flipped.
+        tex = FileTexture(m.texture, true);
+        materialTextures[&m] = tex;
+        return tex;
+    }
+    if (!m.pattern.empty()) {
+        constexpr int kSize = 128;
+        auto px = PatternPixels(m, kSize);
+        tex = MakeTexture(kSize, kSize, px.data(), true);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+            glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 8.0f);
+        }
+    }
+    materialTextures[&m] = tex;
+    return tex;
+}
+
+GLuint GLDevice::Impl::RendererTexture(uint32_t id) const {
+    auto it = textures.find(id);
+    return it != textures.end() ? it->second : white;
+}
+
+GLuint GLDevice::Impl::Resolve(const TextureRef& t) {
+    switch (t.kind) {
+        case TextureRef::Kind::Renderer:
+            return RendererTexture(t.id);
+        case TextureRef::Kind::File:
+            return FileTexture(*t.file, true);
+        case TextureRef::Kind::White:
+            break;
+    }
+    return white;
+}
+
+bool GLDevice::Impl::BindTarget(uint32_t texture) {
+    if (auto it = targets.find(texture); it != targets.end()) {
+        if (it->second.complete)
+            glBindFramebuffer(GL_FRAMEBUFFER, it->second.fbo);
+        return it->second.complete;
+    }
+    auto tex = textures.find(texture);
+    if (tex == textures.end())
+        return false;
+    Target t;
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex->second, 0);
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, RenderTexture::kSize, RenderTexture::kSize);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    t.complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    targets[texture] = t;
+    if (!t.complete) {
+        Log::Error("Renderer: a render texture's framebuffer is incomplete; its cameras draw nothing");
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    return t.complete;
+}
+
+void GLDevice::Impl::DeleteTarget(uint32_t texture) {
+    auto it = targets.find(texture);
+    if (it == targets.end())
+        return;
+    glDeleteFramebuffers(1, &it->second.fbo);
+    glDeleteRenderbuffers(1, &it->second.depth);
+    targets.erase(it);
+}
+
+void GLDevice::CreateTexture(uint32_t id, int width, int height, TextureFormat format, const void* pixels) {
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (format == TextureFormat::R8) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    m->textures[id] = tex;
+    m->formats[id] = format;
+}
+
+void GLDevice::UpdateTexture(uint32_t id, int x, int y, int width, int height, const void* pixels) {
+    auto it = m->textures.find(id);
+    if (it == m->textures.end() || pixels == nullptr)
+        return;
+    glBindTexture(GL_TEXTURE_2D, it->second);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    bool red = m->formats[id] == TextureFormat::R8;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, red ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
+void GLDevice::DestroyTexture(uint32_t id) {
+    auto it = m->textures.find(id);
+    if (it == m->textures.end())
+        return;
+    m->DeleteTarget(id);
+    glDeleteTextures(1, &it->second);
+    m->textures.erase(it);
+    m->formats.erase(id);
+}
+
+}  // namespace engine::detail
