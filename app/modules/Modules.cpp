@@ -1,6 +1,7 @@
 #include "app/modules/Modules.h"
 
 #include "engine/anim/AnimComponents.h"
+#include "engine/audio/Audio.h"
 #include "engine/content/Content.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavComponents.h"
@@ -28,6 +29,7 @@ namespace polypod {
 
 void RegisterModules() {
     engine::InstallContent();
+    engine::Audio::Install();
     engine::Input::Install();  // before the UI, whose event hook reads the frame's input
     engine::RegisterPhysicsComponents();
     engine::RegisterNavComponents();

@@ -1,5 +1,6 @@
 #include "engine/app/RunLoop.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -42,6 +43,7 @@ bool RunLoop::AfterFrame(double seconds, const FrameCounts& counts) {
 
 int RunLoop::Finish() {
     Engine::DeliverQuit();
+    RunReport::SetCounter("sounds_played", Audio::GetSoundsPlayed());
     if (!m_Options.ReportFile.empty() && !m_Report.Write(m_Options.ReportFile) && m_ExitCode == 0)
         m_ExitCode = 1;
     return m_ExitCode;

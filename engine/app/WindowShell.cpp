@@ -10,6 +10,7 @@
 #include "engine/app/Haptics.h"
 #include "engine/app/RunLoop.h"
 #include "engine/app/detail/SdlEventPump.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -45,6 +46,7 @@ struct Window {
         }
         sdl = true;
         Haptics::Enable();
+        Audio::OpenMixer();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -142,6 +144,7 @@ int WindowShell::Run(const LaunchOptions& options, ScriptPlayer* player, const R
     int exitCode = loop.Finish();
     Engine::Reset();  // components release their GPU handles while the renderer still lives
     Haptics::Shutdown();
+    Audio::Shutdown();
     if (drawing && renderer.Shutdown)
         renderer.Shutdown();
     return exitCode;

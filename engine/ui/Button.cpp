@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include "engine/audio/Audio.h"
+
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -60,6 +62,7 @@ void Button::Update() {
 void Button::Press() {
     if (!m_Interactable || !IsActiveAndEnabled())
         return;
+    Audio::PlayButtonClick();
     onClick.Invoke();
 }
 
