@@ -235,6 +235,11 @@ bool Audio::PlayButtonClick() {
     return bank != nullptr && !bank->ButtonClick.empty() && PlayEffect(bank->ButtonClick);
 }
 
+bool Audio::PlayButtonRefused() {
+    const SoundBank* bank = LoadBank();
+    return bank != nullptr && !bank->ButtonRefused.empty() && PlayEffect(bank->ButtonRefused);
+}
+
 void Audio::PlayMusic(const std::string& name) {
     State().musicOverride = name;
     ApplyMusic();

@@ -30,8 +30,10 @@ public:
     /// Plays the effect; pitch 1 as authored (2 an octave up), volume 0–1 on top of the bank's.
     /// False when muted, out of focus, too soon after the same effect, or unknown (logged once).
     static bool PlayEffect(const std::string& name, float pitch = 1.0f, float volume = 1.0f);
-    /// The bank's button click (buttons call it as they click).
+    /// The bank's button click (buttons call it as they click), and its sound for a tap on a
+    /// button that cannot be used now (a purchase the money does not cover).
     static bool PlayButtonClick();
+    static bool PlayButtonRefused();
     /// Plays a loop in place of the scene's ("" for the scene's own again).
     static void PlayMusic(const std::string& name);
     /// The loop that should be heard now ("" while music is muted or none is set).

@@ -165,10 +165,10 @@ const json& Section(const json& bank, const char* key) {
 }
 
 SoundBank ParseBank(const json& j) {
-    CheckKeys(
-        j,
-        {"sampleRate", "crossfade", "duckMusic", "duckEffects", "buttonClick", "effects", "music", "drumKit"},
-        "bank");
+    CheckKeys(j,
+              {"sampleRate", "crossfade", "duckMusic", "duckEffects", "buttonClick", "buttonRefused",
+               "effects", "music", "drumKit"},
+              "bank");
     SoundBank bank;
     bank.SampleRate = static_cast<int>(Number(j, "sampleRate", static_cast<float>(bank.SampleRate), "bank"));
     if (bank.SampleRate < 8000 || bank.SampleRate > 96000)
@@ -177,6 +177,7 @@ SoundBank ParseBank(const json& j) {
     bank.DuckMusic = NonNegative(j, "duckMusic", bank.DuckMusic, "bank");
     bank.DuckEffects = NonNegative(j, "duckEffects", bank.DuckEffects, "bank");
     bank.ButtonClick = j.value("buttonClick", std::string());
+    bank.ButtonRefused = j.value("buttonRefused", std::string());
     for (const auto& [name, voice] : Section(j, "drumKit").items())
         bank.DrumKit[name] = ParseVoice(voice, "drumKit." + name);
     for (const auto& [name, effect] : Section(j, "effects").items())
@@ -195,8 +196,11 @@ SoundBank ParseBank(const json& j) {
         }
         bank.Music[name] = std::move(m);
     }
-    if (!bank.ButtonClick.empty() && !bank.Effects.count(bank.ButtonClick))
-        throw BankError("bank.buttonClick: no effect \"" + bank.ButtonClick + "\"");
+    for (const auto& [field, name] :
+         {std::pair{"buttonClick", bank.ButtonClick}, {"buttonRefused", bank.ButtonRefused}}) {
+        if (!name.empty() && !bank.Effects.count(name))
+            throw BankError(std::string("bank.") + field + ": no effect \"" + name + "\"");
+    }
     return bank;
 }
 

@@ -55,6 +55,8 @@ public:
     float DuckEffects = 0.5f;
     /// The effect every button plays when clicked ("" = none).
     std::string ButtonClick;
+    /// The effect a tap on a disabled button plays ("" = none).
+    std::string ButtonRefused;
     std::map<std::string, SoundEffectDef> Effects;
     std::map<std::string, MusicDef> Music;
     std::map<std::string, SynthVoice> DrumKit;

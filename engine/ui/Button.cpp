@@ -81,6 +81,10 @@ void Button::OnPointerUp(PointerEventData&) {
 }
 
 void Button::OnPointerClick(PointerEventData&) {
+    if (!m_Interactable) {
+        Audio::PlayButtonRefused();
+        return;
+    }
     Press();
 }
 

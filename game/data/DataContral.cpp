@@ -72,6 +72,7 @@ void DataContral::LoadRecords() {
     gameData = std::make_unique<GameData>(Load<GameData>());
     playerData = std::make_unique<PlayerInfo>(Load<PlayerInfo>());
     settings = std::make_unique<GameSettings>(Load<GameSettings>());
+    settings->ApplySound();
     int id = playerData->CurrentWorldId;
     if (id < 1 || static_cast<size_t>(id) > playerData->WorldInfos.size()) {
         engine::Log::Error("save: CurrentWorldId " + std::to_string(id) +

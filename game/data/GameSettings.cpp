@@ -1,6 +1,13 @@
 #include "game/data/GameSettings.h"
 
+#include "engine/audio/Audio.h"
+
 namespace game {
+
+void GameSettings::ApplySound() const {
+    engine::Audio::SetMuted(engine::AudioBus::Effects, !Sound);
+    engine::Audio::SetMuted(engine::AudioBus::Music, !Music);
+}
 
 void GameSettings::InitDefault() {
     Language.clear();

@@ -20,6 +20,9 @@ public:
     bool Music = true;
     bool Vibration = true;
 
+    /// The sound and music switches take effect (vibration is read as each haptic plays).
+    void ApplySound() const;
+
     void InitDefault() override;
     void VisitFields(SaveFieldVisitor& v) override;
     const char* GetTypeName() const override { return TypeName; }

@@ -18,6 +18,7 @@
 #include "engine/ui/Joystick.h"
 #include "game/data/DataContral.h"
 #include "game/foundation/GameServices.h"
+#include "game/foundation/GameSounds.h"
 #include "game/freeroam/AI.h"
 #include "game/freeroam/ResourcesType.h"
 #include "game/freeroam/Unlock.h"
@@ -113,6 +114,7 @@ void FreePlayer::FinishAttack() {
     if (Attack != nullptr)
         Attack->GetGameObject().SetActive(false);
     IsAttack = false;
+    GameSounds::Play(GameSounds::Grab);
     AdjustNum(1);
     ChackRange();
     CreatSomeMeat(engine::Random::Range(1, 4));
@@ -133,6 +135,8 @@ void FreePlayer::ChackRange() {
 }
 
 void FreePlayer::CreatSomeMeat(int num) {
+    if (num > 0)
+        GameSounds::Play(GameSounds::DiamondDrop);
     const Vector3 p = GetTransform().GetPosition();
     for (int i = 0; i < num; ++i) {
         const float u = engine::Random::Range(-4.0f, 4.0f);
@@ -173,6 +177,7 @@ void FreePlayer::OnTriggerEnter(engine::Collider& other) {
     if (!other.IsEnabled() || !go.IsActiveInHierarchy())
         return;
     GameServices::Pool().RemoveResources(go.GetTransform());
+    GameSounds::Play(GameSounds::Coin);
     ChangeMoney(1.0f);
     if (MainPanel* panel = GetMainPanel())
         panel->ShowMoneyTra(UIRoot::Inst->GetUIPos(GetTransform().GetPosition()));

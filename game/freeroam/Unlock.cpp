@@ -8,6 +8,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/storage/Storage.h"
 #include "engine/tween/TransformTweens.h"
+#include "game/foundation/GameSounds.h"
 #include "game/freeroam/FreePlayer.h"
 
 namespace game {
@@ -97,6 +98,7 @@ void Unlock::SetValue(int value) {
 
 void Unlock::OpenZone() {
     SetSaveNum(-1);
+    GameSounds::Play(GameSounds::ZoneOpen);
     GetGameObject().SetActive(false);
     if (LockTra) {
         engine::Transform& content = *LockTra;

@@ -1,8 +1,10 @@
 #include "game/platform/SDKManager.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
+#include "game/data/DataContral.h"
 #include "game/foundation/EvtDispatcher.h"
 #include "game/platform/HapticPattern.h"
 #include "game/platform/RewardADOverlay.h"
@@ -62,6 +64,8 @@ void SDKManager::LevelEnd(int level, bool isWin) {
 }
 
 void SDKManager::TriggerHaptic(const std::string& type) {
+    if (DataContral::settings && !DataContral::settings->Vibration)
+        return;
     if (auto pattern = HapticPatternFromName(type))
         m_Haptics.Play(*pattern);
 }
@@ -99,6 +103,8 @@ engine::Routine SDKManager::IDelayGetReward() {
 engine::Routine SDKManager::IPlayRewardAD() {
     engine::Ref<RewardADOverlay> overlay(RewardADOverlay::Create(RewardADSeconds));
     m_Overlay = overlay;
+    // The game's sound steps back while the advertisement has the player's ear.
+    engine::Audio::SetDucked(true);
     // A named wait: GCC 12 destroys a temporary awaitable's heap-held condition twice.
     engine::WaitUntil shown{[overlay] { return !overlay || overlay->IsFinished(); }};
     co_await shown;
@@ -108,6 +114,8 @@ engine::Routine SDKManager::IPlayRewardAD() {
 }
 
 void SDKManager::CloseOverlay() {
+    if (m_Overlay)
+        engine::Audio::SetDucked(false);
     if (m_Overlay)
         engine::Destroy(&m_Overlay->GetGameObject());
     m_Overlay.Reset();

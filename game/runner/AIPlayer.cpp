@@ -14,6 +14,7 @@
 #include "game/data/Const.h"
 #include "game/data/DataContral.h"
 #include "game/foundation/GameServices.h"
+#include "game/foundation/GameSounds.h"
 #include "game/foundation/ToolManager.h"
 #include "game/runner/AdjustModel.h"
 #include "game/runner/BaseTentacle.h"
@@ -189,6 +190,7 @@ void AIPlayer::OnTriggerEnter(engine::Collider&) {
         return;
     }
     Hide();
+    GameSounds::Play(GameSounds::RivalBeaten);
     player->AdjustNum(InitNum);
 }
 

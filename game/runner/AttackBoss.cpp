@@ -9,6 +9,7 @@
 #include "engine/physics/RagdollPuppet.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/foundation/GameServices.h"
+#include "game/foundation/GameSounds.h"
 #include "game/foundation/ToolManager.h"
 #include "game/runner/CameraControl.h"
 #include "game/runner/GameContral.h"
@@ -72,6 +73,7 @@ void StrikeBoss(Player& player, float multiple) {
         FinishLater(self, 3.0f);
         return;
     }
+    GameSounds::Play(GameSounds::BossImpact);
     if (auto* puppet = boss->GetGameObject().GetComponentInChildren<engine::RagdollPuppet>())
         puppet->SetDead();
     if (Transform* spark = GameServices::Pool().GetResources("Spark", nullptr))

@@ -9,6 +9,7 @@
 #include "game/data/DataContral.h"
 #include "game/foundation/EvtDispatcher.h"
 #include "game/foundation/GameServices.h"
+#include "game/foundation/GameSounds.h"
 #include "game/foundation/ToolManager.h"
 #include "game/runner/CameraControl.h"
 #include "game/runner/Player.h"
@@ -97,6 +98,7 @@ void GameContral::DelayedStart() {
 void GameContral::StartPlay() {
     const int level = DataContral::playerData ? DataContral::playerData->Level : 0;
     GameServices::Sdk().LevelStart(level + 1);
+    GameSounds::Play(GameSounds::Start);
     for (RivalMonster* rival : AIs)
         rival->StartRun();
 }

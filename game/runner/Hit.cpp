@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Ref.h"
+#include "game/foundation/GameSounds.h"
 #include "game/runner/IHit.h"
 #include "game/runner/Player.h"
 
@@ -18,6 +19,7 @@ engine::Vector3 GetHitLanding(const engine::Vector3& p, const engine::Vector3& p
 }
 
 void Hit(Player& player, const engine::Vector3& pos) {
+    GameSounds::Play(GameSounds::Knockback);
     const engine::Vector3 landing =
         GetHitLanding(player.GetTransform().GetPosition(), pos, player.m_MaxXPosition);
     player.StartCoroutine(IHit(engine::Ref<Player>(&player), landing));

@@ -9,6 +9,7 @@
 #include "game/data/Const.h"
 #include "game/data/DataContral.h"
 #include "game/foundation/GameServices.h"
+#include "game/foundation/GameSounds.h"
 #include "game/foundation/ToolManager.h"
 #include "game/runner/CameraAnglePreset.h"
 #include "game/runner/CameraControl.h"
@@ -74,6 +75,7 @@ Vector3 Player::PlaceInitPos(const Vector3& p, float dx, float dz) {
 
 void Player::OnCountChanging(int num) {
     GameServices::Sdk().TriggerHaptic(num > 0 ? "light" : "failure");
+    GameSounds::Play(num > 0 ? GameSounds::Grow : GameSounds::Cut);
 }
 
 void Player::OnBodyRefreshed(bool isInit) {
@@ -143,6 +145,7 @@ void Player::GetHeadH() {
     h.y = hit->Point.y + Const::PlayerScale;
     HeadObj->SetPosition(h);
     if (hit->Point.y < -0.5f) {
+        GameSounds::Play(GameSounds::Drop);
         Stop();
         engine::Ref<Player> self(this);
         ToolManager::inst()->DoAction(0.5f, [self] {
@@ -196,6 +199,7 @@ void Player::Fail() {
 
 void Player::Finish() {
     const int level = DataContral::playerData ? DataContral::playerData->Level + 1 : 1;
+    GameSounds::Play(IsWin ? GameSounds::Win : GameSounds::Fail);
     if (IsWin) {
         const float income = DataContral::Player ? DataContral::GetCurrentWorld().Income.GetValue() : 0.0f;
         GameServices::Panels().OpenWinPanel((Multiple + income) * 40.0f);

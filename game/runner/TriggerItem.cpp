@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "game/foundation/GameServices.h"
+#include "game/foundation/GameSounds.h"
 #include "game/foundation/ToolManager.h"
 #include "game/runner/AddDiamond.h"
 #include "game/runner/Player.h"
@@ -26,10 +27,14 @@ void TriggerItem::OnTriggerEnter(engine::Collider&) {
         return;
     switch (ItemType) {
         case TriggerType::Num:
+            GameSounds::Gate(Value);
+            player->AdjustNum(static_cast<int>(Value));  // truncated toward zero
+            break;
         case TriggerType::Trap:
             player->AdjustNum(static_cast<int>(Value));  // truncated toward zero
             break;
         case TriggerType::End:
+            GameSounds::Play(GameSounds::Finish);
             player->End();
             if (engine::Transform* win = GetTransform().Find("Win"))
                 win->GetGameObject().SetActive(true);
@@ -40,6 +45,7 @@ void TriggerItem::OnTriggerEnter(engine::Collider&) {
         case TriggerType::Diamond:
             AddDiamond(ToolManager::GetUIPos(GetTransform().GetPosition()));
             GameServices::Sdk().TriggerHaptic("light");
+            GameSounds::Play(GameSounds::Coin);
             break;
         case TriggerType::Boss:
             break;

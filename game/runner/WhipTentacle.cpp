@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/tween/TransformTweens.h"
+#include "game/foundation/GameSounds.h"
 
 namespace game {
 
@@ -52,6 +53,7 @@ void WhipTentacle::Creat(float wide, const std::string& mat) {
             mesh->SetMaterial(mat);
     }
     IsReadey = true;
+    GameSounds::Play(GameSounds::WhipGrow);
     Scale = 0.0f;
     m_ScaleTween.Kill();
     engine::Ref<WhipTentacle> self(this);
@@ -66,6 +68,7 @@ void WhipTentacle::Creat(float wide, const std::string& mat) {
 }
 
 void WhipTentacle::Attack() {
+    GameSounds::Play(GameSounds::WhipStrike);
     if (auto* animator = GetGameObject().GetComponent<engine::Animator>())
         animator->SetBool("IsAttack", true);
 }

@@ -4,6 +4,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "game/data/DataContral.h"
 #include "game/foundation/EvtDispatcher.h"
+#include "game/foundation/GameSounds.h"
 #include "game/foundation/ToolManager.h"
 #include "game/runner/GameContral.h"
 #include "game/runner/Player.h"
@@ -90,6 +91,7 @@ void BaseItemCom::AddLV(bool ifConsume) {
         engine::DOPunchScale(self, engine::Vector3(-0.2f), 0.15f, 1, 0);
     }
     ItemModel->AddLV();
+    GameSounds::Play(GameSounds::Purchase);
     RefreshUI({});
     // The avatar takes the upgrade at once.
     Player* avatar = GameContral::Inst ? GameContral::Inst->player : nullptr;

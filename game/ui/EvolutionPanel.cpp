@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "game/data/DataContral.h"
+#include "game/foundation/GameSounds.h"
 #include "game/foundation/ToolManager.h"
 #include "game/ui/EvolutionItemCom.h"
 #include "game/ui/UIRoot.h"
@@ -101,8 +102,10 @@ float EvolutionPanel::GetScrollTarget(float y, float h, float H) {
 }
 
 void EvolutionPanel::ShowNewStage() {
-    if (Rank >= 0 && static_cast<size_t>(Rank) < ItemComs.size() && ItemComs[static_cast<size_t>(Rank)])
+    if (Rank >= 0 && static_cast<size_t>(Rank) < ItemComs.size() && ItemComs[static_cast<size_t>(Rank)]) {
+        GameSounds::Play(GameSounds::Evolution);
         ItemComs[static_cast<size_t>(Rank)]->Show();
+    }
 }
 
 void EvolutionPanel::Close() {

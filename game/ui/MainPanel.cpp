@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/data/DataContral.h"
 #include "game/foundation/EvtDispatcher.h"
+#include "game/foundation/GameSounds.h"
 #include "game/foundation/ToolManager.h"
 #include "game/runner/AttackBoss.h"
 #include "game/runner/GameContral.h"
@@ -391,6 +392,8 @@ void MainPanel::PayWithCoins(const engine::Vector3& pos, double num) {
 
 engine::Routine MainPanel::ICreateObjEffect(engine::Vector3 pos, double num,
                                             engine::Ref<engine::Transform> tragetTra, bool isOnlyBlow) {
+    // One shower for the fifteen coins, not fifteen clicks.
+    GameSounds::Play(GameSounds::CoinShower);
     for (int i = 0; i < 15; ++i) {
         co_await engine::WaitForSecondsRealtime{0.02f};
         if (isOnlyBlow)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "game/data/GameSettings.h"
 #include "game/ui/BasePanel.h"
 
 namespace engine {
@@ -32,10 +33,16 @@ public:
     double money = 0;
 
 private:
-    // The template's switches ("Root/<Sound|Vibration|Music>/Switch"): each click flips the
-    // knob. Nothing in the game reads them yet, so their state lasts as long as the panel.
-    void FlipSwitch(engine::Transform& sw);
-    std::vector<engine::Ref<engine::Button>> m_Switches;
+    // The template's switches ("Root/<Sound|Vibration|Music>/Switch"), each bound to its field
+    // of the saved settings: a click flips the field, saves it and lets it take effect.
+    struct Switch {
+        engine::Ref<engine::Button> Button;
+        bool GameSettings::*Field;
+    };
+    void FlipSwitch(const Switch& sw);
+    static void ShowSwitch(engine::Transform& sw, bool on);
+    static bool IsShownOn(engine::Transform& sw);
+    std::vector<Switch> m_Switches;
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/Const.h"
 #include "game/data/DataContral.h"
+#include "game/foundation/GameSounds.h"
 #include "game/runner/Player.h"
 #include "game/ui/SkinItemCom.h"
 #include "game/ui/UIRoot.h"
@@ -102,6 +103,7 @@ void SkinPanel::OpenBtnCB() {
         return;
     WorldModel& world = DataContral::GetCurrentWorld();
     if (world.IsAllSkinUnlock() || !CanAfford()) {
+        GameSounds::Play(GameSounds::Refused);
         RefreshOpenBtn();
         return;
     }
@@ -109,6 +111,7 @@ void SkinPanel::OpenBtnCB() {
     world.UnlockSkin(k);
     SelectItem(k, false);
     world.AddMoney(-Const::UnlockSkinMoney);
+    GameSounds::Play(GameSounds::Purchase);
     RefreshOpenBtn();
 }
 

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/Const.h"
 #include "game/data/DataContral.h"
+#include "game/foundation/GameSounds.h"
 #include "game/foundation/ToolManager.h"
 #include "game/platform/SDKManager.h"
 #include "game/runner/GameContral.h"
@@ -121,7 +122,12 @@ void WinPanel::Update() {
     if (IsFinish || !MultipleNum || !Point)
         return;
     EulerAngles = GetSignedAngle(Point->GetLocalEulerAngles().z);
-    MultipleMoney = Money * static_cast<float>(GetMultiple(EulerAngles));
+    const int multiple = GetMultiple(EulerAngles);
+    // The pointer ticks as it passes from one factor to the next.
+    if (m_ShownMultiple != 0 && multiple != m_ShownMultiple)
+        GameSounds::Play(GameSounds::MultiplierTick);
+    m_ShownMultiple = multiple;
+    MultipleMoney = Money * static_cast<float>(multiple);
     MultipleNum->SetText(UIRoot::GetNumStr(MultipleMoney, 0));
 }
 
@@ -130,6 +136,7 @@ void WinPanel::GetCB() {
     if (IsFinish)
         return;
     IsFinish = true;
+    GameSounds::Play(GameSounds::MultiplierStop);
     if (Point) {
         if (auto* swing = Point->GetGameObject().GetComponent<engine::TweenAnimation>())
             swing->Pause();

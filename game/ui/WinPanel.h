@@ -64,6 +64,7 @@ public:
 
 private:
     engine::Ref<engine::Transform> m_ProgressGroup;
+    int m_ShownMultiple = 0;  // the factor under the pointer last frame (0 before the first)
 };
 
 }  // namespace game
