@@ -45,8 +45,10 @@ struct AudioState {
     std::string deviceMusic;    // what the device was last told to play
     float deviceMusicGain = -1;
 
-    // The windowed run's sequence, logged at shutdown for a listener to follow.
+    // The windowed run's sequence, logged at shutdown for a listener to follow (it outlives the
+    // engine reset that comes before the shutdown).
     std::vector<std::pair<std::string, double>> history;
+    int historyTotal = 0;
 };
 
 AudioState& State() {
@@ -140,7 +142,11 @@ void OnReset() {
     std::unique_ptr<AudioDevice> device = std::move(s.device);
     const bool mixer = s.mixer;
     const bool installed = s.installed;
+    std::vector<std::pair<std::string, double>> history = std::move(s.history);
+    const int historyTotal = s.historyTotal;
     s = AudioState();
+    s.history = std::move(history);
+    s.historyTotal = historyTotal;
     s.device = std::move(device);
     s.mixer = mixer;
     s.installed = installed;
@@ -191,7 +197,9 @@ void Audio::Shutdown() {
     AudioState& s = State();
     if (!s.mixer)
         return;
-    Log::Info("audio: " + std::to_string(s.played) + " sounds played:" + HistoryLine(s.history));
+    Log::Info("audio: " + std::to_string(s.historyTotal) + " sounds played:" + HistoryLine(s.history));
+    s.history.clear();
+    s.historyTotal = 0;
     s.device = std::make_unique<NullAudioDevice>();
     s.mixer = false;
     s.deviceMusic.clear();
@@ -215,7 +223,8 @@ bool Audio::PlayEffect(const std::string& name, float pitch, float volume) {
     }
     const double now = Time::GetUnscaledTime();
     auto last = s.lastPlayed.find(name);
-    if (last != s.lastPlayed.end() && now - last->second < effect->MinInterval)
+    // A clock that went back (the engine was reset) does not hold the effect back.
+    if (last != s.lastPlayed.end() && now >= last->second && now - last->second < effect->MinInterval)
         return false;
     s.lastPlayed[name] = now;
     const float finalPitch = std::max(0.05f, pitch) * std::exp2(Jitter(effect->PitchJitter) / 12.0f);
@@ -225,8 +234,11 @@ bool Audio::PlayEffect(const std::string& name, float pitch, float volume) {
                                   0.0f, 1.0f);
     s.device->PlayEffect(name, finalPitch, gain);
     ++s.played;
-    if (s.mixer && s.history.size() < 400)
-        s.history.emplace_back(name, now);
+    if (s.mixer) {
+        ++s.historyTotal;
+        if (s.history.size() < 400)
+            s.history.emplace_back(name, now);
+    }
     return true;
 }
 
