@@ -114,10 +114,10 @@ engine::Routine SDKManager::IPlayRewardAD() {
 }
 
 void SDKManager::CloseOverlay() {
-    if (m_Overlay)
+    if (m_Overlay) {
         engine::Audio::SetDucked(false);
-    if (m_Overlay)
         engine::Destroy(&m_Overlay->GetGameObject());
+    }
     m_Overlay.Reset();
 }
 
