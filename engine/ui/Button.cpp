@@ -1,9 +1,8 @@
 #include "engine/ui/Button.h"
 
-#include "engine/audio/Audio.h"
-
 #include <cmath>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"

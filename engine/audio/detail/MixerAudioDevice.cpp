@@ -169,6 +169,8 @@ void MixerAudioDevice::PlayMusic(const std::string& name, float fadeSeconds, flo
         Mix_FadeInChannel(m_MusicSlot, chunk, -1, fadeMs);
     else
         Mix_PlayChannel(m_MusicSlot, chunk, -1);
+    if (m_Paused)
+        Mix_Pause(m_MusicSlot);  // a scene that loads out of focus starts its loop held
 }
 
 void MixerAudioDevice::SetMusicGain(float gain) {
@@ -176,6 +178,7 @@ void MixerAudioDevice::SetMusicGain(float gain) {
 }
 
 void MixerAudioDevice::SetPaused(bool paused) {
+    m_Paused = paused;
     if (paused)
         Mix_Pause(-1);
     else

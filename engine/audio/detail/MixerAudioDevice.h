@@ -49,6 +49,7 @@ private:
     std::map<std::pair<std::string, int>, Variant> m_Variants;
     int m_MusicSlot = 0;  // which of the two music channels holds the current loop
     std::string m_Music;
+    bool m_Paused = false;
 };
 
 }  // namespace engine::detail
