@@ -101,9 +101,8 @@ TEST_F(SoundScenarioTest, AWonLevelSoundsItsMomentsInOrder) {
 
 TEST_F(SoundScenarioTest, TheSettingsSwitchesSilenceTheGameAndAreSaved) {
     ASSERT_TRUE(BootToRunner());
-    // Level 2: the first level's tutorial holds every touch but the start button's.
-    ASSERT_TRUE(EnterLevel(1, 3));
     ASSERT_TRUE(Run(R"(
+# The top bar slides in as the main panel opens; a press before it settles misses.
 wait 1
 click UIRoot/Root/MainPanel/Top/Setting
 frames 2
