@@ -119,6 +119,22 @@ TEST(PolypodProcess, ScriptedRunQuitsAndWritesItsReport) {
     EXPECT_EQ(j["frames"], 12);  // 9, the key's two frames, the quit frame
 }
 
+// The report counts what the game played: the start button's tap and the level's start at least.
+TEST(PolypodProcess, TheReportCountsTheSoundsPlayed) {
+    const std::string script = TempFile(
+        "sounds.script",
+        "waitfor UIRoot/Root/MainPanel/Buttom/Start 10\nwait 1\nclick UIRoot/Root/MainPanel/Buttom/Start\n"
+        "frames 30\nquit\n");
+    const std::string report = TempPath("sounds_report.json");
+    std::filesystem::remove(report);
+    Outcome o = RunPolypod({"--headless", "--script", script, "--report", report, "--data-dir", DataDir()});
+    ASSERT_EQ(o.exitCode, 0) << o.stderrText;
+    std::ifstream in(report);
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(j.is_discarded());
+    EXPECT_EQ(j["counters"]["sounds_played"], 2) << j.dump();
+}
+
 // The windowed face end to end on a virtual X server: window, GL context, the script, quit.
 TEST(PolypodProcess, WindowedScriptedRunUnderXvfb) {
     const std::string xvfbRun = "/usr/bin/xvfb-run";
