@@ -87,7 +87,8 @@ void FreePlayer::Steer(const engine::Vector2& v) {
         return;
     }
     const Vector3 d = engine::SafeNormalize(Vector3(v.x, 0.0f, v.y));
-    rigidbody->SetVelocity(d * m * static_cast<float>(Speed) * engine::Time::GetDeltaTime());
+    // The physics step's length, never the frame's: a slow phone must not crawl nor a fast one race.
+    rigidbody->SetVelocity(d * m * static_cast<float>(Speed) * engine::Time::GetFixedDeltaTime());
     if (d != Vector3(0.0f)) {
         Transform& t = GetTransform();
         t.SetRotation(engine::Nlerp(t.GetRotation(), engine::LookRotation(d, engine::Vec3::Up()), 0.25f));
@@ -95,8 +96,16 @@ void FreePlayer::Steer(const engine::Vector2& v) {
 }
 
 void FreePlayer::OnSkinSelected() {
-    if (Attack != nullptr && Attack->MeshRenderer != nullptr)
-        Attack->MeshRenderer->SetMaterial(SkinMat);
+    if (Attack == nullptr)
+        return;
+    // The tentacle was hidden before its own set-up ran, so its renderer may not be bound yet.
+    engine::SkinnedMeshRenderer* mesh = Attack->MeshRenderer;
+    if (mesh == nullptr) {
+        if (Transform* model = Attack->GetTransform().Find("Model"))
+            mesh = model->GetGameObject().GetComponent<engine::SkinnedMeshRenderer>();
+    }
+    if (mesh != nullptr)
+        mesh->SetMaterial(SkinMat);
 }
 
 // ---- catching people -------------------------------------------------------------------------
@@ -118,6 +127,13 @@ void FreePlayer::FinishAttack() {
     AdjustNum(1);
     ChackRange();
     CreatSomeMeat(engine::Random::Range(1, 4));
+}
+
+void FreePlayer::AbandonAttack() {
+    if (Attack != nullptr)
+        Attack->GetGameObject().SetActive(false);
+    IsAttack = false;
+    ChackRange();
 }
 
 void FreePlayer::ChackRange() {

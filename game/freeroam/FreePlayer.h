@@ -53,6 +53,7 @@ public:
 
     void EnterAttackRange(AI* person);
     void FinishAttack() override;
+    void AbandonAttack() override;
     void ChackRange();
     void CreatSomeMeat(int num);
     void PutOutMeat(const engine::Vector3& target);

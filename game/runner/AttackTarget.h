@@ -29,6 +29,8 @@ public:
     virtual ~AttackOwner() = default;
     /// The catch is reeled in: hide the tentacle and count it.
     virtual void FinishAttack() = 0;
+    /// The person vanished before it was grabbed: the tentacle is back and empty, nothing to count.
+    virtual void AbandonAttack() = 0;
 };
 
 }  // namespace game

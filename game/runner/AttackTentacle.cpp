@@ -134,9 +134,12 @@ void AttackTentacle::Retract() {
             .SetEase(engine::Ease::InQuad)
             .SetTarget(Tra)
             .OnComplete([self] {
-                // No catch to count: the tentacle only hides again.
-                if (self)
-                    self->GetGameObject().SetActive(false);
+                if (!self)
+                    return;
+                // No catch to count, but the owner must be free to attack again.
+                self->GetGameObject().SetActive(false);
+                if (AttackOwner* owner = FindOwner(self->Tra->GetParent()))
+                    owner->AbandonAttack();
             });
 }
 

@@ -3,11 +3,13 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputFeed.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/storage/Storage.h"
 #include "engine/ui/Joystick.h"
@@ -62,10 +64,10 @@ TEST_F(FreePlayerTest, SteeringFollowsTheStickAndAReleasedStickStopsDead) {
     engine::Rigidbody* body = p->rigidbody;
     ASSERT_NE(body, nullptr);
 
-    // Inside a physics step the frame time is the step: 300 * 0.02 = 6 units/s at full stick.
+    // The gain is per physics step: 300 * 0.02 = 6 units/s at full stick.
     p->Steer(Vector2(0.5f, 0.0f));
     const Vector3 v = body->GetVelocity();
-    EXPECT_NEAR(v.x, 0.5f * p->Speed * engine::Time::GetDeltaTime(), 1e-4f);
+    EXPECT_NEAR(v.x, 0.5f * 6.0f, 1e-4f);
     EXPECT_NEAR(v.z, 0.0f, 1e-5f);
     // A quarter of the way (normalised lerp) from facing +Z toward +X: 21.6 degrees.
     const Vector3 f = p->GetTransform().GetForward();
@@ -117,6 +119,74 @@ TEST_F(FreePlayerTest, ADragOnTheOnScreenStickSteersAndLettingGoStops) {
     const Vector3 at = p->GetTransform().GetPosition();
     Frames(30);
     EXPECT_LT(engine::Distance(p->GetTransform().GetPosition(), at), 1e-4f);
+}
+
+TEST_F(FreePlayerTest, TheSameStickGivesTheSameSpeedOnFastAndSlowPhones) {
+    // 60 frames a second and 15, the rate of a struggling phone; one second of play each.
+    const float expected = 6.0f * 100.0f / 105.0f;  // 300 * 0.02 units/s, the stick at 100/105
+    for (float frame : {1.0f / 60.0f, 1.0f / 15.0f}) {
+        FreePlayer* p = LoadArena(false);
+        ASSERT_NE(p, nullptr);
+        const engine::Vector2 centre(270.0f, 210.0f);
+        engine::InputFeed::PointerDown(centre);
+        engine::InputFeed::PointerMove(centre + Vector2(100.0f, 0.0f));
+        engine::Engine::StepFrames(2, frame);
+        const Vector3 start = p->GetTransform().GetPosition();
+        const int frames = static_cast<int>(std::lround(1.0f / frame));
+        engine::Engine::StepFrames(frames, frame);
+        EXPECT_NEAR(p->GetTransform().GetPosition().x - start.x, expected, 0.35f) << frame;
+        // A steer outside the physics step (between frames) sets the same velocity.
+        p->Steer(Vector2(1.0f, 0.0f));
+        EXPECT_NEAR(p->rigidbody->GetVelocity().x, 6.0f, 1e-4f) << frame;
+        engine::InputFeed::PointerUp(centre + Vector2(100.0f, 0.0f));
+        engine::Engine::StepFrames(2, frame);
+    }
+}
+
+TEST_F(FreePlayerTest, TheAttackTentacleWearsTheChosenSkin) {
+    const auto& skins = DataContral::Config.Skins;
+    ASSERT_GT(skins.size(), 3u);
+    DataContral::GetCurrentWorldData().CurrentSkinIndex = 3;
+    FreePlayer* p = LoadArena(false);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->SkinMat, skins[3]);
+    engine::GameObject* go = engine::Instantiate(AIMap::Inst->BaseAI->GetGameObject());
+    go->GetTransform().SetPosition({2.0f, 0.0f, 2.0f});
+    go->SetActive(true);
+    p->EnterAttackRange(go->GetComponent<AI>());
+    ASSERT_NE(p->Attack->MeshRenderer, nullptr);
+    EXPECT_EQ(p->Attack->MeshRenderer->GetMaterial(), skins[3]) << "not the template's Skin_0";
+}
+
+TEST_F(FreePlayerTest, APersonThatVanishesMidReachDoesNotJamTheAttack) {
+    FreePlayer* p = LoadArena(false);
+    ASSERT_NE(p, nullptr);
+    const int before = p->InitNum;
+    auto spawn = [&](Vector3 at) {
+        engine::GameObject* go = engine::Instantiate(AIMap::Inst->BaseAI->GetGameObject());
+        go->GetTransform().SetPosition(at);
+        go->SetActive(true);
+        go->GetComponent<AI>()->SetEnabled(false);
+        return go;
+    };
+    engine::GameObject* gone = spawn({6.0f, 0.0f, 6.0f});
+    Frames(1);
+    p->EnterAttackRange(gone->GetComponent<AI>());
+    ASSERT_TRUE(p->IsAttack);
+    Frames(10);
+    engine::Destroy(gone);
+    ASSERT_TRUE(FramesUntil([p] { return !p->IsAttack; }, 2.0f)) << "stuck attacking nobody";
+    EXPECT_FALSE(p->Attack->GetGameObject().IsActiveSelf());
+    EXPECT_EQ(p->InitNum, before) << "nothing was caught";
+
+    // The next person is attacked and caught as usual.
+    engine::Ref<AI> next(spawn({7.0f, 0.0f, 7.0f})->GetComponent<AI>());
+    Frames(1);
+    p->EnterAttackRange(next.Get());
+    EXPECT_TRUE(p->IsAttack);
+    ASSERT_TRUE(FramesUntil([&] { return !next; }, 3.0f));
+    EXPECT_EQ(p->InitNum, before + 1);
+    EXPECT_EQ(LogErrors(), 0);
 }
 
 TEST_F(FreePlayerTest, CatchingAPersonGrowsByOneAndDropsDiamondsNearby) {

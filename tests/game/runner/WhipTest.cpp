@@ -132,7 +132,9 @@ class Body : public engine::Behaviour, public AttackOwner {
     POLYPOD_COMPONENT(Body)
 public:
     void FinishAttack() override { ++caught; }
+    void AbandonAttack() override { ++abandoned; }
     int caught = 0;
+    int abandoned = 0;
 };
 
 // A grabbing tentacle as the free-roam monster carries it: points, bones and a skinned model.
@@ -212,6 +214,7 @@ TEST_F(WhipTest, AttackTentacleWhosePersonVanishesRetractsWithoutACatch) {
     engine::Destroy(person);
     FramesUntil([] { return false; }, 1.0f);
     EXPECT_EQ(body->caught, 0);
+    EXPECT_EQ(body->abandoned, 1) << "the owner hears the attack is over";
     EXPECT_FALSE(tentacle->GetGameObject().IsActiveSelf());
 }
 
