@@ -8,16 +8,19 @@
 #include "engine/app/RunReport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputFeed.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/data/BaseItemModel.h"
 #include "game/data/DataContral.h"
 #include "game/data/PlayerInfo.h"
 #include "game/data/WorldModel.h"
+#include "game/freeroam/FreePlayer.h"
 #include "game/runner/GameContral.h"
 #include "game/runner/InputManager.h"
 #include "game/runner/Player.h"
@@ -116,7 +119,7 @@ void AutoPlayer::Update() {
 
     if (ui != nullptr) {
         // The popups sit above the result and main panels, so they are answered first: on from a
-        // new skin, and no to the free-roam visit (the bot plays the runner levels).
+        // new skin, and yes to the free-roam visit (unless Arena is off).
         if (NewSkinPanel* skin = ui->Get<NewSkinPanel>()) {
             Release();
             if (skin->GetBtn && m_Cooldown == 0)
@@ -132,8 +135,9 @@ void AutoPlayer::Update() {
         }
         if (NewLevelPanel* offer = ui->Get<NewLevelPanel>()) {
             Release();
-            if (offer->CloseBtn && m_Cooldown == 0)
-                Click(&offer->CloseBtn->GetTransform());
+            const engine::Ref<engine::Button>& answer = Arena ? offer->GetBtn : offer->CloseBtn;
+            if (answer && m_Cooldown == 0)
+                Click(&answer->GetTransform());
             return;
         }
         if (WinPanel* win = ui->Get<WinPanel>()) {
@@ -141,7 +145,9 @@ void AutoPlayer::Update() {
             if (win->GetGameObject().GetInstanceID() != m_ResultPanel) {
                 m_ResultPanel = win->GetGameObject().GetInstanceID();
                 m_HaveAngle = false;
-                OnResult(true, 0.0f);
+                // The arena's payout is not a runner level won.
+                if (engine::SceneManager::GetActiveSceneName() != "Play")
+                    OnResult(true, 0.0f);
             }
             if (!win->IsFinish && win->Get && win->Point && m_Cooldown == 0 &&
                 PointerNearUpright(*win->Point, 12.0f)) {
@@ -165,6 +171,12 @@ void AutoPlayer::Update() {
                 Click(&fail->Get->GetTransform());
             return;
         }
+    }
+
+    if (FreePlayer* monster = FreePlayer::Inst.Get();
+        monster != nullptr && monster->GetGameObject().IsActiveInHierarchy()) {
+        ArenaStep(*monster);
+        return;
     }
 
     GameContral* controller = GameContral::Inst.Get();
@@ -279,6 +291,29 @@ void AutoPlayer::RunStep() {
     InputFeed::PointerMove(m_Pointer);
 }
 
+void AutoPlayer::ArenaStep(FreePlayer& monster) {
+    const int visits = m_Arena.GetVisits();
+    m_Arena.Observe(monster);
+    if (m_Arena.GetVisits() != visits)
+        Release();  // a fresh visit: the finger from the runner is lifted first
+    engine::RunReport::SetCounter("arena_visits", m_Arena.GetVisits());
+    engine::RunReport::SetCounter("zones_opened", m_Arena.GetZonesOpened());
+    engine::Transform* stick = monster.joystick ? &monster.joystick->GetTransform() : nullptr;
+    const std::optional<Vector2> centre = ScreenCentre(stick);
+    if (!centre) {
+        Release();
+        return;
+    }
+    if (!m_Pressed) {
+        Hold(*centre);  // down on the stick's middle, then out toward the goal
+        return;
+    }
+    const auto corners = stick->GetGameObject().GetComponent<engine::RectTransform>()->GetWorldCorners();
+    const float radius = (corners[2].x - corners[0].x) * 0.5f;
+    m_Pointer = *centre + m_Arena.Plan(monster) * radius;
+    InputFeed::PointerMove(m_Pointer);
+}
+
 void AutoPlayer::OnResult(bool won, float) {
     ++m_Played;
     if (won)
@@ -288,6 +323,8 @@ void AutoPlayer::OnResult(bool won, float) {
     const float money = Money();
     engine::RunReport::SetCounter("levels_played", m_Played);
     engine::RunReport::SetCounter("levels_won", m_Won);
+    engine::RunReport::SetCounter("arena_visits", m_Arena.GetVisits());
+    engine::RunReport::SetCounter("zones_opened", m_Arena.GetZonesOpened());
     engine::RunReport::SetCounter("money", money);
     char key[48];
     std::snprintf(key, sizeof key, "money_after_level_%03d", m_Played);

@@ -1,8 +1,9 @@
 // AutoPlayer: the --autoplay bot. It plays the game through its real panels and input: it buys
 // upgrades and presses start on the main panel, holds a finger down and drags to steer toward the
 // line its TrackPlanner picks, strikes the boss when the attack pointer is near upright, collects
-// the payout when the win pointer shows the top factor, goes on from a new skin, declines the
-// free-roam offer, retries a failed level, and fills the run report's counters. A development tool, not part of the game.
+// the payout when the win pointer shows the top factor, goes on from a new skin, takes the
+// free-roam offer and plays the visit with the on-screen stick (ArenaPilot), retries a failed level,
+// and fills the run report's counters. A development tool, not part of the game.
 #pragma once
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
+#include "game/bot/ArenaPilot.h"
 #include "game/bot/TrackPlanner.h"
 
 namespace engine {
@@ -17,6 +19,8 @@ class Transform;
 }
 
 namespace game {
+
+class FreePlayer;
 
 class AutoPlayer : public engine::Behaviour {
     POLYPOD_COMPONENT(AutoPlayer)
@@ -26,11 +30,14 @@ public:
     bool Steer = true;
     /// False: nothing is bought between levels.
     bool Shop = true;
+    /// False: the free-roam offer is declined.
+    bool Arena = true;
 
     void Visit(engine::FieldVisitor& v) override {
         Behaviour::Visit(v);
         v("Steer", Steer);
         v("Shop", Shop);
+        v("Arena", Arena);
     }
     void Update() override;
 
@@ -55,8 +62,11 @@ private:
     void RunStep();
     void ShopStep();
     void OnResult(bool won, float payout);
+    /// One frame of a free-roam visit: the finger on the stick, steered by the arena pilot.
+    void ArenaStep(FreePlayer& monster);
 
     TrackPlanner m_Planner;
+    ArenaPilot m_Arena;
     Phase m_Phase = Phase::Idle;
     bool m_Pressed = false;       // a finger is down
     bool m_ClickPending = false;  // release the click next frame

@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/tween/TransformTweens.h"
 #include "game/freeroam/AIMap.h"
 #include "game/freeroam/FreePlayer.h"
 
@@ -23,6 +25,19 @@ void AI::Awake() {
 }
 
 void AI::Start() {
+    // A crowd of one shirt colour reads as a pattern, not as people. Picked by identity rather than
+    // from the shared random stream, so seeded runs keep their walks.
+    static const engine::Color kShirts[] = {
+        {0.23f, 0.51f, 0.96f, 1}, {0.94f, 0.27f, 0.27f, 1}, {0.13f, 0.77f, 0.37f, 1},
+        {0.98f, 0.75f, 0.14f, 1}, {0.66f, 0.33f, 0.97f, 1}, {0.93f, 0.29f, 0.60f, 1},
+        {0.08f, 0.72f, 0.65f, 1}, {0.98f, 0.45f, 0.09f, 1},
+    };
+    if (Model != nullptr) {
+        if (engine::Transform* shirt = Model->Find("Torso/Shirt")) {
+            if (auto* r = shirt->GetGameObject().GetComponent<engine::MeshRenderer>())
+                r->SetColor(kShirts[GetGameObject().GetInstanceID() % 8]);
+        }
+    }
     OldPos = GetTransform().GetPosition();
     if (AIMap::Inst)
         Go(AIMap::Inst->GetRandomPos());
@@ -136,6 +151,12 @@ void AI::Dead() {
     m_Dead = true;
     if (animator != nullptr)
         animator->SetBool("IsDead", true);
+    if (Model != nullptr) {
+        // Squeezed by the tentacle: flattened for an instant, then springing back.
+        engine::KillTweens(*Model);
+        Model->SetLocalScale(engine::Vector3(1.35f, 0.6f, 1.35f));
+        engine::DOScale(*Model, engine::Vector3(1.0f), 0.3f).SetEase(engine::Ease::OutBack);
+    }
 }
 
 void AI::DisableAgent() {

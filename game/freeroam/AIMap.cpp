@@ -68,6 +68,7 @@ float AIMap::GetReward() {
 
 engine::Routine AIMap::IRuning() {
     const int t = Const::PlayTime;
+    SecondsLeft = t;
     MainPanel* panel = UIRoot::Inst ? UIRoot::Inst->Get<MainPanel>() : nullptr;
     engine::Ref<MainPanel> main(panel);
     if (main) {
@@ -84,6 +85,7 @@ engine::Routine AIMap::IRuning() {
     }
     for (int i = 0; i < t; ++i) {
         co_await engine::WaitForSeconds{1.0f};
+        SecondsLeft = t - 1 - i;
         if (main && main->TimeValue)
             main->TimeValue->SetText(std::to_string(t - 1 - i) + " <size=25>s</size>");
     }

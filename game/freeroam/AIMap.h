@@ -24,6 +24,8 @@ public:
     /// The template person, the child "People/AI".
     engine::Transform* BaseAI = nullptr;
     float TimeValue = 0.0f;
+    /// Whole seconds the countdown shows; 0 once the visit is over.
+    int SecondsLeft = 0;
 
     void Awake() override;
     void Start() override;

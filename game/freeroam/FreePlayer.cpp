@@ -124,6 +124,8 @@ void FreePlayer::FinishAttack() {
         Attack->GetGameObject().SetActive(false);
     IsAttack = false;
     GameSounds::Play(GameSounds::Grab);
+    ++PeopleCaught;
+    ++Power;
     AdjustNum(1);
     ChackRange();
     CreatSomeMeat(engine::Random::Range(1, 4));
@@ -194,6 +196,7 @@ void FreePlayer::OnTriggerEnter(engine::Collider& other) {
         return;
     GameServices::Pool().RemoveResources(go.GetTransform());
     GameSounds::Play(GameSounds::Coin);
+    ++DiamondsPicked;
     ChangeMoney(1.0f);
     if (MainPanel* panel = GetMainPanel())
         panel->ShowMoneyTra(UIRoot::Inst->GetUIPos(GetTransform().GetPosition()));
@@ -248,7 +251,8 @@ engine::Routine FreePlayer::IReleaseResources(engine::Ref<Unlock> zone) {
     const int rest = total - 5 * (total / 5);
     if (rest > 0 && zone)
         CreatObj(zone.Get(), rest);
-    // Nothing raises Power, so a power delivery ends with its batches instead of spinning forever.
+    // Power is spent as each orb leaves, so a power delivery, like a diamonds one, ends with its
+    // batches instead of sending the same stock again every frame.
     iReleaseResources = {};
 }
 
@@ -259,6 +263,8 @@ void FreePlayer::CreatObj(Unlock* zone, int num) {
     Transform* orb = GameServices::Pool().GetResources(diamonds ? "Diamonds" : "Power", nullptr);
     if (diamonds)
         ChangeMoney(-static_cast<float>(num));
+    else
+        Power = std::max(0, Power - num);
     if (orb == nullptr) {
         // No orb to fly: the payment still lands, so money is never lost.
         zone->SetValue(num);

@@ -35,7 +35,13 @@ public:
     AttackTentacle* Attack = nullptr;
     bool IsAttack = false;
     engine::RoutineHandle iReleaseResources{};
+    /// The stock power zones take: one per person caught, spent as the orbs leave.
     int Power = 0;
+
+    /// The visit's tallies, for the arena's counters.
+    int PeopleCaught = 0;
+    int DiamondsPicked = 0;
+    int ZonesOpened = 0;
 
     void Visit(engine::FieldVisitor& v) override {
         Behaviour::Visit(v);

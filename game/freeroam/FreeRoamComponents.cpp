@@ -5,6 +5,7 @@
 #include "game/freeroam/AIMap.h"
 #include "game/freeroam/DebugShowPoint.h"
 #include "game/freeroam/FreePlayer.h"
+#include "game/freeroam/FreeRoamHud.h"
 #include "game/freeroam/FreeTentacle.h"
 #include "game/freeroam/Unlock.h"
 
@@ -18,6 +19,7 @@ void RegisterFreeRoamComponents() {
     ComponentRegistry::Register<DebugShowPoint>();
     ComponentRegistry::Register<Unlock>();
     ComponentRegistry::Register<FreeTentacle>();
+    ComponentRegistry::Register<FreeRoamHud>();
 }
 
 }  // namespace game

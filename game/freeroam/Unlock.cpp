@@ -2,14 +2,19 @@
 
 #include <charconv>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Objects.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/TextMesh.h"
 #include "engine/storage/Storage.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/foundation/GameSounds.h"
 #include "game/freeroam/FreePlayer.h"
+#include "game/foundation/GameServices.h"
 
 namespace game {
 
@@ -91,23 +96,60 @@ void Unlock::SetValue(int value) {
     }
     SetSaveNum(saved + value);
     RefreshDisplay();
+    if (PregressTra != nullptr) {
+        // Each landing knocks the bar, so a delivery reads as a stream of payments.
+        engine::CompleteTweens(*PregressTra);
+        engine::DOPunchScale(*PregressTra, Vector3(0.18f, 0.3f, 0.0f), 0.2f, 6, 0.5f);
+    }
     if (saved + value < Num)
         return;
     OpenZone();
 }
 
+bool Unlock::IsAffordable(float money, int power) const {
+    const int saved = GetSaveNum();
+    if (saved < 0)
+        return false;
+    const int stock = Resources == ResourcesType::Diamonds ? static_cast<int>(money) : power;
+    return stock >= Num - saved;
+}
+
+Unlock* Unlock::FindNearestAffordable(const Vector3& from, float money, int power) {
+    Unlock* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (Unlock* zone : engine::FindObjectsOfType<Unlock>()) {
+        if (!zone->IsAffordable(money, power))
+            continue;
+        const Vector3 p = zone->GetTransform().GetPosition();
+        const float d = std::hypot(p.x - from.x, p.z - from.z);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = zone;
+        }
+    }
+    return best;
+}
+
 void Unlock::OpenZone() {
     SetSaveNum(-1);
     GameSounds::Play(GameSounds::ZoneOpen);
+    engine::Log::Info("Unlock '" + Name + "' opened");
     GetGameObject().SetActive(false);
     if (LockTra) {
         engine::Transform& content = *LockTra;
+        // The reveal: a burst where the content grows in.
+        for (const char* effect : {"Upgrade", "Spark"}) {
+            if (engine::Transform* burst = GameServices::Pool().GetResources(effect, nullptr))
+                burst->SetPosition(content.GetPosition() + Vector3(0.0f, 1.0f, 0.0f));
+        }
         content.SetLocalScale(Vector3(1.0f, 1.0f, 0.0f));
         content.GetGameObject().SetActive(true);
         engine::DOScaleZ(content, 1.0f, 0.5f).SetEase(engine::Ease::OutBack);
     }
-    if (FreePlayer::Inst)
+    if (FreePlayer::Inst) {
+        ++FreePlayer::Inst->ZonesOpened;
         FreePlayer::Inst->TriggerExit(this);
+    }
 }
 
 void Unlock::OnTriggerEnter(engine::Collider& other) {

@@ -57,6 +57,13 @@ public:
     void RefreshDisplay();
     float GetFill() const;
 
+    /// True while locked and the stock it takes (whole coins of money, or power) covers what it
+    /// still requires, so it can be opened now.
+    bool IsAffordable(float money, int power) const;
+    /// The nearest active, locked zone to from (on the ground plane) that IsAffordable; none if
+    /// there is none.
+    static Unlock* FindNearestAffordable(const engine::Vector3& from, float money, int power);
+
 private:
     void OpenZone();
 };

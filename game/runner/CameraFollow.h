@@ -1,4 +1,5 @@
-// CameraFollow: keeps its object at a fixed offset from a transform, moved in every physics step.
+// CameraFollow: keeps its object at a fixed offset from a transform, moved in every physics step,
+// optionally holding the followed point inside a box.
 #pragma once
 
 #include "engine/core/Behaviour.h"
@@ -18,6 +19,9 @@ public:
         v("player", player);
         v("offset", offset);
         v("smooth", smooth);
+        v("Clamp", Clamp);
+        v("ClampMin", ClampMin);
+        v("ClampMax", ClampMax);
     }
     void Awake() override { Inst = engine::Ref<CameraFollow>(this); }
     void FixedUpdate() override;
@@ -28,6 +32,11 @@ public:
     engine::Vector3 offset{0.0f};
     /// Close half the gap per physics step instead of snapping.
     bool smooth = true;
+    /// Keep the followed point inside [ClampMin, ClampMax] (world units) before the offset, so the
+    /// view never swings out past an arena's walls.
+    bool Clamp = false;
+    engine::Vector3 ClampMin{0.0f};
+    engine::Vector3 ClampMax{0.0f};
 };
 
 }  // namespace game
