@@ -308,6 +308,10 @@ void AutoPlayer::ArenaStep(FreePlayer& monster) {
         Hold(*centre);  // down on the stick's middle, then out toward the goal
         return;
     }
+    if (!monster.joystick->IsHeld()) {
+        Release();  // the press went to something over the stick (the loading cover): again
+        return;
+    }
     const auto corners = stick->GetGameObject().GetComponent<engine::RectTransform>()->GetWorldCorners();
     const float radius = (corners[2].x - corners[0].x) * 0.5f;
     m_Pointer = *centre + m_Arena.Plan(monster) * radius;
