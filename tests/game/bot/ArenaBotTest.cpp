@@ -28,8 +28,8 @@ TEST_F(ArenaBotTest, TakesTheOfferCatchesOpensTheNearestZoneAndGoesOn) {
     ASSERT_NE(UIRoot::Inst->Add<NewLevelPanel>(), nullptr);
     ASSERT_TRUE(Until([] { return engine::SceneManager::GetActiveSceneName() == "Play"; }, 5.0f))
         << "the offer was not taken";
-    ASSERT_TRUE(Until([] { return FreePlayer::Inst && FreePlayer::Inst->GetGameObject().IsActiveInHierarchy(); },
-                      3.0f));
+    ASSERT_TRUE(Until(
+        [] { return FreePlayer::Inst && FreePlayer::Inst->GetGameObject().IsActiveInHierarchy(); }, 3.0f));
     const FreePlayer& monster = *FreePlayer::Inst;
     ASSERT_TRUE(Until([] { return engine::Storage::Load("UnlockA", "0") == "-1"; }, 30.0f))
         << "the nearest zone it could pay was not opened";

@@ -43,6 +43,7 @@ protected:
                 out.seconds = item->GetTransform().GetPosition().z / 5.0f;
         }
         AutoPlayer& bot = AddBot(steer, false);
+        bot.Arena = false;  // the maps are measured: the free-roam offer of every fifth level is declined
         // A run knocked back by a stronger rival again and again never ends: that is a loss too.
         Until(
             [] {

@@ -95,5 +95,25 @@ TEST_F(CrowdTest, ATouchedPersonOffersItselfToTheMonster) {
     EXPECT_EQ(monster->Attack->CurrentTargetAI.Get(), person);
 }
 
+TEST_F(CrowdTest, PeopleWalkRunWhenFleeingFastAndAreSquashedWhenGrabbed) {
+    FreePlayer* monster = LoadArena(false);
+    ASSERT_NE(monster, nullptr);
+    monster->IsAttack = true;  // busy: nobody is caught by chance
+    AI* person = Spawn({6.0f, 0.0f, 6.0f});
+    Frames(10);
+    EXPECT_EQ(person->animator->GetCurrentStateName(), "Walk");
+    person->OnTriggerEnter(*monster->GetComponent<engine::Collider>());
+    ASSERT_TRUE(FramesUntil([&] { return person->GetSpeed() > 3.5f; }, 2.0f));
+    Frames(10);
+    EXPECT_EQ(person->animator->GetCurrentStateName(), "Run") << "fleeing at " << person->GetSpeed();
+
+    person->Dead();
+    EXPECT_LT(person->Model->GetLocalScale().y, 0.8f) << "flattened at the grab";
+    EXPECT_GT(person->Model->GetLocalScale().x, 1.2f);
+    Frames(25);
+    EXPECT_NEAR(person->Model->GetLocalScale().y, 1.0f, 1e-4f) << "and sprung back";
+    EXPECT_EQ(person->animator->GetCurrentStateName(), "Dead");
+}
+
 }  // namespace
 }  // namespace game::testing

@@ -13,6 +13,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/storage/Storage.h"
 #include "engine/ui/Joystick.h"
+#include "game/freeroam/ResourcesType.h"
 #include "game/freeroam/Unlock.h"
 #include "game/runner/AttackTentacle.h"
 #include "game/runner/BaseTentacle.h"
@@ -390,6 +391,43 @@ TEST_F(FreePlayerTest, LeavingAZoneStopsFurtherBatchesAndReenteringStartsAfresh)
     EXPECT_EQ(Money(), left);
     ASSERT_TRUE(FramesUntil([zone] { return zone->GetSaveNum() == -1; }, 3.0f));
     EXPECT_NEAR(Money(), left - static_cast<float>(60 - before), 1e-4f);
+}
+
+TEST_F(FreePlayerTest, CatchesChargeThePowerZoneWhichSpendsThePowerAndOpens) {
+    FreePlayer* p = LoadArena(false);
+    ASSERT_NE(p, nullptr);
+    Unlock* zone = Zone("UnlockD");
+    ASSERT_NE(zone, nullptr);
+    ASSERT_EQ(zone->Resources, ResourcesType::Power);
+    zone->SetSaveNum(0);
+    zone->Num = 8;
+
+    // Each catch adds one to the stock.
+    engine::GameObject* go = engine::Instantiate(AIMap::Inst->BaseAI->GetGameObject());
+    go->GetTransform().SetPosition({1.5f, 0.0f, 1.5f});
+    go->SetActive(true);
+    ASSERT_TRUE(FramesUntil([&] { return p->PeopleCaught == 1; }, 3.0f));
+    EXPECT_EQ(p->Power, 1);
+
+    // Ten in stock, eight required: a batch of 5, then 3, 0.1 s apart; the rest stays in stock.
+    p->Power = 10;
+    SetMoney(50.0f);
+    const Vector3 z = zone->GetTransform().GetPosition();
+    MoveTo(*p, z.x, z.z);
+    std::vector<int> stock;
+    for (int f = 0; f < 150 && zone->GetSaveNum() != -1; ++f) {
+        Frames(1);
+        if (stock.empty() || stock.back() != p->Power)
+            stock.push_back(p->Power);
+    }
+    EXPECT_EQ(stock, (std::vector<int>{10, 5, 2}));
+    EXPECT_EQ(zone->GetSaveNum(), -1) << "opened";
+    EXPECT_EQ(p->ZonesOpened, 1);
+    EXPECT_EQ(Money(), 50.0f) << "a power zone costs no money";
+    EXPECT_TRUE(engine::GameObject::Find("Guarded/UnlockDContent")->IsActiveSelf());
+    Frames(120);
+    EXPECT_EQ(p->Power, 2) << "the delivery ended with its batches";
+    EXPECT_TRUE(LogHas("Unlock 'UnlockD' opened"));
 }
 
 TEST_F(FreePlayerTest, AnOpenedZoneStaysOpenWhenTheArenaLoadsAgain) {
