@@ -12,9 +12,9 @@
 #include "engine/render/TextMesh.h"
 #include "engine/storage/Storage.h"
 #include "engine/tween/TransformTweens.h"
+#include "game/foundation/GameServices.h"
 #include "game/foundation/GameSounds.h"
 #include "game/freeroam/FreePlayer.h"
-#include "game/foundation/GameServices.h"
 
 namespace game {
 
