@@ -49,7 +49,7 @@ Vector2 ArenaPilot::Plan(const FreePlayer& monster) const {
     const float money = DataContral::Player ? DataContral::GetCurrentWorld().GetMoney() : 0.0f;
     std::optional<Vector3> goal;
     float stand = 0.0f;
-    if (Unlock* zone = Unlock::FindNearestAffordable(at, money, monster.Power)) {
+    if (Unlock* zone = Unlock::FindNearestAffordable(m_Zones, at, money, monster.Power)) {
         goal = zone->GetTransform().GetPosition();
         stand = kStandRadius;
     }
@@ -78,6 +78,7 @@ void ArenaPilot::Observe(const FreePlayer& monster) {
     if (id != m_Monster) {
         m_Monster = id;
         m_SeenZones = 0;
+        m_Zones = Unlock::FindZones();
         ++m_Visits;
     }
     if (monster.ZonesOpened > m_SeenZones) {

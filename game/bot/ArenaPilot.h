@@ -5,12 +5,15 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 
 namespace game {
 
 class FreePlayer;
+class Unlock;
 
 class ArenaPilot {
 public:
@@ -32,6 +35,7 @@ private:
     int m_Visits = 0;
     int m_ZonesOpened = 0;
     int m_SeenZones = 0;
+    std::vector<engine::Ref<Unlock>> m_Zones;  // of the visit in play
 };
 
 }  // namespace game

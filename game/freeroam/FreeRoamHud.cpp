@@ -36,9 +36,9 @@ void Punch(engine::Transform& t) {
     engine::DOPunchScale(t, Vector3(0.25f, 0.25f, 0.0f), 0.25f, 6, 0.5f);
 }
 
-bool HasLockedPowerZone() {
-    for (Unlock* zone : engine::FindObjectsOfType<Unlock>()) {
-        if (zone->Resources == ResourcesType::Power)
+bool HasLockedPowerZone(const std::vector<engine::Ref<Unlock>>& zones) {
+    for (const engine::Ref<Unlock>& zone : zones) {
+        if (zone && zone->Resources == ResourcesType::Power && zone->GetGameObject().IsActiveInHierarchy())
             return true;
     }
     return false;
@@ -75,6 +75,10 @@ void FreeRoamHud::Awake() {
     Show(Arrow.Get(), false);
 }
 
+void FreeRoamHud::Start() {
+    m_Zones = Unlock::FindZones();
+}
+
 void FreeRoamHud::LateUpdate() {
     const FreePlayer* player = FreePlayer::Inst.Get();
     if (player == nullptr)
@@ -101,7 +105,7 @@ void FreeRoamHud::RefreshCounters(const FreePlayer& player) {
             Punch(*Diamonds);
     }
     if (Power) {
-        const bool wanted = HasLockedPowerZone();
+        const bool wanted = HasLockedPowerZone(m_Zones);
         Show(Power.Get(), wanted);
         if (wanted && player.Power != m_Power) {
             const bool grew = m_Power >= 0 && player.Power > m_Power;
@@ -116,7 +120,8 @@ void FreeRoamHud::RefreshCounters(const FreePlayer& player) {
 
 void FreeRoamHud::RefreshArrow(const FreePlayer& player) {
     const float money = DataContral::Player ? DataContral::GetCurrentWorld().GetMoney() : 0.0f;
-    Unlock* zone = Unlock::FindNearestAffordable(player.GetTransform().GetPosition(), money, player.Power);
+    Unlock* zone =
+        Unlock::FindNearestAffordable(m_Zones, player.GetTransform().GetPosition(), money, player.Power);
     const engine::Camera* camera = engine::Camera::GetMain();
     auto* canvas = GetGameObject().GetComponent<engine::RectTransform>();
     if (zone == nullptr || camera == nullptr || canvas == nullptr || !Arrow) {

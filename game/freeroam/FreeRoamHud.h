@@ -8,6 +8,8 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 
+#include <vector>
+
 namespace engine {
 class RectTransform;
 class Text;
@@ -34,6 +36,8 @@ public:
     engine::Ref<engine::Transform> Summary;
 
     void Awake() override;
+    /// The zones are looked up once, when every one of them has taken its saved state.
+    void Start() override;
     /// After the camera has followed the monster, so the arrow reads this frame's view.
     void LateUpdate() override;
 
@@ -56,6 +60,7 @@ private:
     void ShowSummary(const FreePlayer& player);
 
     engine::Ref<Unlock> m_Target;
+    std::vector<engine::Ref<Unlock>> m_Zones;
     int m_Diamonds = -1;
     int m_Power = -1;
     int m_Seconds = -1;

@@ -114,11 +114,21 @@ bool Unlock::IsAffordable(float money, int power) const {
     return stock >= Num - saved;
 }
 
-Unlock* Unlock::FindNearestAffordable(const Vector3& from, float money, int power) {
+std::vector<engine::Ref<Unlock>> Unlock::FindZones() {
+    std::vector<engine::Ref<Unlock>> zones;
+    for (Unlock* zone : engine::FindObjectsOfType<Unlock>())
+        zones.emplace_back(zone);
+    return zones;
+}
+
+Unlock* Unlock::FindNearestAffordable(const std::vector<engine::Ref<Unlock>>& zones, const Vector3& from,
+                                      float money, int power) {
     Unlock* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
-    for (Unlock* zone : engine::FindObjectsOfType<Unlock>()) {
-        if (!zone->IsAffordable(money, power))
+    for (const engine::Ref<Unlock>& ref : zones) {
+        Unlock* zone = ref.Get();
+        if (zone == nullptr || !zone->GetGameObject().IsActiveInHierarchy() ||
+            !zone->IsAffordable(money, power))
             continue;
         const Vector3 p = zone->GetTransform().GetPosition();
         const float d = std::hypot(p.x - from.x, p.z - from.z);

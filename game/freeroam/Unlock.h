@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -60,9 +61,13 @@ public:
     /// True while locked and the stock it takes (whole coins of money, or power) covers what it
     /// still requires, so it can be opened now.
     bool IsAffordable(float money, int power) const;
-    /// The nearest active, locked zone to from (on the ground plane) that IsAffordable; none if
+    /// Every zone of the loaded scenes that is still locked (looked up once by whoever keeps it:
+    /// the search walks the whole scene).
+    static std::vector<engine::Ref<Unlock>> FindZones();
+    /// The nearest of zones to from (on the ground plane) that is active and IsAffordable; none if
     /// there is none.
-    static Unlock* FindNearestAffordable(const engine::Vector3& from, float money, int power);
+    static Unlock* FindNearestAffordable(const std::vector<engine::Ref<Unlock>>& zones,
+                                         const engine::Vector3& from, float money, int power);
 
 private:
     void OpenZone();
