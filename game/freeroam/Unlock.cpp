@@ -147,10 +147,13 @@ void Unlock::OpenZone() {
     GetGameObject().SetActive(false);
     if (LockTra) {
         engine::Transform& content = *LockTra;
-        // The reveal: a burst where the content grows in.
-        for (const char* effect : {"Upgrade", "Spark"}) {
+        // The reveal: a rising burst in the middle of the content and sparks all round it.
+        const Vector3 at = content.GetPosition() + Vector3(0.0f, 1.0f, 0.0f);
+        const Vector3 spots[] = {{0, 0, 0}, {-2.5f, 0, 0}, {2.5f, 0, 0}, {0, 0, -2.0f}, {0, 0, 2.0f}};
+        for (const Vector3& spot : spots) {
+            const char* effect = spot == Vector3(0.0f) ? "Upgrade" : "Spark";
             if (engine::Transform* burst = GameServices::Pool().GetResources(effect, nullptr))
-                burst->SetPosition(content.GetPosition() + Vector3(0.0f, 1.0f, 0.0f));
+                burst->SetPosition(at + spot);
         }
         content.SetLocalScale(Vector3(1.0f, 1.0f, 0.0f));
         content.GetGameObject().SetActive(true);
