@@ -128,14 +128,14 @@ def tentacle_pit(name, pos, rng):
     return {"name": name, "transform": {"position": list(pos)}, "children": kids}
 
 
-def box(name, size, material, pos=(0, 0, 0), color=None, kind="box"):
-    return mesh(name, kind, size, material, pos, color=color)
+def box(name, size, material, pos=(0, 0, 0), color=None, kind="box", shadows=True):
+    return mesh(name, kind, size, material, pos, color=color, shadows=shadows)
 
 
-def limb(name, pos, size, material, color=None):
+def limb(name, pos, size, material, color=None, shadows=True):
     """A joint at pos (hip or shoulder) with its segment hanging below it, so a clip swings it."""
     return {"name": name, "transform": {"position": list(pos)},
-            "children": [box("Mesh", size, material, (0, -size[1] / 2, 0), color)]}
+            "children": [box("Mesh", size, material, (0, -size[1] / 2, 0), color, shadows=shadows)]}
 
 
 def swing(path, amp, period, phase=0.0, axis=0, base=(0, 0, 0)):
@@ -206,10 +206,11 @@ def person():
             limb("LegR", (0.1, 0, 0), (0.14, 0.55, 0.16), "Default", trousers)]},
         {"name": "Torso", "transform": {"position": [0, 0.8, 0]}, "children": [
             box("Shirt", (0.4, 0.5, 0.24), "Default", (0, 0.02, 0), "#3B82F6"),
-            limb("ArmL", (-0.26, 0.22, 0), (0.1, 0.46, 0.11), "Default", skin),
-            limb("ArmR", (0.26, 0.22, 0), (0.1, 0.46, 0.11), "Default", skin),
+            # Arms and hair are too thin to show in a shadow: they cast none.
+            limb("ArmL", (-0.26, 0.22, 0), (0.1, 0.46, 0.11), "Default", skin, shadows=False),
+            limb("ArmR", (0.26, 0.22, 0), (0.1, 0.46, 0.11), "Default", skin, shadows=False),
             mesh("Head", "sphere", (0.3, 0.32, 0.3), "Default", (0, 0.45, 0), color=skin),
-            mesh("Hair", "sphere", (0.32, 0.16, 0.32), "Default", (0, 0.56, -0.02), color="#4B2E1A")]},
+            mesh("Hair", "sphere", (0.32, 0.16, 0.32), "Default", (0, 0.56, -0.02), color="#4B2E1A", shadows=False)]},
     ]
     return {
         "name": "AI",
@@ -309,14 +310,15 @@ def joystick():
     }
 
 
-def tree(name, pos, rng, scale=1.0):
+def tree(name, pos, rng, scale=1.0, shadows=True):
     """A low-poly tree: a trunk and one or two cones of leaves."""
     h = round(rng.uniform(1.2, 2.0) * scale, 2)
     w = round(rng.uniform(1.6, 2.4) * scale, 2)
-    kids = [mesh("Trunk", "cylinder", (0.35 * scale, h, 0.35 * scale), "Trunk", (0, h / 2, 0)),
-            mesh("Crown", "cone", (w, w * 1.2, w), "Leaves" if rng.random() < 0.5 else "Leaves2", (0, h + w * 0.5, 0))]
+    kids = [mesh("Trunk", "cylinder", (0.35 * scale, h, 0.35 * scale), "Trunk", (0, h / 2, 0), shadows=shadows),
+            mesh("Crown", "cone", (w, w * 1.2, w), "Leaves" if rng.random() < 0.5 else "Leaves2", (0, h + w * 0.5, 0),
+                 shadows=shadows)]
     if rng.random() < 0.5:
-        kids.append(mesh("Top", "cone", (w * 0.7, w * 0.9, w * 0.7), "Leaves2", (0, h + w * 1.05, 0)))
+        kids.append(mesh("Top", "cone", (w * 0.7, w * 0.9, w * 0.7), "Leaves2", (0, h + w * 1.05, 0), shadows=shadows))
     return {"name": name, "transform": {"position": [round(pos[0], 2), 0, round(pos[2], 2)],
                                         "rotation": [0, round(rng.uniform(0, 360), 1), 0]}, "children": kids}
 
@@ -377,13 +379,13 @@ def outland(rng):
         side, u = i % 4, rng.uniform(-half - 4, half + 4)
         d = half + rng.uniform(2.5, 6.5)
         x, z = [(u, d), (u, -d), (d, u), (-d, u)][side]
-        kids.append(tree("Edge%d" % i, (x, 0, z), rng, rng.uniform(1.1, 1.6)))
+        kids.append(tree("Edge%d" % i, (x, 0, z), rng, rng.uniform(1.1, 1.6), shadows=False))
     n = 0
     while n < 50:
         x, z = rng.uniform(-58, 58), rng.uniform(-40, 62)
         if abs(x) < half + 2.5 and abs(z) < half + 2.5:
             continue
-        kids.append(tree("Tree%d" % n, (x, 0, z), rng, rng.uniform(1.2, 2.0)))
+        kids.append(tree("Tree%d" % n, (x, 0, z), rng, rng.uniform(1.2, 2.0), shadows=False))
         n += 1
     # The camera looks down at 52 degrees and never sees the horizon, so what stands beyond the far
     # hedge must be near: low hills and a row of village roofs just past the tree line.
@@ -397,8 +399,10 @@ def outland(rng):
         h = rng.uniform(2.4, 4.2)
         kids.append({"name": "Roof%d" % i, "transform": {"position": [round(x, 1), 0, round(z, 1)],
                                                          "rotation": [0, round(rng.uniform(-15, 15), 1), 0]},
-                     "children": [mesh("Walls", "box", (4.2, round(h, 1), 3.4), "HouseWall", (0, round(h / 2, 2), 0)),
-                                  mesh("Roof", "cone", (5.4, 2.0, 4.6), "Roof" if i % 3 else "Brick", (0, round(h + 1.0, 2), 0))]})
+                     "children": [mesh("Walls", "box", (4.2, round(h, 1), 3.4), "HouseWall", (0, round(h / 2, 2), 0),
+                                       shadows=False),
+                                  mesh("Roof", "cone", (5.4, 2.0, 4.6), "Roof" if i % 3 else "Brick", (0, round(h + 1.0, 2), 0),
+                                       shadows=False)]})
     for i, side in enumerate((-1, 1)):
         for k in range(3):
             kids.append(mesh("Ridge%d%d" % (i, k), "sphere", (16, rng.uniform(7, 10), 24), "Hill",
