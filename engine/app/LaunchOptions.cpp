@@ -29,6 +29,27 @@ bool ParseSize(const std::string& s, int& width, int& height) {
     return true;
 }
 
+// "TOP,BOTTOM" or "TOP,BOTTOM,LEFT,RIGHT" in pixels.
+bool ParseInsets(const std::string& s, ScreenInsets& insets) {
+    std::vector<int> values;
+    size_t from = 0;
+    while (true) {
+        const size_t comma = s.find(',', from);
+        auto n =
+            ParseNumber<int>(s.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+        if (!n || *n < 0 || *n > 4096)
+            return false;
+        values.push_back(*n);
+        if (comma == std::string::npos)
+            break;
+        from = comma + 1;
+    }
+    if (values.size() != 2 && values.size() != 4)
+        return false;
+    insets = {values[0], values[1], values.size() == 4 ? values[2] : 0, values.size() == 4 ? values[3] : 0};
+    return true;
+}
+
 LaunchOptions& CurrentOptions() {
     static LaunchOptions options;
     return options;
@@ -105,6 +126,11 @@ LaunchOptions::ParseResult LaunchOptions::Parse(const std::vector<std::string>& 
                 if (!ParseSize(*v, o.Width, o.Height))
                     bad(*v, "expected WIDTHxHEIGHT, e.g. 540x960");
             }
+        } else if (name == "--safe-area") {
+            if (auto v = value()) {
+                if (!ParseInsets(*v, o.SafeArea))
+                    bad(*v, "expected TOP,BOTTOM or TOP,BOTTOM,LEFT,RIGHT in pixels, e.g. 88,68");
+            }
         } else if (name == "--script" || name == "--data-dir" || name == "--content" || name == "--report") {
             if (auto v = value()) {
                 if (v->empty()) {
@@ -138,6 +164,7 @@ std::string LaunchOptions::GetHelpText() {
            "  --frame-time SECONDS  headless: the length of every frame (default 1/60)\n"
            "  --seed N            seed the random generator\n"
            "  --size WxH          window size (default 540x960)\n"
+           "  --safe-area T,B[,L,R]  simulate a notch and home bar: pixels kept from each edge\n"
            "  --autoplay          let the bot play\n"
            "  --report FILE       write a JSON report: frames, frame-time percentiles, draw calls, counters\n"
            "  --help              show this help\n";
@@ -147,6 +174,7 @@ const LaunchOptions& LaunchOptions::Current() {
     return CurrentOptions();
 }
 void LaunchOptions::SetCurrent(LaunchOptions options) {
+    Screen::SetSafeAreaInsets(options.SafeArea);
     CurrentOptions() = std::move(options);
 }
 

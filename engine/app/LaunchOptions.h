@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Screen.h"
+
 namespace engine {
 
 class LaunchOptions {
@@ -20,6 +22,8 @@ public:
     std::optional<uint64_t> Seed;
     int Width = 540;  // window size in screen points (headless: the screen in pixels)
     int Height = 960;
+    /// A simulated notch and home bar (pixels), to check the layout of phones that have them.
+    ScreenInsets SafeArea;
     bool Autoplay = false;
     /// Headless: the fixed length of every frame in seconds, to play at a slow phone's rate.
     float FrameTime = 1.0f / 60.0f;

@@ -7,6 +7,7 @@ struct ScreenState {
     int width = 540;
     int height = 960;
     float dpi = 96;
+    ScreenInsets safeArea;
 };
 ScreenState& State() {
     static ScreenState state;
@@ -29,6 +30,14 @@ void Screen::SetSize(int width, int height) {
 }
 void Screen::SetDpi(float dpi) {
     State().dpi = dpi;
+}
+const ScreenInsets& Screen::GetSafeAreaInsets() {
+    return State().safeArea;
+}
+void Screen::SetSafeAreaInsets(const ScreenInsets& insets) {
+    auto clampPositive = [](int v) { return v > 0 ? v : 0; };
+    State().safeArea = {clampPositive(insets.top), clampPositive(insets.bottom), clampPositive(insets.left),
+                        clampPositive(insets.right)};
 }
 
 }  // namespace engine

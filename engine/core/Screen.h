@@ -3,6 +3,12 @@
 
 namespace engine {
 
+/// Pixels along each edge that a notch, rounded corners or a home bar keep from the UI.
+struct ScreenInsets {
+    int top = 0, bottom = 0, left = 0, right = 0;
+    friend bool operator==(const ScreenInsets&, const ScreenInsets&) = default;
+};
+
 class Screen {
 public:
     static int GetWidth();
@@ -11,6 +17,9 @@ public:
     static float GetDpi();
     static void SetSize(int width, int height);
     static void SetDpi(float dpi);
+    /// The insets of the safe area (none on desktop unless simulated with --safe-area).
+    static const ScreenInsets& GetSafeAreaInsets();
+    static void SetSafeAreaInsets(const ScreenInsets& insets);
 };
 
 }  // namespace engine

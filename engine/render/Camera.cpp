@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
@@ -28,6 +29,7 @@ void Camera::Visit(FieldVisitor& v) {
     Behaviour::Visit(v);
     v("Orthographic", m_Orthographic);
     v("FieldOfView", m_FieldOfView);
+    v("FitAspect", m_FitAspect);
     v("OrthographicSize", m_OrthographicSize);
     v("NearClipPlane", m_Near);
     v("FarClipPlane", m_Far);
@@ -104,8 +106,18 @@ Matrix4x4 Camera::GetProjectionMatrix() const {
         float w = h * GetAspect();
         return glm::orthoLH_NO(-w, w, -h, h, nearPlane, farPlane);
     }
-    float fov = std::clamp(m_FieldOfView, 1e-2f, 179.0f) * kDeg2Rad;
+    float fov = GetEffectiveFieldOfView() * kDeg2Rad;
     return glm::perspectiveLH_NO(fov, GetAspect(), nearPlane, farPlane);
+}
+
+float Camera::GetEffectiveFieldOfView() const {
+    const float fov = std::clamp(m_FieldOfView, 1e-2f, 179.0f);
+    const float aspect = GetAspect();
+    if (m_FitAspect <= 0.0f || aspect >= m_FitAspect)
+        return fov;
+    // Same tangent of the horizontal half-angle as at the framed aspect.
+    const float tanHalf = std::tan(fov * kDeg2Rad * 0.5f) * m_FitAspect / aspect;
+    return std::clamp(2.0f * std::atan(tanHalf) / kDeg2Rad, 1e-2f, 179.0f);
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
@@ -131,7 +143,7 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
         float h = m_OrthographicSize;
         local = {ndc.x * h * GetAspect(), ndc.y * h, viewport.z};
     } else {
-        float tanHalf = std::tan(std::clamp(m_FieldOfView, 1e-2f, 179.0f) * kDeg2Rad * 0.5f);
+        float tanHalf = std::tan(GetEffectiveFieldOfView() * kDeg2Rad * 0.5f);
         local = {ndc.x * tanHalf * GetAspect() * viewport.z, ndc.y * tanHalf * viewport.z, viewport.z};
     }
     const Transform& t = GetTransform();

@@ -36,6 +36,12 @@ public:
     /// Vertical field of view in degrees.
     float GetFieldOfView() const { return m_FieldOfView; }
     void SetFieldOfView(float degrees) { m_FieldOfView = degrees; }
+    /// Width / height the field of view was framed for; on a narrower target the vertical field
+    /// widens so the horizontal extent stays (0 keeps the vertical field on every shape).
+    float GetFitAspect() const { return m_FitAspect; }
+    void SetFitAspect(float aspect) { m_FitAspect = aspect; }
+    /// The vertical field of view drawn with, in degrees, after fitting to the aspect.
+    float GetEffectiveFieldOfView() const;
     /// Half the vertical size of the view in world units when orthographic.
     float GetOrthographicSize() const { return m_OrthographicSize; }
     void SetOrthographicSize(float size) { m_OrthographicSize = size; }
@@ -93,6 +99,7 @@ public:
 private:
     bool m_Orthographic = false;
     float m_FieldOfView = 60.0f;
+    float m_FitAspect = 0.0f;
     float m_OrthographicSize = 5.0f;
     float m_Near = 0.3f;
     float m_Far = 1000.0f;

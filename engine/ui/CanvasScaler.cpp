@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/core/GameObject.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -11,6 +12,10 @@ float CanvasScaler::ComputeScaleFactor(float screenWidth, float screenHeight) co
     }
     const float logWidth = std::log2(screenWidth / ReferenceResolution.x);
     const float logHeight = std::log2(screenHeight / ReferenceResolution.y);
+    if (MatchMode == ScreenMatchMode::Expand)
+        return std::exp2(std::min(logWidth, logHeight));
+    if (MatchMode == ScreenMatchMode::Shrink)
+        return std::exp2(std::max(logWidth, logHeight));
     return std::exp2(LerpUnclamped(logWidth, logHeight, Clamp01(MatchWidthOrHeight)));
 }
 

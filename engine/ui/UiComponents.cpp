@@ -11,6 +11,8 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
+#include "engine/ui/ScaleToFit.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -30,6 +32,8 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<ScrollRect>();
     ComponentRegistry::Register<RectMask2D>();
     ComponentRegistry::Register<Joystick>();
+    ComponentRegistry::Register<SafeArea>();
+    ComponentRegistry::Register<ScaleToFit>();
     UiSystem::Install();
 }
 

@@ -22,6 +22,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
+#include "engine/ui/ScaleToFit.h"
 
 namespace engine {
 namespace {
@@ -170,9 +172,16 @@ std::vector<Canvas*> UiSystem::GetCanvasesInDrawOrder() {
 
 void UiSystem::Layout() {
     for (Canvas* c : State().canvases) {
+        if (c->IsActiveAndEnabled() && c->IsRootCanvas())
+            c->FitToScreen();
+    }
+    // Both read rectangles computed from the fitted canvases, and the tree pass below places
+    // what they changed.
+    SafeArea::RefreshAll();
+    ScaleToFit::RefreshAll();
+    for (Canvas* c : State().canvases) {
         if (!c->IsActiveAndEnabled() || !c->IsRootCanvas())
             continue;
-        c->FitToScreen();
         if (auto* rt = c->GetComponent<RectTransform>())
             rt->ApplyTree({});
     }

@@ -145,7 +145,7 @@ void FrameBuilder::BuildBatches(PassLists& out, const Camera* camera, const Matr
     float pixelsPerUnitAtOne = 0.0f;
     if (camera && !camera->GetOrthographic()) {
         pixelsPerUnitAtOne = camera->GetPixelRect().w * 0.5f /
-                             std::tan(std::clamp(camera->GetFieldOfView(), 1.0f, 179.0f) * kDeg2Rad * 0.5f);
+                             std::tan(std::clamp(camera->GetEffectiveFieldOfView(), 1.0f, 179.0f) * kDeg2Rad * 0.5f);
     }
 
     // Opaque instances grouped by (mesh, material, receive): collect, then lay out contiguously.

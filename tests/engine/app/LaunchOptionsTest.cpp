@@ -44,6 +44,15 @@ TEST(LaunchOptions, ReadsEveryOption) {
     EXPECT_TRUE(o.Help);
 }
 
+TEST(LaunchOptions, ReadsASimulatedSafeArea) {
+    LaunchOptions::ParseResult r = LaunchOptions::Parse({"--safe-area", "88,68"});
+    ASSERT_TRUE(r.Ok()) << r.error;
+    EXPECT_EQ(r.options.SafeArea, (ScreenInsets{88, 68, 0, 0}));
+    r = LaunchOptions::Parse({"--safe-area=10,20,30,40"});
+    ASSERT_TRUE(r.Ok()) << r.error;
+    EXPECT_EQ(r.options.SafeArea, (ScreenInsets{10, 20, 30, 40}));
+}
+
 TEST(LaunchOptions, AcceptsInlineValuesAndLastOneWins) {
     LaunchOptions::ParseResult r = LaunchOptions::Parse({"--frames=5", "--seed=3", "--frames", "7"});
     ASSERT_TRUE(r.Ok()) << r.error;
@@ -71,6 +80,10 @@ TEST(LaunchOptions, RejectsUnknownOptionsAndBadValues) {
         {{"--size", "540x"}, "'540x'"},
         {{"--size", "540x960x2"}, "'540x960x2'"},
         {{"--size", "99999x960"}, "'99999x960'"},
+        {{"--safe-area", "44"}, "'44'"},
+        {{"--safe-area", "44,34,1"}, "'44,34,1'"},
+        {{"--safe-area", "44,-1"}, "'44,-1'"},
+        {{"--safe-area", "44,,34"}, "'44,,34'"},
         {{"--script"}, "--script"},
         {{"--report", ""}, "--report"},
         {{"--headless=yes"}, "--headless"},
@@ -92,7 +105,7 @@ TEST(LaunchOptions, HelpListsEveryOption) {
     const std::string help = LaunchOptions::GetHelpText();
     for (const char* option :
          {"--headless", "--frames N", "--script FILE", "--data-dir DIR", "--content DIR", "--seed N",
-          "--size WxH", "--autoplay", "--report FILE", "--frame-time SECONDS", "--help"}) {
+          "--size WxH", "--safe-area", "--autoplay", "--report FILE", "--frame-time SECONDS", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

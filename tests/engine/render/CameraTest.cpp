@@ -85,6 +85,32 @@ TEST_F(CameraTest, ScreenAndWorldRoundTripThroughAMovedCamera) {
     }
 }
 
+TEST_F(CameraTest, AFittedFieldOfViewKeepsTheTrackWidthOnNarrowShapes) {
+    Camera* cam = MakeCamera("Cam", false);
+    cam->SetFieldOfView(60.0f);
+    cam->SetFitAspect(540.0f / 960.0f);
+    const Vector3 trackEdge{3.5f, 0.0f, 12.0f};
+    const float atReference = cam->WorldToViewportPoint(trackEdge).x;
+    ASSERT_LT(atReference, 1.0f) << "the edge is in view at 9:16";
+    struct Case {
+        int w, h;
+        bool widened;
+    } cases[] = {{540, 1170, true}, {540, 1200, true}, {600, 1280, true}, {768, 1024, false}};
+    for (const Case& c : cases) {
+        Screen::SetSize(c.w, c.h);
+        SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h);
+        if (c.widened) {
+            EXPECT_GT(cam->GetEffectiveFieldOfView(), 60.0f);
+            EXPECT_NEAR(cam->WorldToViewportPoint(trackEdge).x, atReference, 1e-4f) << "same place across";
+            const Ray ray = cam->ViewportPointToRay({atReference, 0.5f});
+            EXPECT_LT(DistanceToRay(ray, trackEdge), 1e-3f) << "picking agrees with drawing";
+        } else {
+            EXPECT_FLOAT_EQ(cam->GetEffectiveFieldOfView(), 60.0f) << "a wider screen keeps its height";
+            EXPECT_LT(cam->WorldToViewportPoint(trackEdge).x, atReference);
+        }
+    }
+}
+
 TEST_F(CameraTest, MainCameraPrefersTheNamedOneThenTheFirst) {
     EXPECT_EQ(Camera::GetMain(), nullptr);
     Camera* first = MakeCamera("Overlay", false);

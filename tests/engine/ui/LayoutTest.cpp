@@ -1,3 +1,5 @@
+#include "engine/ui/SafeArea.h"
+#include "engine/ui/ScaleToFit.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
 namespace engine::testing {
@@ -103,6 +105,81 @@ TEST_F(LayoutTest, ScalerMatchesWidthOrHeight) {
         scaler.MatchWidthOrHeight = c.match;
         EXPECT_NEAR(scaler.ComputeScaleFactor(c.w, c.h), c.expect, 1e-4f) << c.w << "x" << c.h;
     }
+}
+
+TEST_F(LayoutTest, ExpandKeepsTheWholeReferenceOnEveryShape) {
+    CanvasScaler scaler;
+    scaler.MatchMode = ScreenMatchMode::Expand;
+    struct Case {
+        float w, h;
+    } cases[] = {{540, 960}, {540, 1170}, {540, 1200}, {600, 1280}, {768, 1024}, {1920, 1080}};
+    for (const Case& c : cases) {
+        const float s = scaler.ComputeScaleFactor(c.w, c.h);
+        EXPECT_GE(c.w / s, 1080 - 0.01f) << c.w << "x" << c.h;
+        EXPECT_GE(c.h / s, 1920 - 0.01f) << c.w << "x" << c.h;
+        EXPECT_TRUE(std::abs(c.w / s - 1080) < 0.01f || std::abs(c.h / s - 1920) < 0.01f)
+            << "one side matches";
+    }
+}
+
+TEST_F(LayoutTest, SafeAreaInsetsBleedsAndShiftsByTheScreensInsets) {
+    Screen::SetSize(540, 1170);  // canvas 1080 x 2340 at scale 0.5
+    Screen::SetSafeAreaInsets({44, 34, 10, 0});
+    GameObject* canvas = MakeCanvas("Canvas", 0);
+    canvas->GetComponent<CanvasScaler>()->MatchMode = ScreenMatchMode::Expand;
+    RectTransform* safe = MakeRect(canvas, "Safe", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    safe->GetGameObject().AddComponent<SafeArea>();
+    RectTransform* backdrop =
+        MakeRect(&safe->GetGameObject(), "Backdrop", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    backdrop->GetGameObject().AddComponent<SafeArea>()->Mode = SafeAreaMode::Bleed;
+    RectTransform* corner = MakeRect(canvas, "Corner", {1, 0}, {1, 0}, {1, 0}, {-40, 36}, {100, 50});
+    corner->GetGameObject().AddComponent<SafeArea>()->Mode = SafeAreaMode::Shift;
+    UiSystem::Layout();
+    UiSystem::Layout();  // a second pass must not shift again
+
+    auto pixels = [](RectTransform* rt) {
+        const auto c = rt->GetWorldCorners();
+        return Vector4(c[0].x, c[0].y, c[2].x, c[2].y);
+    };
+    const Vector4 inset = pixels(safe);
+    EXPECT_NEAR(inset.x, 10, 0.01f);
+    EXPECT_NEAR(inset.y, 34, 0.01f);
+    EXPECT_NEAR(inset.z, 540, 0.01f);
+    EXPECT_NEAR(inset.w, 1170 - 44, 0.01f);
+    const Vector4 bleed = pixels(backdrop);
+    EXPECT_NEAR(bleed.x, 0, 0.01f);
+    EXPECT_NEAR(bleed.y, 0, 0.01f);
+    EXPECT_NEAR(bleed.w, 1170, 0.01f);
+    const Vector4 shifted = pixels(corner);
+    EXPECT_NEAR(shifted.y, (36 + 68) * 0.5f, 0.01f) << "lifted by the home bar only";
+    EXPECT_NEAR(shifted.z, 540 - 40 * 0.5f, 0.01f) << "no inset on the right edge";
+
+    Screen::SetSafeAreaInsets({});
+    UiSystem::Layout();
+    EXPECT_NEAR(pixels(corner).y, 18, 0.01f) << "back where it was laid out";
+    EXPECT_NEAR(pixels(safe).w, 1170, 0.01f);
+}
+
+TEST_F(LayoutTest, ScaleToFitShrinksAPopupThatDoesNotFitAndNeverGrowsOne) {
+    GameObject* canvas = MakeCanvas("Canvas", 0);  // 1080 x 1920 at scale 1
+    RectTransform* popup =
+        MakeRect(canvas, "Popup", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 1200});
+    auto* fit = popup->GetGameObject().AddComponent<ScaleToFit>();
+    fit->Margin = 40;
+    UiSystem::Layout();
+    EXPECT_FLOAT_EQ(popup->GetTransform().GetLocalScale().x, 1.0f);
+    Screen::SetSize(1920, 1080);  // landscape, matching width: the canvas is 1080 x 607.5
+    UiSystem::Layout();
+    EXPECT_NEAR(popup->GetTransform().GetLocalScale().y, 607.5f / 1280.0f, 1e-4f);
+    EXPECT_NEAR(popup->GetTransform().GetLocalScale().x, popup->GetTransform().GetLocalScale().y, 1e-6f);
+
+    Screen::SetSize(1080, 1920);
+    Screen::SetSafeAreaInsets({400, 100, 0, 0});
+    fit->KeepInSafeArea = true;
+    UiSystem::Layout();
+    EXPECT_NEAR(popup->GetTransform().GetLocalScale().y, (1920.0f - 800.0f) / 1280.0f, 1e-4f)
+        << "the larger inset on both sides";
+    Screen::SetSafeAreaInsets({});
 }
 
 }  // namespace
