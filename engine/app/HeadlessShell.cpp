@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/app/RunLoop.h"
+#include "engine/app/SystemLocale.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
@@ -12,6 +13,7 @@ namespace engine {
 int HeadlessShell::Run(const LaunchOptions& options, ScriptPlayer* player, const RenderHooks* renderer) {
     using Clock = std::chrono::steady_clock;
     Screen::SetSize(options.Width, options.Height);
+    ReadSystemLocales();
     Input::Install();
     RunLoop loop(options, player, true);
     const bool counting = renderer != nullptr && renderer->Initialize && renderer->Initialize() &&

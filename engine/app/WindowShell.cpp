@@ -9,6 +9,7 @@
 
 #include "engine/app/Haptics.h"
 #include "engine/app/RunLoop.h"
+#include "engine/app/SystemLocale.h"
 #include "engine/app/detail/SdlEventPump.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
@@ -45,6 +46,7 @@ struct Window {
             return false;
         }
         sdl = true;
+        ReadSystemLocales();
         Haptics::Enable();
         Audio::OpenMixer();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

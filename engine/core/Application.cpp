@@ -37,6 +37,7 @@ struct AppState {
     int targetFrameRate = -1;
     std::string contentPath = "content";
     std::string dataPath = ".";
+    std::vector<std::string> locales;  // the system's, kept across resets
     std::vector<std::shared_ptr<FileReadRequest::State>> reads;
     std::vector<bool> focusChanges{true};  // the first frame tells behaviours they have focus
     bool focused = true;
@@ -89,6 +90,13 @@ void Application::SetPersistentDataPath(std::string path) {
 }
 const std::string& Application::GetPersistentDataPath() {
     return State().dataPath;
+}
+
+void Application::SetPreferredLocales(std::vector<std::string> locales) {
+    State().locales = std::move(locales);
+}
+const std::vector<std::string>& Application::GetPreferredLocales() {
+    return State().locales;
 }
 
 FileReadRequest Application::ReadFileAsync(const std::string& path) {

@@ -44,6 +44,10 @@ public:
     /// Completes every pending read; called by the frame loop.
     static void ServiceReads();
 
+    /// The system's preferred locales, most wanted first ("en-US", "zh-CN"); the shells fill it.
+    static void SetPreferredLocales(std::vector<std::string> locales);
+    static const std::vector<std::string>& GetPreferredLocales();
+
     /// The shells report focus changes here; behaviours hear them at the end of the frame.
     static void NotifyFocus(bool focused);
     static bool IsFocused();

@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "game/data/BuffMgr.h"
 #include "game/data/GameConfigurationsCodec.h"
+#include "game/foundation/Localization.h"
 
 namespace game {
 
@@ -73,6 +74,7 @@ void DataContral::LoadRecords() {
     playerData = std::make_unique<PlayerInfo>(Load<PlayerInfo>());
     settings = std::make_unique<GameSettings>(Load<GameSettings>());
     settings->ApplySound();
+    Localization::UseSaved(settings->Language);
     int id = playerData->CurrentWorldId;
     if (id < 1 || static_cast<size_t>(id) > playerData->WorldInfos.size()) {
         engine::Log::Error("save: CurrentWorldId " + std::to_string(id) +
@@ -101,6 +103,7 @@ void DataContral::ResetForTests() {
     m_data.reset();
     Config = ResourcesConfig();
     BuffMgr::ResetForTests();
+    Localization::ResetForTests();
     engine::Storage::Close();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/foundation/FPSCounter.h"
+#include "game/foundation/LocalizedText.h"
 #include "game/foundation/ToolManager.h"
 #include "game/foundation/UGUISpriteAnimation.h"
 
@@ -11,6 +12,7 @@ void RegisterFoundationComponents() {
     engine::ComponentRegistry::Register<ToolManager>();
     engine::ComponentRegistry::Register<UGUISpriteAnimation>();
     engine::ComponentRegistry::Register<FPSCounter>();
+    engine::ComponentRegistry::Register<LocalizedText>();
 }
 
 }  // namespace game

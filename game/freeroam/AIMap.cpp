@@ -10,6 +10,7 @@
 #include "engine/ui/UiTweens.h"
 #include "game/data/Const.h"
 #include "game/data/DataContral.h"
+#include "game/foundation/Localization.h"
 #include "game/freeroam/DebugShowPoint.h"
 #include "game/freeroam/FreePlayer.h"
 #include "game/ui/MainPanel.h"
@@ -87,7 +88,7 @@ engine::Routine AIMap::IRuning() {
         co_await engine::WaitForSeconds{1.0f};
         SecondsLeft = t - 1 - i;
         if (main && main->TimeValue)
-            main->TimeValue->SetText(std::to_string(t - 1 - i) + " <size=25>s</size>");
+            main->TimeValue->SetText(Localization::Format("freeroam.seconds", {std::to_string(t - 1 - i)}));
     }
     if (UIRoot::Inst) {
         if (WinPanel* win = UIRoot::Inst->Add<WinPanel>())

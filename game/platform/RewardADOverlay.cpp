@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/foundation/Localization.h"
 
 namespace game {
 
@@ -67,8 +68,8 @@ RewardADOverlay* RewardADOverlay::Create(float seconds) {
     cardImage->SetColor({0.16f, 0.12f, 0.36f, 1});
     cardImage->SetGradient({0.38f, 0.22f, 0.72f, 1});
     cardImage->SetShadow({0, 0, 0, 0.5f}, {0, -20}, 48);
-    AddLabel(*card, "Title", {0, 150}, {760, 110}, 72, engine::Color::White(), "Advertisement");
-    AddLabel(*card, "Info", {0, 20}, {760, 90}, 44, {0.85f, 0.82f, 1, 1}, "Watch to the end for the reward");
+    AddLabel(*card, "Title", {0, 150}, {760, 110}, 72, engine::Color::White(), Localization::Get("ad.title"));
+    AddLabel(*card, "Info", {0, 20}, {760, 90}, 44, {0.85f, 0.82f, 1, 1}, Localization::Get("ad.info"));
 
     RewardADOverlay* overlay = root->AddComponent<RewardADOverlay>();
     overlay->Duration = seconds;
@@ -82,7 +83,7 @@ RewardADOverlay* RewardADOverlay::Create(float seconds) {
     skipImage->SetOutline(3, {1, 1, 1, 0.6f});
     auto* button = skip->AddComponent<engine::Button>();
     button->onClick.AddListener(overlay, [overlay] { overlay->Skip(); });
-    AddLabel(*skip, "Text", {0, 0}, {240, 100}, 44, engine::Color::White(), "Skip");
+    AddLabel(*skip, "Text", {0, 0}, {240, 100}, 44, engine::Color::White(), Localization::Get("ad.skip"));
     return overlay;
 }
 
@@ -105,7 +106,8 @@ void RewardADOverlay::RefreshCountdown() {
     if (!m_Countdown)
         return;
     const int left = static_cast<int>(std::ceil(std::max(0.0f, Duration - m_Elapsed)));
-    m_Countdown->SetText(m_Watched ? "Reward earned" : "Reward in " + std::to_string(left) + " s");
+    m_Countdown->SetText(m_Watched ? Localization::Get("ad.earned")
+                                   : Localization::Format("ad.countdown", {std::to_string(left)}));
 }
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "game/runner/GameContral.h"
 #include "game/runner/Hit.h"
 #include "game/runner/InputManager.h"
+#include "game/runner/TriggerItem.h"
 
 namespace game {
 
@@ -201,6 +202,7 @@ void Player::Finish() {
     const int level = DataContral::playerData ? DataContral::playerData->Level + 1 : 1;
     GameSounds::Play(IsWin ? GameSounds::Win : GameSounds::Fail);
     if (IsWin) {
+        TriggerItem::ShowWinAtFinish();
         const float income = DataContral::Player ? DataContral::GetCurrentWorld().Income.GetValue() : 0.0f;
         GameServices::Panels().OpenWinPanel((Multiple + income) * 40.0f);
     } else {

@@ -1,6 +1,7 @@
 #include "game/runner/TriggerItem.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "game/foundation/GameServices.h"
@@ -13,6 +14,15 @@ namespace game {
 
 void TriggerItem::Awake() {
     m_Collider = GetGameObject().GetComponent<engine::Collider>();
+}
+
+void TriggerItem::ShowWinAtFinish() {
+    for (TriggerItem* item : engine::FindObjectsOfType<TriggerItem>()) {
+        if (item->ItemType != TriggerType::End)
+            continue;
+        if (engine::Transform* win = item->GetTransform().Find("Win"))
+            win->GetGameObject().SetActive(true);
+    }
 }
 
 void TriggerItem::Hide() {
@@ -35,9 +45,8 @@ void TriggerItem::OnTriggerEnter(engine::Collider&) {
             break;
         case TriggerType::End:
             GameSounds::Play(GameSounds::Finish);
+            // The cheer waits for the win itself: the boss is still to be struck.
             player->End();
-            if (engine::Transform* win = GetTransform().Find("Win"))
-                win->GetGameObject().SetActive(true);
             break;
         case TriggerType::MoveRange:
             player->m_MaxXPosition = Value;

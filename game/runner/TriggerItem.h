@@ -27,6 +27,8 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
     /// Disables the item's collider, so it acts once.
     virtual void Hide();
+    /// Shows the child "Win" of every finish line in the level: the run has been won.
+    static void ShowWinAtFinish();
 
 protected:
     engine::Collider* m_Collider = nullptr;

@@ -5,6 +5,7 @@
 #include "game/data/DataContral.h"
 #include "game/foundation/EvtDispatcher.h"
 #include "game/foundation/GameSounds.h"
+#include "game/foundation/LocalizedText.h"
 #include "game/foundation/ToolManager.h"
 #include "game/runner/GameContral.h"
 #include "game/runner/Player.h"
@@ -66,8 +67,10 @@ void BaseItemCom::RefreshUI(const ObjectArray&) {
     if (ItemModel == nullptr)
         return;
     const bool isMax = ItemModel->IsMax();
-    if (ConsumeTxt)
-        ConsumeTxt->SetText(isMax ? "MAX" : UIRoot::GetNumStr(ItemModel->GetConsume(), 0));
+    if (ConsumeTxt && isMax)
+        LocalizedText::Show(ConsumeTxt->GetGameObject(), "card.max");
+    else if (ConsumeTxt)
+        LocalizedText::ShowPlain(ConsumeTxt->GetGameObject(), UIRoot::GetNumStr(ItemModel->GetConsume(), 0));
     if (LvTxt)
         LvTxt->SetText(std::to_string(ItemModel->GetLV()));
     const bool canBuy = ItemModel->CanUp() && !isMax;

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
+#include "game/foundation/Localization.h"
 #include "game/foundation/ToolManager.h"
 #include "game/ui/UIRoot.h"
 
@@ -43,8 +44,7 @@ void LoadPanel::Update() {
 }
 
 std::string LoadPanel::GetLabel(int count) {
-    static const char* const labels[] = {"加载中", "加载中.", "加载中..", "加载中..."};
-    return labels[((count % 4) + 4) % 4];
+    return Localization::Get("load.label") + std::string(static_cast<size_t>(((count % 4) + 4) % 4), '.');
 }
 
 void LoadPanel::ChangeLabel() {

@@ -11,6 +11,8 @@
 #include "game/data/DataContral.h"
 #include "game/foundation/EvtDispatcher.h"
 #include "game/foundation/GameSounds.h"
+#include "game/foundation/Localization.h"
+#include "game/foundation/LocalizedText.h"
 #include "game/foundation/ToolManager.h"
 #include "game/runner/AttackBoss.h"
 #include "game/runner/GameContral.h"
@@ -196,7 +198,7 @@ void MainPanel::SetMoney(float value) {
 }
 
 std::string MainPanel::GetLevelTitle(int level) {
-    return "关卡 " + std::to_string(level + 1);
+    return Localization::Format("main.level", {std::to_string(level + 1)});
 }
 
 void MainPanel::RefreshLevel() {
@@ -208,7 +210,7 @@ void MainPanel::RefreshLevel() {
         ToolManager::SetAllChildActiveState(*EndIcons, false, {((level + 5) % 25) / 5});
     if (Level) {
         if (auto* title = Level->GetGameObject().GetComponent<engine::Text>())
-            title->SetText(GetLevelTitle(level));
+            LocalizedText::Show(title->GetGameObject(), "main.level", {std::to_string(level + 1)});
     }
     engine::Transform* list = GetTransform().Find("Buttom/Levels/List");
     if (list == nullptr)

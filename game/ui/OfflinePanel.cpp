@@ -6,6 +6,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/data/DataContral.h"
+#include "game/foundation/Localization.h"
+#include "game/foundation/LocalizedText.h"
 #include "game/runner/GameContral.h"
 #include "game/ui/ADButton.h"
 #include "game/ui/MainPanel.h"
@@ -20,7 +22,7 @@ double OfflinePanel::GetOfflineMoney(float time, float earningSpeed) {
 }
 
 std::string OfflinePanel::GetCloseText(double money) {
-    return "get only $" + UIRoot::GetNumStr(money, 0);
+    return Localization::Format("offline.close", {UIRoot::GetNumStr(money, 0)});
 }
 
 void OfflinePanel::Awake() {
@@ -56,7 +58,7 @@ void OfflinePanel::SetTime(float time) {
     if (Money)
         Money->SetText(UIRoot::GetNumStr(money, 0));
     if (CloseTxt)
-        CloseTxt->SetText(GetCloseText(money));
+        LocalizedText::Show(CloseTxt->GetGameObject(), "offline.close", {UIRoot::GetNumStr(money, 0)});
 }
 
 void OfflinePanel::CloseBtnCB() {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
+#include "game/foundation/Localization.h"
 #include "game/runner/GameContral.h"
 #include "game/ui/MainPanel.h"
 #include "game/ui/NewLevelPanel.h"
@@ -88,12 +89,12 @@ TEST_F(PlaySceneTest, AcceptedPopupLeadsThroughTheVisitToTheWinPanelAndBackToThe
     EXPECT_TRUE(main->TimeTra->GetGameObject().IsActiveSelf());
     EXPECT_EQ(main->TimeValue->GetText(), "50");
     Frames(61);
-    EXPECT_EQ(main->TimeValue->GetText(), "49 <size=25>s</size>");
+    EXPECT_EQ(main->TimeValue->GetText(), Localization::Format("freeroam.seconds", {"49"}));
     const float reward = AIMap::GetReward();
     EXPECT_NEAR(reward, (DataContral::GetCurrentWorld().Income.GetValue() + 1.0f) * 20.0f, 1e-4f);
 
     ASSERT_TRUE(FramesUntil([] { return UIRoot::Inst->Get<WinPanel>() != nullptr; }, 50.0f));
-    EXPECT_EQ(main->TimeValue->GetText(), "0 <size=25>s</size>");
+    EXPECT_EQ(main->TimeValue->GetText(), Localization::Format("freeroam.seconds", {"0"}));
     WinPanel* win = UIRoot::Inst->Get<WinPanel>();
     EXPECT_NEAR(win->Money, static_cast<float>(static_cast<int>(reward)), 1e-4f);
     EXPECT_FALSE(win->AddSkinProgress);

@@ -226,15 +226,17 @@ TEST_F(TrackItemTest, CrateOpensItsAnimator) {
     EXPECT_FLOAT_EQ(player->Multiple, 1);  // a crate sets no multiplier of its own
 }
 
-TEST_F(TrackItemTest, FinishLineShowsWin) {
+TEST_F(TrackItemTest, FinishLineEndsTheRunAndCheersOnlyOnTheWin) {
     Player* player = Avatar();
     ASSERT_NE(player, nullptr);
     TriggerItem* line = Place(MakeItem<TriggerItem>(TriggerType::End, 0, {"Win"}));
     Frames(1);
     EXPECT_FALSE(Active(*line, "Win"));
     Touch(*player, *line);
-    EXPECT_TRUE(Active(*line, "Win"));
     EXPECT_TRUE(player->IsWin);
+    EXPECT_FALSE(Active(*line, "Win")) << "the boss is still to be struck";
+    player->Finish();
+    EXPECT_TRUE(Active(*line, "Win"));
 }
 
 TEST_F(TrackItemTest, BumperKnocksBackEveryTime) {

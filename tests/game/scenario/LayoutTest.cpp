@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/foundation/Localization.h"
 #include "game/ui/MainPanel.h"
 #include "game/ui/UIRoot.h"
 #include "tests/game/scenario/LayoutCheck.h"
@@ -28,11 +30,15 @@ struct Shape {
     engine::ScreenInsets insets;
 };
 
-std::string Describe(const Shape& s) {
+using Param = std::tuple<Shape, std::string>;
+
+std::string Describe(const Param& p) {
+    const Shape& s = std::get<0>(p);
     std::ostringstream out;
     out << s.width << "x" << s.height;
     if (s.insets.top || s.insets.bottom)
         out << "_notch" << s.insets.top << "_bar" << s.insets.bottom;
+    out << "_" << std::get<1>(p);
     return out.str();
 }
 
@@ -47,12 +53,20 @@ const char* const kPopups[] = {"WinPanel",     "FailPanel",    "SkinPanel",     
                                "SettingPanel", "OfflinePanel", "NewSkinPanel",  "NewLevelPanel",
                                "ADTipPanel",   "LoadPanel",    "TutorialPanel", "DebugPanel"};
 
-class LayoutTest : public ScenarioFixture, public ::testing::WithParamInterface<Shape> {
+class LayoutTest : public ScenarioFixture, public ::testing::WithParamInterface<Param> {
 protected:
     void SetUp() override {
         ScenarioFixture::SetUp();
-        engine::Screen::SetSize(GetParam().width, GetParam().height);
-        engine::Screen::SetSafeAreaInsets(GetParam().insets);
+        const Shape& shape = std::get<0>(GetParam());
+        engine::Screen::SetSize(shape.width, shape.height);
+        engine::Screen::SetSafeAreaInsets(shape.insets);
+    }
+
+    /// Boots, then shows the texts in the language under test, as a saved choice would.
+    bool Boot() {
+        if (!BootToRunner())
+            return false;
+        return Localization::SetLanguage(std::get<1>(GetParam()));
     }
     void TearDown() override {
         engine::Screen::SetSafeAreaInsets({});
@@ -70,7 +84,7 @@ protected:
 };
 
 TEST_P(LayoutTest, EveryPanelFitsTheSafeAreaWithoutOverlapOrOverflow) {
-    ASSERT_TRUE(BootToRunner());
+    ASSERT_TRUE(Boot());
     // Level 3 with some upgrades: the main panel shows its cards, skins and evolution widgets.
     ASSERT_TRUE(EnterLevel(2, 3));
     Frames(60);
@@ -89,7 +103,7 @@ TEST_P(LayoutTest, EveryPanelFitsTheSafeAreaWithoutOverlapOrOverflow) {
 }
 
 TEST_P(LayoutTest, TheRunnerAndItsBattleHudFit) {
-    ASSERT_TRUE(BootToRunner());
+    ASSERT_TRUE(Boot());
     MainPanel* main = UIRoot::Inst->Get<MainPanel>();
     ASSERT_NE(main, nullptr);
     main->HideButtom();
@@ -98,8 +112,10 @@ TEST_P(LayoutTest, TheRunnerAndItsBattleHudFit) {
     ExpectClean("MainPanel in the run", main->GetGameObject());
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, LayoutTest, ::testing::ValuesIn(kShapes),
-                         [](const ::testing::TestParamInfo<Shape>& info) { return Describe(info.param); });
+INSTANTIATE_TEST_SUITE_P(Shapes, LayoutTest,
+                         ::testing::Combine(::testing::ValuesIn(kShapes),
+                                            ::testing::ValuesIn(Localization::GetLanguages())),
+                         [](const ::testing::TestParamInfo<Param>& info) { return Describe(info.param); });
 
 }  // namespace
 }  // namespace game::testing

@@ -17,6 +17,7 @@
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
 #include "game/foundation/EvtDispatcher.h"
+#include "game/foundation/FoundationComponents.h"
 #include "game/tutorial/CamEventPermeate.h"
 #include "game/tutorial/ClickTutorial.h"
 #include "game/tutorial/CustomTutorial.h"
@@ -43,6 +44,7 @@ protected:
         TutorialManager::ResetForTests();
         engine::InstallContent();
         engine::RegisterUiComponents();
+        RegisterFoundationComponents();
         RegisterGameUiComponents();
         RegisterTutorialComponents();
         engine::Screen::SetSize(1080, 1920);

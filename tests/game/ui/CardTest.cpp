@@ -1,6 +1,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/ui/Button.h"
+#include "game/foundation/Localization.h"
 #include "game/platform/SDKManager.h"
 #include "game/runner/GameContral.h"
 #include "game/runner/Player.h"
@@ -69,7 +70,8 @@ TEST_F(CardTest, StatesFollowLevelRankAndMoney) {
         World().SetMoney(c.money);
         MainPanel* panel = Open(1);
         BaseItemCom& card = *panel->GetNumCom();
-        EXPECT_EQ(card.ConsumeTxt->GetText(), c.max ? "MAX" : UIRoot::GetNumStr(World().Num.GetConsume(), 0));
+        EXPECT_EQ(card.ConsumeTxt->GetText(),
+                  c.max ? Localization::Get("card.max") : UIRoot::GetNumStr(World().Num.GetConsume(), 0));
         EXPECT_EQ(card.LvTxt->GetText(), std::to_string(c.lv));
         EXPECT_EQ(card.Btn->IsInteractable(), c.canBuy);
         EXPECT_EQ(card.Show->IsInteractable(), c.canBuy);

@@ -10,6 +10,7 @@
 #include "engine/storage/Storage.h"
 #include "engine/ui/Button.h"
 #include "game/boot/OfflineControl.h"
+#include "game/foundation/Localization.h"
 #include "game/platform/SDKManager.h"
 #include "game/ui/ADButton.h"
 #include "game/ui/LoadPanel.h"
@@ -95,8 +96,9 @@ TEST_F(PopupTest, OfflineOfferIsNothingUnderFiveMinutesAndCappedAtTwoHours) {
         SCOPED_TRACE(c.minutes);
         EXPECT_NEAR(OfflinePanel::GetOfflineMoney(c.minutes, c.rate), c.offer, 1e-4);
     }
-    EXPECT_EQ(OfflinePanel::GetCloseText(0), "get only $0");
-    EXPECT_EQ(OfflinePanel::GetCloseText(1500), "get only $1.50K");
+    ASSERT_TRUE(Localization::SetLanguage("en"));
+    EXPECT_EQ(OfflinePanel::GetCloseText(0), "Get only $0");
+    EXPECT_EQ(OfflinePanel::GetCloseText(1500), "Get only $1.50K");
 
     // The game's rate is 0 and there is no level controller here: every offer is 0.
     auto* panel = root->Add<OfflinePanel>();
@@ -104,7 +106,7 @@ TEST_F(PopupTest, OfflineOfferIsNothingUnderFiveMinutesAndCappedAtTwoHours) {
     panel->SetTime(300);
     EXPECT_EQ(panel->money, 0);
     EXPECT_EQ(TextAt(panel->GetTransform(), "Root/Money/Num"), "0");
-    EXPECT_EQ(TextAt(panel->GetTransform(), "Close/Text"), "get only $0");
+    EXPECT_EQ(TextAt(panel->GetTransform(), "Close/Text"), "Get only $0");
 }
 
 TEST_F(PopupTest, AwayTimeReachesThePopupOnlyAfterMoreThanFiveMinutes) {
@@ -130,7 +132,7 @@ TEST_F(PopupTest, AwayTimeReachesThePopupOnlyAfterMoreThanFiveMinutes) {
         if (panel == nullptr)
             continue;
         EXPECT_NEAR(panel->GetTime(), c.minutes, 1e-3);
-        EXPECT_EQ(TextAt(panel->GetTransform(), "Close/Text"), "get only $0");
+        EXPECT_EQ(TextAt(panel->GetTransform(), "Close/Text"), OfflinePanel::GetCloseText(0));
         root->Close<OfflinePanel>();
         Frames(1);
     }
