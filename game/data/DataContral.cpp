@@ -6,6 +6,7 @@
 #include "game/data/BuffMgr.h"
 #include "game/data/GameConfigurationsCodec.h"
 #include "game/foundation/Localization.h"
+#include "game/foundation/Palette.h"
 
 namespace game {
 
@@ -75,6 +76,7 @@ void DataContral::LoadRecords() {
     settings = std::make_unique<GameSettings>(Load<GameSettings>());
     settings->ApplySound();
     Localization::UseSaved(settings->Language);
+    Palette::SetMode(settings->Palette);
     int id = playerData->CurrentWorldId;
     if (id < 1 || static_cast<size_t>(id) > playerData->WorldInfos.size()) {
         engine::Log::Error("save: CurrentWorldId " + std::to_string(id) +
@@ -104,6 +106,7 @@ void DataContral::ResetForTests() {
     Config = ResourcesConfig();
     BuffMgr::ResetForTests();
     Localization::ResetForTests();
+    Palette::SetMode(0);
     engine::Storage::Close();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/ui/CustomButton.h"
+#include "game/ui/DisplaySettings.h"
 #include "game/ui/ParticleDestroySelf.h"
 #include "game/ui/UIGraphicRaycaster.h"
 #include "game/ui/UIRoot.h"
@@ -12,6 +13,7 @@ void RegisterGameUiComponents() {
     engine::ComponentRegistry::Register<UIRoot>();
     engine::ComponentRegistry::Register<UIGraphicRaycaster>();
     engine::ComponentRegistry::Register<CustomButton>();
+    engine::ComponentRegistry::Register<DisplaySettings>();
     engine::ComponentRegistry::Register<ParticleDestroySelf>();
 }
 
