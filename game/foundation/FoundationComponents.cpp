@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/foundation/FPSCounter.h"
 #include "game/foundation/LocalizedText.h"
+#include "game/foundation/PaletteTint.h"
 #include "game/foundation/ToolManager.h"
 #include "game/foundation/UGUISpriteAnimation.h"
 
@@ -13,6 +14,7 @@ void RegisterFoundationComponents() {
     engine::ComponentRegistry::Register<UGUISpriteAnimation>();
     engine::ComponentRegistry::Register<FPSCounter>();
     engine::ComponentRegistry::Register<LocalizedText>();
+    engine::ComponentRegistry::Register<PaletteTint>();
 }
 
 }  // namespace game

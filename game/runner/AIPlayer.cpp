@@ -15,6 +15,7 @@
 #include "game/data/DataContral.h"
 #include "game/foundation/GameServices.h"
 #include "game/foundation/GameSounds.h"
+#include "game/foundation/Palette.h"
 #include "game/foundation/ToolManager.h"
 #include "game/runner/AdjustModel.h"
 #include "game/runner/BaseTentacle.h"
@@ -177,8 +178,14 @@ void AIPlayer::Run() {
 }
 
 void AIPlayer::RefreshTipColor(int num) {
+    const bool tooStrong = num < InitNum;
     if (Sprite != nullptr)
-        Sprite->SetColor(num < InitNum ? Red : Green);
+        Sprite->SetColor(Palette::Map(tooStrong ? Red : Green));
+    // A mark beside the number says the same without colour: a cross to avoid, a tick to beat.
+    if (Num != nullptr) {
+        std::string label = Num->GetText().substr(0, Num->GetText().find(' '));
+        Num->SetText(label + (tooStrong ? " ✕" : " ✔"));
+    }
 }
 
 void AIPlayer::OnTriggerEnter(engine::Collider&) {

@@ -11,6 +11,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "game/data/Const.h"
+#include "game/foundation/Palette.h"
 #include "game/runner/AIPlayer.h"
 #include "game/runner/BaseTentacle.h"
 #include "game/runner/FinaleComponents.h"
@@ -143,6 +144,14 @@ TEST_F(RivalTest, TheBiggerCountWinsAndTheTipSaysWhoBeforehand) {
         Frames(1);
         ai->RefreshTipColor(p->InitNum);
         EXPECT_TRUE(Same(ai->Sprite->GetColor(), c.avatarWins ? kGreen : kRed));
+        EXPECT_EQ(ai->Num->GetText(), std::to_string(c.rival) + (c.avatarWins ? " ✔" : " ✕"))
+            << "not colour alone";
+        ai->RefreshTipColor(p->InitNum);
+        EXPECT_EQ(ai->Num->GetText(), std::to_string(c.rival) + (c.avatarWins ? " ✔" : " ✕")) << "one mark";
+        Palette::SetMode(1);
+        ai->RefreshTipColor(p->InitNum);
+        EXPECT_TRUE(Same(ai->Sprite->GetColor(), c.avatarWins ? Palette::Good() : Palette::Bad()));
+        Palette::SetMode(0);
         m_Spawned.clear();
 
         ai->GetTransform().SetPosition(Vector3(0.0f, 0.0f, 21.0f));  // onto the avatar
