@@ -16,8 +16,11 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/data/DataContral.h"
 #include "game/foundation/Localization.h"
+#include "game/freeroam/FreePlayer.h"
 #include "game/ui/MainPanel.h"
+#include "game/ui/NewLevelPanel.h"
 #include "game/ui/UIRoot.h"
 #include "tests/game/scenario/LayoutCheck.h"
 #include "tests/game/scenario/ScenarioFixture.h"
@@ -110,6 +113,23 @@ TEST_P(LayoutTest, TheRunnerAndItsBattleHudFit) {
     main->ShowBattle();
     Frames(30);
     ExpectClean("MainPanel in the run", main->GetGameObject());
+}
+
+TEST_P(LayoutTest, TheFreeRoamHudFits) {
+    ASSERT_TRUE(Boot());
+    DataContral::playerData->Level = 5;
+    auto* popup = dynamic_cast<NewLevelPanel*>(UIRoot::Inst->AddByName("NewLevelPanel"));
+    ASSERT_NE(popup, nullptr);
+    popup->GetBtnCB();
+    ASSERT_TRUE(
+        Until([] { return engine::SceneManager::GetActiveSceneName() == "Play" && FreePlayer::Inst; }, 5.0f));
+    Frames(90);  // the countdown is up and the loading panel gone
+    MainPanel* main = UIRoot::Inst->Get<MainPanel>();
+    ASSERT_NE(main, nullptr);
+    ExpectClean("MainPanel in the arena", main->GetGameObject());
+    engine::GameObject* joystick = engine::GameObject::Find("JoystickCanvas");
+    ASSERT_NE(joystick, nullptr);
+    ExpectClean("JoystickCanvas", *joystick);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LayoutTest,
