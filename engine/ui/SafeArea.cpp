@@ -1,33 +1,27 @@
 #include "engine/ui/SafeArea.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/detail/LayoutFitters.h"
 
 namespace engine {
 
-namespace {
-std::vector<SafeArea*>& Live() {
-    static std::vector<SafeArea*> live;
-    return live;
-}
-}  // namespace
+using Fitters = detail::LayoutFitters<SafeArea>;
 
 SafeArea::~SafeArea() {
-    std::erase(Live(), this);
+    Fitters::Remove(this);
 }
 
 void SafeArea::OnEnable() {
-    if (std::find(Live().begin(), Live().end(), this) == Live().end())
-        Live().push_back(this);
+    Fitters::Add(this);
 }
 
 void SafeArea::OnDisable() {
-    std::erase(Live(), this);
+    Fitters::Remove(this);
 }
 
 void SafeArea::Refresh() {
@@ -68,11 +62,7 @@ void SafeArea::ShiftFromEdges(RectTransform& rect, const Vector2& low, const Vec
 }
 
 void SafeArea::RefreshAll() {
-    const std::vector<SafeArea*> live = Live();  // a refresh may not change the list, but be safe
-    for (SafeArea* area : live) {
-        if (area->IsActiveAndEnabled())
-            area->Refresh();
-    }
+    Fitters::RefreshAll();
 }
 
 }  // namespace engine

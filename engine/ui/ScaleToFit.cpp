@@ -1,34 +1,28 @@
 #include "engine/ui/ScaleToFit.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/detail/LayoutFitters.h"
 
 namespace engine {
 
-namespace {
-std::vector<ScaleToFit*>& Live() {
-    static std::vector<ScaleToFit*> live;
-    return live;
-}
-}  // namespace
+using Fitters = detail::LayoutFitters<ScaleToFit>;
 
 ScaleToFit::~ScaleToFit() {
-    std::erase(Live(), this);
+    Fitters::Remove(this);
 }
 
 void ScaleToFit::OnEnable() {
-    if (std::find(Live().begin(), Live().end(), this) == Live().end())
-        Live().push_back(this);
+    Fitters::Add(this);
 }
 
 void ScaleToFit::OnDisable() {
-    std::erase(Live(), this);
+    Fitters::Remove(this);
 }
 
 float ScaleToFit::ComputeScale() const {
@@ -60,11 +54,7 @@ void ScaleToFit::Refresh() {
 }
 
 void ScaleToFit::RefreshAll() {
-    const std::vector<ScaleToFit*> live = Live();
-    for (ScaleToFit* fit : live) {
-        if (fit->IsActiveAndEnabled())
-            fit->Refresh();
-    }
+    Fitters::RefreshAll();
 }
 
 }  // namespace engine
