@@ -84,9 +84,16 @@ void Localization::UseSaved(const std::string& savedLanguage) {
 
 bool Localization::SetLanguage(const std::string& language) {
     std::unordered_map<std::string, std::string> table;
-    if (!ReadTable(language, table))
-        return false;
     State& s = Current();
+    if (!ReadTable(language, table)) {
+        // With no table at all the ids show, each missing one logged once, rather than the table
+        // being looked for again at every text.
+        if (s.language.empty()) {
+            s.language = language;
+            ++s.revision;
+        }
+        return false;
+    }
     s.language = language;
     s.table = std::move(table);
     s.reported.clear();

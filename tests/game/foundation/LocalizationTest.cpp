@@ -96,6 +96,16 @@ TEST_F(LocalizationTest, AMissingTableKeepsTheLanguageThatWorks) {
     EXPECT_EQ(Localization::Get("main.start"), "Start");
 }
 
+TEST_F(LocalizationTest, WithoutAnyTableTheIdsShowAndEachIsLoggedOnce) {
+    engine::Application::SetContentPath(DataDir().string());  // an install without its tables
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Localization::Get("main.start"), "main.start");
+        EXPECT_EQ(Localization::Get("main.skin"), "main.skin");
+    }
+    EXPECT_EQ(LogErrors(), 3) << "the table once, then each id once";
+    engine::Application::SetContentPath(ContentDir());
+}
+
 TEST_F(LocalizationTest, LocalizedTextsRedrawWhenTheLanguageChanges) {
     engine::RegisterUiComponents();
     engine::RegisterRenderComponents();
