@@ -1,6 +1,6 @@
 // BaseItemCom: an upgrade card of the main panel's bottom bar. It shows the next level's price (or
-// "MAX"), the level and the pips of the current rank, and buys a level for money or for a
-// rewarded advertisement.
+// the max word, "MAX" or "满级"), the level and the pips of the current rank, and buys a level for money or
+// for a rewarded advertisement.
 #pragma once
 
 #include <string>

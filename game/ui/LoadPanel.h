@@ -27,7 +27,7 @@ public:
     /// the ToolManager, so callers that cancel its routines before a scene change cancel this too.
     void Show(float time, std::function<void()> cb = nullptr);
 
-    /// The label for a change count: "加载中" with count % 4 dots.
+    /// The label for a change count: the loading word ("加载中", "Loading") with count % 4 dots.
     static std::string GetLabel(int count);
 
     /// "Image/Text": the animated label.

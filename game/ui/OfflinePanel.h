@@ -45,7 +45,7 @@ public:
     /// The offer for time minutes away at earningSpeed: nothing under 5 minutes, else
     /// min(time, 120) × 0.08 × earningSpeed.
     static double GetOfflineMoney(float time, float earningSpeed);
-    /// The plain amount's label: "get only $" and the formatted amount.
+    /// The plain amount's label: the "offline.close" text ("Get only $…") with the formatted amount.
     static std::string GetCloseText(double money);
     /// The minutes last given to SetTime.
     float GetTime() const { return m_Time; }
