@@ -24,6 +24,8 @@
 #include "game/runner/GameContral.h"
 #include "game/runner/InputManager.h"
 #include "game/runner/Player.h"
+#include "game/tutorial/EventPermeate.h"
+#include "game/tutorial/TutorialPanel.h"
 #include "game/ui/BaseItemCom.h"
 #include "game/ui/EvolutionPanel.h"
 #include "game/ui/FailPanel.h"
@@ -53,6 +55,15 @@ std::optional<Vector2> ScreenCentre(engine::Transform* element) {
     engine::UiSystem::Layout();
     const auto corners = rect->GetWorldCorners();
     return Vector2((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
+}
+
+// What the tutorial's hand points at while its relay swallows every other click; none otherwise.
+engine::GameObject* TutorialTarget(UIRoot& ui) {
+    TutorialPanel* tutorial = ui.Get<TutorialPanel>();
+    if (tutorial == nullptr || !tutorial->ClickRoot || !tutorial->ClickRoot->IsActiveInHierarchy())
+        return nullptr;
+    EventPermeate* relay = tutorial->GetRelay();
+    return relay != nullptr && relay->target ? relay->target.Get() : nullptr;
 }
 
 float Money() {
@@ -177,6 +188,23 @@ void AutoPlayer::Update() {
         monster != nullptr && monster->GetGameObject().IsActiveInHierarchy()) {
         ArenaStep(*monster);
         return;
+    }
+
+    // The tutorial lets only the click it asks for through: give it that one. The attack control
+    // is left to the finale below, which times its strike.
+    if (ui != nullptr) {
+        MainPanel* panel = ui->Get<MainPanel>();
+        engine::GameObject* target = TutorialTarget(*ui);
+        const auto isPanelChild = [&](const char* path) {
+            engine::Transform* child = panel != nullptr ? panel->GetTransform().Find(path) : nullptr;
+            return child != nullptr && target == &child->GetGameObject();
+        };
+        if (target != nullptr && !isPanelChild("Battle/Attack")) {
+            Release();
+            if (m_Cooldown == 0 && Click(&target->GetTransform()) && isPanelChild("Buttom/Start"))
+                m_RunStart = time;
+            return;
+        }
     }
 
     GameContral* controller = GameContral::Inst.Get();

@@ -72,7 +72,14 @@ bool DataContral::LoadResourcesConfig() {
 
 void DataContral::LoadRecords() {
     gameData = std::make_unique<GameData>(Load<GameData>());
+    const bool newPlayer = !engine::Storage::HasKey(PlayerInfo::TypeName);
     playerData = std::make_unique<PlayerInfo>(Load<PlayerInfo>());
+    if (newPlayer) {
+        // Only a brand-new player is shown the first-run tutorial. A stored record keeps its
+        // flag, so older saves, which never set it, do not suddenly show it.
+        playerData->ShowNewPlayerTutorial = true;
+        Save(*playerData);
+    }
     settings = std::make_unique<GameSettings>(Load<GameSettings>());
     settings->ApplySound();
     Localization::UseSaved(settings->Language);

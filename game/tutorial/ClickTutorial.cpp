@@ -1,6 +1,7 @@
 #include "game/tutorial/ClickTutorial.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "game/foundation/EvtDispatcher.h"
 #include "game/foundation/ToolManager.h"
 #include "game/tutorial/TutorialPanel.h"
@@ -23,22 +24,55 @@ ClickTutorial::~ClickTutorial() {
     StopListening();
 }
 
-void ClickTutorial::PlaceHand() {
-    engine::GameObject* target = m_Target ? m_Target() : nullptr;
-    if (target == nullptr || !panel)
+void ClickTutorial::PlaceHand(engine::GameObject& target) {
+    if (!IsUI) {
+        panel->FocusTo(ToolManager::GetUIPos(target.GetTransform().GetPosition()));
         return;
-    const engine::Vector3 position = target->GetTransform().GetPosition();
-    panel->FocusTo(IsUI ? position : ToolManager::GetUIPos(position));
+    }
+    // The middle of a UI element, whatever its pivot.
+    if (auto* rect = target.GetComponent<engine::RectTransform>()) {
+        rect->Apply();
+        const auto corners = rect->GetWorldCorners();
+        panel->FocusTo((corners[0] + corners[2]) * 0.5f);
+        return;
+    }
+    panel->FocusTo(target.GetTransform().GetPosition());
+}
+
+void ClickTutorial::Follow() {
+    if (!panel)
+        return;
+    engine::GameObject* target = m_Target ? m_Target() : nullptr;
+    // A target that went away (its panel closed, another panel over it) gives the screen back;
+    // the hand and the relay return when the getter has a target again.
+    if (target != m_Shown.Get() || (m_HasShown && !m_Shown)) {
+        if (m_HasShown)
+            Withdraw();
+        if (target != nullptr) {
+            if (!m_Text.empty())
+                panel->ShowInfoScrollBanner(m_Text, ChangeInfoPos);
+            panel->SetTarget(IsUI, IsRotate, target, [this] { isFinish = true; });
+            m_Shown = target;
+            m_HasShown = true;
+        }
+    }
+    if (target != nullptr)
+        PlaceHand(*target);
+}
+
+void ClickTutorial::Withdraw() {
+    if (panel) {
+        panel->HideInfoScrollBanner();
+        panel->RevokeTarget(IsUI);
+    }
+    m_Shown.Reset();
+    m_HasShown = false;
 }
 
 void ClickTutorial::Begin() {
-    if (!m_Text.empty())
-        panel->ShowInfoScrollBanner(m_Text, ChangeInfoPos);
-    engine::GameObject* target = m_Target ? m_Target() : nullptr;
-    PlaceHand();
-    panel->SetTarget(IsUI, IsRotate, target, [this] { isFinish = true; });
-    // The hand follows a moving target.
-    panel->SetUpdataCB([this] { PlaceHand(); });
+    Follow();
+    // The hand follows a moving target, and a target that is replaced.
+    panel->SetUpdataCB([this] { Follow(); });
     EvtDispatcher::AddListener(m_Event, Callback(this, &ClickTutorial::OnEvent));
     m_Listening = true;
 }
@@ -46,9 +80,9 @@ void ClickTutorial::Begin() {
 void ClickTutorial::End() {
     StopListening();
     if (panel) {
-        panel->HideInfoScrollBanner();
         panel->SetUpdataCB(nullptr);
-        panel->RevokeTarget(IsUI);
+        if (m_HasShown)
+            Withdraw();
     }
     if (m_CompleteAction)
         m_CompleteAction();

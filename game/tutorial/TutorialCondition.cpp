@@ -3,8 +3,11 @@
 namespace game {
 
 TutorialCondition::TutorialCondition(TutorialPanel* panel, std::function<bool()> condition,
-                                     std::function<void()> startAction)
-    : BaseTutorial(panel), m_Condition(std::move(condition)), m_StartAction(std::move(startAction)) {}
+                                     std::function<void()> startAction, std::function<void()> endAction)
+    : BaseTutorial(panel),
+      m_Condition(std::move(condition)),
+      m_StartAction(std::move(startAction)),
+      m_EndAction(std::move(endAction)) {}
 
 bool TutorialCondition::IsFinish() {
     if (!isFinish && m_Condition && m_Condition())
@@ -15,6 +18,11 @@ bool TutorialCondition::IsFinish() {
 void TutorialCondition::Begin() {
     if (m_StartAction)
         m_StartAction();
+}
+
+void TutorialCondition::End() {
+    if (m_EndAction)
+        m_EndAction();
 }
 
 }  // namespace game

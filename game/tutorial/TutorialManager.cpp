@@ -2,13 +2,14 @@
 
 #include "engine/core/Log.h"
 #include "game/tutorial/BaseTutorial.h"
+#include "game/tutorial/FirstRunSequence.h"
 #include "game/tutorial/TutorialPanel.h"
 #include "game/ui/UIRoot.h"
 
 namespace game {
 
-std::vector<std::shared_ptr<BaseTutorial>> TutorialManager::FirstStartSequence(TutorialPanel&) {
-    return {};
+std::vector<std::shared_ptr<BaseTutorial>> TutorialManager::FirstStartSequence(TutorialPanel& panel) {
+    return FirstRunSequence::Build(panel);
 }
 
 void TutorialManager::GameFirstStartTutorial() {

@@ -18,7 +18,7 @@ public:
     /// Opens the tutorial panel and runs the first-run sequence; the finish action closes the
     /// panel and clears hasShow. Nothing while one is running.
     static void GameFirstStartTutorial();
-    /// The first-run steps: none in this game, so the sequence finishes at once.
+    /// The first-run steps (FirstRunSequence).
     static std::vector<std::shared_ptr<BaseTutorial>> FirstStartSequence(TutorialPanel& panel);
     static void ResetForTests() { hasShow = false; }
 };

@@ -47,12 +47,6 @@ void PlaceAt(engine::GameObject& node, const engine::Vector3& world) {
     rect->SetAnchoredPosition(rect->GetAnchoredPosition() + engine::Vector2(delta.x, delta.y));
 }
 
-engine::Vector3 WorldOf(engine::GameObject& node) {
-    if (auto* rect = node.GetComponent<engine::RectTransform>())
-        rect->Apply();
-    return node.GetTransform().GetPosition();
-}
-
 }  // namespace
 
 void TutorialPanel::Awake() {
@@ -213,10 +207,18 @@ void TutorialPanel::MoveFocus(const engine::Vector3& pos) {
 }
 
 void TutorialPanel::StartHandMove(bool isUi, const engine::Vector3& start, const engine::Vector3& end) {
+    if (isUi) {
+        SetShown(Mask, true);
+        SetShown(MoveRoot, true);
+        return;
+    }
+    StartHandMove([start] { return start; }, [end] { return end; });
+}
+
+void TutorialPanel::StartHandMove(WorldPoint start, WorldPoint end) {
     SetShown(Mask, true);
     SetShown(MoveRoot, true);
-    if (!isUi)
-        HandLoop(start, end);
+    HandLoop(std::move(start), std::move(end));
 }
 
 void TutorialPanel::EndHandMove() {
@@ -229,7 +231,7 @@ void TutorialPanel::EndHandMove() {
     SetShown(Mask, false);
 }
 
-void TutorialPanel::HandLoop(engine::Vector3 start, engine::Vector3 end) {
+void TutorialPanel::HandLoop(WorldPoint start, WorldPoint end) {
     if (!MoveHand)
         return;
     engine::Transform& hand = MoveHand->GetTransform();
@@ -239,29 +241,40 @@ void TutorialPanel::HandLoop(engine::Vector3 start, engine::Vector3 end) {
         engine::KillTweens(*image);
         image->SetColor(engine::Color::White());
     }
-    PlaceAt(*MoveHand, ToolManager::GetUIPos(start));
+    PlaceAt(*MoveHand, ToolManager::GetUIPos(start()));
     hand.SetLocalScale(engine::Vector3(0.0f));
     engine::Ref<TutorialPanel> self(this);
     engine::Ref<engine::Image> fade(image);
-    engine::DOScale(hand, 1.0f, 0.6f).SetEase(engine::Ease::OutBack).OnComplete([self, fade, start, end] {
-        if (!self || !self->MoveHand)
-            return;
-        if (fade)
-            engine::DOFade(*fade, 0.0f, 2.0f).SetEase(engine::Ease::InCubic);
-        engine::Ref<engine::GameObject> handObject = self->MoveHand;
-        engine::Tween::To([handObject] { return handObject ? WorldOf(*handObject) : engine::Vector3(0.0f); },
-                          [handObject](engine::Vector3 p) {
-                              if (handObject)
-                                  PlaceAt(*handObject, p);
-                          },
-                          ToolManager::GetUIPos(end), 2.0f)
-            .SetTarget(&handObject->GetTransform())
-            .SetEase(engine::Ease::OutCubic)
-            .OnComplete([self, start, end] {
-                if (self)
-                    self->HandLoop(start, end);
-            });
-    });
+    engine::Ref<engine::GameObject> handObject = MoveHand;
+    // While the hand pops up it stays on the start point.
+    engine::DOScale(hand, 1.0f, 0.6f)
+        .SetEase(engine::Ease::OutBack)
+        .OnUpdate([handObject, start] {
+            if (handObject)
+                PlaceAt(*handObject, ToolManager::GetUIPos(start()));
+        })
+        .OnComplete([self, fade, handObject, start, end] {
+            if (!self || !handObject)
+                return;
+            if (fade)
+                engine::DOFade(*fade, 0.0f, 2.0f).SetEase(engine::Ease::InCubic);
+            // The sweep's progress is tweened, the points are projected anew each frame.
+            auto progress = std::make_shared<float>(0.0f);
+            engine::Tween::To([progress] { return *progress; },
+                              [progress, handObject, start, end](float t) {
+                                  *progress = t;
+                                  if (handObject)
+                                      PlaceAt(*handObject, engine::Lerp(ToolManager::GetUIPos(start()),
+                                                                        ToolManager::GetUIPos(end()), t));
+                              },
+                              1.0f, 2.0f)
+                .SetTarget(&handObject->GetTransform())
+                .SetEase(engine::Ease::OutCubic)
+                .OnComplete([self, start, end] {
+                    if (self)
+                        self->HandLoop(start, end);
+                });
+        });
 }
 
 }  // namespace game

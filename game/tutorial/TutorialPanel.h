@@ -52,6 +52,10 @@ public:
     void SetUpdataCB(std::function<void()> action) { OnUpdate = std::move(action); }
     /// Shows the mask and the moving hand; between world points the hand loops from start to end.
     void StartHandMove(bool isUi, const engine::Vector3& start, const engine::Vector3& end);
+    /// World points read again every frame, so the sweep stays with a target that moves (the
+    /// running avatar) instead of sliding off screen as the camera follows it.
+    using WorldPoint = std::function<engine::Vector3()>;
+    void StartHandMove(WorldPoint start, WorldPoint end);
     void EndHandMove();
 
     /// The relay on the main camera while a world target is set.
@@ -76,7 +80,7 @@ public:
 private:
     void StartCurrent();
     void Finish();
-    void HandLoop(engine::Vector3 start, engine::Vector3 end);
+    void HandLoop(WorldPoint start, WorldPoint end);
     void SetShown(const engine::Ref<engine::GameObject>& node, bool shown);
 
     engine::Ref<EventPermeate> m_Relay;

@@ -217,8 +217,11 @@ bool UIRoot::ChackIsMainPanel() {
     DropDeadPanels();
     if (m_currentUI.size() == 1)
         return std::string_view(m_currentUI[0]->GetTypeName()) == "MainPanel";
-    if (m_currentUI.size() == 2)
-        return std::string_view(m_currentUI[1]->GetTypeName()) == "TutorialPanel";
+    // A tutorial that spans a level change opened before the new level's main panel.
+    if (m_currentUI.size() == 2) {
+        const std::string_view a = m_currentUI[0]->GetTypeName(), b = m_currentUI[1]->GetTypeName();
+        return (a == "MainPanel" && b == "TutorialPanel") || (a == "TutorialPanel" && b == "MainPanel");
+    }
     return false;
 }
 

@@ -65,7 +65,7 @@ TEST_F(SaveRecordsTest, FirstStartWritesBothDefaultRecords) {
     EXPECT_EQ(w.SkinStates,
               (std::vector<bool>{true, false, false, false, false, false, false, false, false}));
     EXPECT_EQ(p.Level, 0);
-    EXPECT_FALSE(p.ShowNewPlayerTutorial);
+    EXPECT_TRUE(p.ShowNewPlayerTutorial) << "a brand-new player sees the first-run tutorial";
     EXPECT_TRUE(p.IsFristOrder);
     EXPECT_EQ(p.OfflineTime, 0);
     EXPECT_EQ(DataContral::gameData->GameTime, 0);
@@ -78,7 +78,7 @@ TEST_F(SaveRecordsTest, FirstStartWritesBothDefaultRecords) {
               R"({"CurrentWorldId":1,"WorldInfos":[{"Money":100.0,"Speed":{"Rank":0,"Lv":0},)"
               R"("Num":{"Rank":0,"Lv":0},"Width":{"Rank":0,"Lv":0},)"
               R"("SkinStates":[true,false,false,false,false,false,false,false,false],)"
-              R"("UnlockProgress":0.0,"CurrentSkinIndex":0}],"ShowNewPlayerTutorial":false,)"
+              R"("UnlockProgress":0.0,"CurrentSkinIndex":0}],"ShowNewPlayerTutorial":true,)"
               R"("OfflineTime":0,"IsFristOrder":true,"Level":0,"HouseData":{},"EventNum":{}})");
 }
 
@@ -131,6 +131,7 @@ TEST_F(SaveRecordsTest, StoredRecordsOverlayTheDefaults) {
              EXPECT_EQ(p.WorldInfos[0].Money, 100);
              EXPECT_TRUE(p.HouseData.empty());
              EXPECT_TRUE(p.IsFristOrder);
+             EXPECT_FALSE(p.ShowNewPlayerTutorial) << "an older save without the flag shows no tutorial";
          }},
         {"scalars and maps take the stored values",
          R"({"ShowNewPlayerTutorial":true,"OfflineTime":638500000000000000,"IsFristOrder":false,"Level":41,)"

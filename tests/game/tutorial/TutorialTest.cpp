@@ -88,7 +88,29 @@ protected:
         Frames(1);
     }
 
+    // A button on a canvas below the tutorial panel, counting its clicks.
+    engine::GameObject* MakeButton() {
+        auto* canvasObject = engine::GameObject::Create("Game");
+        canvasObject->AddComponent<engine::RectTransform>();
+        canvasObject->AddComponent<engine::Canvas>()->SetSortingOrder(5);
+        canvasObject->AddComponent<engine::GraphicRaycaster>();
+        auto* buttonObject = engine::GameObject::Create("Start");
+        buttonObject->GetTransform().SetParent(&canvasObject->GetTransform(), false);
+        auto* rect = buttonObject->AddComponent<engine::RectTransform>();
+        rect->SetAnchoredPosition({0, -300});
+        rect->SetSizeDelta({300, 150});
+        buttonObject->AddComponent<engine::Image>();
+        buttonObject->AddComponent<engine::Button>()->onClick.AddListener([this] { ++clicks; });
+        return buttonObject;
+    }
+    static engine::Vector2 Centre(engine::GameObject& object) {
+        engine::UiSystem::Layout();
+        const auto corners = object.GetComponent<engine::RectTransform>()->GetWorldCorners();
+        return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    }
+
     UIRoot* ui = nullptr;
+    int clicks = 0;
 };
 
 TEST_F(TutorialFlowTest, TheTemplateHidesItsHintsAndDrawsAtOrder98) {
@@ -105,16 +127,18 @@ TEST_F(TutorialFlowTest, TheTemplateHidesItsHintsAndDrawsAtOrder98) {
     EXPECT_EQ(panel->GetComponent<engine::Canvas>()->GetSortingOrder(), 98);
 }
 
-TEST_F(TutorialFlowTest, TheFirstRunSequenceIsEmptyAndFinishesAtOnce) {
-    TutorialManager::GameFirstStartTutorial();
-    EXPECT_FALSE(TutorialManager::IsShowTutorial());
-    EXPECT_EQ(ui->Get<TutorialPanel>(), nullptr);
-    EXPECT_TRUE(ui->GetOpenPanels().empty());
+TEST_F(TutorialFlowTest, AnEmptySequenceFinishesAtOnceAndASecondEntryOpensNothing) {
+    TutorialPanel* panel = OpenPanel();
+    int finished = 0;
+    panel->StartTutorial({}, [&] { ++finished; });
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(panel->isPlaying);
+    ui->Close<TutorialPanel>();
+    Frames(1);
 
     TutorialManager::hasShow = true;  // one is running: nothing opens
     TutorialManager::GameFirstStartTutorial();
     EXPECT_EQ(ui->Get<TutorialPanel>(), nullptr);
-    EXPECT_EQ(ui->GetCurrentUILayer(), 2);
 }
 
 TEST_F(TutorialFlowTest, TwoInfoStepsHandOverInOneFrameAndFinishOnce) {
@@ -192,33 +216,17 @@ TEST_F(TutorialFlowTest, WorldClickStepLeavesNoRelayOnTheCamera) {
 }
 
 TEST_F(TutorialFlowTest, UIClickStepPassesOnlyClicksOnItsTarget) {
-    // A button on a canvas below the tutorial panel.
-    auto* canvasObject = engine::GameObject::Create("Game");
-    canvasObject->AddComponent<engine::RectTransform>();
-    canvasObject->AddComponent<engine::Canvas>()->SetSortingOrder(5);
-    canvasObject->AddComponent<engine::GraphicRaycaster>();
-    auto* buttonObject = engine::GameObject::Create("Start");
-    buttonObject->GetTransform().SetParent(&canvasObject->GetTransform(), false);
-    auto* rect = buttonObject->AddComponent<engine::RectTransform>();
-    rect->SetAnchoredPosition({0, -300});
-    rect->SetSizeDelta({300, 150});
-    buttonObject->AddComponent<engine::Image>();
-    auto* button = buttonObject->AddComponent<engine::Button>();
-    int clicks = 0;
-    button->onClick.AddListener([&] { ++clicks; });
-
+    auto* buttonObject = MakeButton();
     TutorialPanel* panel = OpenPanel();
     int finished = 0;
     panel->StartTutorial(
         {std::make_shared<ClickTutorial>(panel, true, [buttonObject] { return buttonObject; })},
         [&] { ++finished; });
     Frames(1);
-    engine::UiSystem::Layout();
-    const auto corners = rect->GetWorldCorners();
-    const engine::Vector2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-    // The hand sits on the target.
-    EXPECT_NEAR(panel->FocusHand->GetTransform().GetPosition().x,
-                buttonObject->GetTransform().GetPosition().x, 1e-3f);
+    const engine::Vector2 centre = Centre(*buttonObject);
+    // The hand sits on the middle of the target.
+    EXPECT_NEAR(panel->FocusHand->GetTransform().GetPosition().x, centre.x, 1e-3f);
+    EXPECT_NEAR(panel->FocusHand->GetTransform().GetPosition().y, centre.y, 1e-3f);
 
     Tap({centre.x + 400, centre.y + 600});  // elsewhere: swallowed by the relay
     EXPECT_EQ(clicks, 0);
@@ -229,6 +237,36 @@ TEST_F(TutorialFlowTest, UIClickStepPassesOnlyClicksOnItsTarget) {
     EXPECT_EQ(finished, 1);
     EXPECT_FALSE(panel->ClickRoot->IsActiveSelf());
     EXPECT_FALSE(panel->GetRelay()->target);
+}
+
+TEST_F(TutorialFlowTest, UIClickStepStepsAsideWhileItsGetterHasNoTarget) {
+    auto* buttonObject = MakeButton();
+    bool available = false;  // say, a popup covers the screen the hand points into
+    TutorialPanel* panel = OpenPanel();
+    int finished = 0;
+    panel->StartTutorial(
+        {std::make_shared<ClickTutorial>(
+            panel, true, [&]() -> engine::GameObject* { return available ? buttonObject : nullptr; },
+            Events::None, nullptr, "banner")},
+        [&] { ++finished; });
+    Frames(1);
+    const engine::Vector2 centre = Centre(*buttonObject);
+    EXPECT_FALSE(panel->ClickRoot->IsActiveSelf());
+    EXPECT_FALSE(panel->ClickInfo->IsActiveSelf());
+    Tap(centre);  // nothing swallows it, and it does not count for the step
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(finished, 0);
+
+    available = true;
+    Frames(1);
+    EXPECT_TRUE(panel->ClickRoot->IsActiveSelf());
+    EXPECT_TRUE(panel->ClickInfo->IsActiveSelf());
+    Tap({centre.x + 400, centre.y + 600});
+    EXPECT_EQ(clicks, 1);
+    Tap(centre);
+    EXPECT_EQ(clicks, 2);
+    Frames(1);
+    EXPECT_EQ(finished, 1);
 }
 
 TEST_F(TutorialFlowTest, ConditionStepFinishesWhenItsConditionHolds) {

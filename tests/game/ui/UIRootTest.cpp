@@ -203,6 +203,12 @@ TEST_F(UIRootTest, TheTutorialPanelCountsAsPartOfTheMainScreenAndStaysOnTop) {
     ui->Close<SkinPanel>();
     EXPECT_EQ(back.calls, 1);
     EXPECT_TRUE(ui->ChackIsMainPanel());
+
+    // A tutorial carried over from the last level is older than the new level's main panel.
+    ui->Close<MainPanel>();
+    EXPECT_FALSE(ui->ChackIsMainPanel());
+    ui->Add<MainPanel>();
+    EXPECT_TRUE(ui->ChackIsMainPanel());
 }
 
 TEST_F(UIRootTest, AMissingOrWrongTemplateIsLoggedAndOpensNothing) {
