@@ -45,6 +45,19 @@ void OfflineControl::OnDestroy() {
 void OfflineControl::OnApplicationFocus(bool focus) {
     if (focus)
         Init();
+    else
+        StampAndSave();
+}
+
+void OfflineControl::OnApplicationQuit() {
+    StampAndSave();
+}
+
+void OfflineControl::StampAndSave() {
+    if (!DataContral::playerData)
+        return;
+    SaveTime({});
+    DataContral::SaveData();
 }
 
 void OfflineControl::Init() {
@@ -55,7 +68,7 @@ void OfflineControl::Init() {
         if (minutes > kMinMinutes)
             Show(static_cast<float>(minutes));
     }
-    SaveTime({});
+    StampAndSave();
     EvtDispatcher::AddListener(Events::OnTimeChange, Callback(this, &OfflineControl::SaveTime));
 }
 
@@ -72,6 +85,7 @@ double OfflineControl::GetOfflineTime() {
 }
 
 void OfflineControl::Show(float time) {
+    engine::Log::Info("OfflineControl: away " + std::to_string(time) + " minutes");
     StopCoroutine(IShowOfffLinePanel);
     IShowOfffLinePanel = StartCoroutine(IShow(time));
 }
@@ -81,8 +95,9 @@ engine::Routine OfflineControl::IShow(float time) {
     while (true) {
         const bool adReady = SDKManager::Inst && SDKManager::Inst->IsRewardADReady();
         const bool tutorialOpen = UIRoot::Inst && UIRoot::Inst->GetByName("TutorialPanel") != nullptr;
-        if (adReady && !tutorialOpen) {
-            engine::Log::Info("OfflineControl: away " + std::to_string(time) + " minutes");
+        // At boot the popup waits for the first play screen, so it opens above it.
+        const bool playing = UIRoot::Inst && UIRoot::Inst->GetByName("MainPanel") != nullptr;
+        if (adReady && !tutorialOpen && playing) {
             if (UIRoot::Inst) {
                 if (OfflinePanel* panel = UIRoot::Inst->Add<OfflinePanel>())
                     panel->SetTime(time);

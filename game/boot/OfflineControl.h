@@ -1,6 +1,8 @@
-// OfflineControl: measures how long the player was away. Every gain of focus stamps the moment
-// into PlayerInfo.OfflineTime; an absence of more than five minutes opens the offline-earnings
-// popup with its length. It lives for the whole process.
+// OfflineControl: measures how long the player was away. The moment is stamped into
+// PlayerInfo.OfflineTime (and saved) when the saved game has loaded at boot, on every gain and loss
+// of focus and at quit, so the away time runs from the moment the player left, never over play
+// time. An absence of more than five minutes opens the offline-earnings popup with its length. It
+// lives for the whole process.
 #pragma once
 
 #include <cstdint>
@@ -21,9 +23,11 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void OnApplicationFocus(bool focus) override;
+    void OnApplicationQuit() override;
 
-    /// Shows the popup after an absence of more than 5 minutes, then stamps now and listens to
-    /// OnTimeChange. Does nothing before the saved game is loaded.
+    /// Shows the popup after an absence of more than 5 minutes, then stamps now (saved) and listens
+    /// to OnTimeChange. Does nothing before the saved game is loaded; the boot runs it once the
+    /// saved game has loaded, since the first focus gain comes before that.
     void Init();
     /// Stamps PlayerInfo.OfflineTime with the current local date and time.
     void SaveTime(const ObjectArray& obj);
@@ -31,7 +35,8 @@ public:
     double GetOfflineTime();
     /// Replaces a waiting popup routine with IShow(time).
     void Show(float time);
-    /// Opens the popup once no tutorial panel is open; gives up after 50 tries 0.2 s apart.
+    /// Opens the popup once a play screen (the main panel) is up and no tutorial panel is open;
+    /// gives up after 50 tries 0.2 s apart.
     engine::Routine IShow(float time);
 
     engine::RoutineHandle IShowOfffLinePanel;
@@ -45,6 +50,10 @@ public:
     /// Replaces the clock (tests); an empty function restores the system clock.
     static inline std::function<int64_t()> ClockForTests;
     static constexpr int64_t kTicksPerMinute = 600000000;
+
+private:
+    /// The stamp goes to storage at once: a phone may end the process while it is away.
+    void StampAndSave();
 };
 
 }  // namespace game

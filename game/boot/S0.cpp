@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "game/boot/GameSupport.h"
+#include "game/boot/OfflineControl.h"
 #include "game/data/DataContral.h"
 #include "game/foundation/GameServices.h"
 #include "game/foundation/ToolManager.h"
@@ -30,6 +31,9 @@ void S0::Start() {
         UIRoot::Inst->Add<LoadPanel>();
     engine::Ref<S0> self(this);
     DataContral::LoadData(*ToolManager::inst(), [self] {
+        // The first focus gain came before the saved game had loaded: measure the absence now.
+        if (OfflineControl::Inst)
+            OfflineControl::Inst->Init();
         if (self)
             self->StartCoroutine(self->IWaitSDK());
     });

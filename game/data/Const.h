@@ -31,6 +31,12 @@ struct Const {
     static constexpr int MaxTentacleNum = 50;
     static constexpr int MaxLevelNum = 30;
     static constexpr int DefaultTentacleNum = 2;
+
+    // Offline earnings: an absence pays min(minutes, OfflineMaxMinutes) × OfflineRate minutes of
+    // the earning rate, and a full two hours is worth about OfflineWins won levels.
+    static constexpr float OfflineMaxMinutes = 120;
+    static constexpr double OfflineRate = 0.08;
+    static constexpr float OfflineWins = 2.5f;
 };
 
 }  // namespace game

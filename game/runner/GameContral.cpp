@@ -142,6 +142,10 @@ void GameContral::Debug() {
         player->AdjustNum(3);
 }
 
+float GameContral::EarningSpeed() {
+    return DataContral::Player ? DataContral::Player->GetEarningSpeed() : 0.0f;
+}
+
 void GameContral::On_SimpleTap(const engine::Gesture&) {}
 
 void GameContral::OnTimeChange(const ObjectArray&) {}

@@ -49,7 +49,8 @@ public:
     void On_SimpleTap(const engine::Gesture& gesture);
     void OnTimeChange(const ObjectArray& obj);
     void StartAccelerate() {}
-    float EarningSpeed() { return 0.0f; }
+    /// Offline coins a minute: the player model's rate (PlayerModel::GetEarningSpeed).
+    float EarningSpeed();
     float OnceProfit() { return 0.0f; }
 
     /// The map of a 0-based level: Level + 1 below 30, then cycling through 11 to 30.

@@ -8,7 +8,6 @@
 #include "game/data/DataContral.h"
 #include "game/foundation/Localization.h"
 #include "game/foundation/LocalizedText.h"
-#include "game/runner/GameContral.h"
 #include "game/ui/ADButton.h"
 #include "game/ui/MainPanel.h"
 #include "game/ui/UIRoot.h"
@@ -52,8 +51,8 @@ void OfflinePanel::Close() {
 
 void OfflinePanel::SetTime(float time) {
     m_Time = time;
-    // Away from a level (the free-roam scene) there is no rate to read: the offer is nothing.
-    const float rate = GameContral::Inst ? GameContral::Inst->EarningSpeed() : 0.0f;
+    // The model's rate, so the offer is the same at boot, in a level and in the free-roam scene.
+    const float rate = DataContral::Player ? DataContral::Player->GetEarningSpeed() : 0.0f;
     money = GetOfflineMoney(time, rate);
     if (Money)
         Money->SetText(UIRoot::GetNumStr(money, 0));

@@ -1,12 +1,13 @@
-// OfflinePanel: offers the money earned while the game was away, priced by the level controller's
-// earning rate and capped at two hours; watching a rewarded advertisement doubles it. Either
-// button pays once and closes the popup.
+// OfflinePanel: offers the money earned while the game was away, priced by the player model's
+// earning rate (the level controller's EarningSpeed reads the same) and capped at two hours; watching a
+// rewarded advertisement doubles it. Either button pays once and closes the popup.
 #pragma once
 
 #include <string>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "game/data/Const.h"
 #include "game/ui/BasePanel.h"
 
 namespace engine {
@@ -51,8 +52,8 @@ public:
     float GetTime() const { return m_Time; }
 
     static constexpr float kMinMinutes = 5.0f;
-    static constexpr float kMaxMinutes = 120.0f;
-    static constexpr double kRatePerMinute = 0.08;
+    static constexpr float kMaxMinutes = Const::OfflineMaxMinutes;
+    static constexpr double kRatePerMinute = Const::OfflineRate;
 
 private:
     /// Credits amount (the open main panel flies the coins) and closes the popup.

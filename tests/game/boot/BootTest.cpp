@@ -176,7 +176,7 @@ TEST_F(BootTest, TheTransitionSceneLoadsTheLevelSceneHalfASecondLater) {
     EXPECT_TRUE(RunUntilScene("S3", 0.2f));
 }
 
-TEST_F(BootTest, OfflineControlStampsOnFocusAndShowsOnlyAfterMoreThanFiveMinutes) {
+TEST_F(BootTest, OfflineControlStampsAtLoadAndOnFocusAndShowsOnlyAfterMoreThanFiveMinutes) {
     MakeContent(Tables::Shipped);
     int64_t now = 638700000000000000;
     OfflineControl::ClockForTests = [&] { return now; };
@@ -184,11 +184,10 @@ TEST_F(BootTest, OfflineControlStampsOnFocusAndShowsOnlyAfterMoreThanFiveMinutes
     ASSERT_TRUE(RunUntilScene("S1", 3.0f));
     ASSERT_TRUE(OfflineControl::Inst);
 
-    // First start: no stamp yet, so nothing is shown, and the stamp is written.
-    ASSERT_EQ(DataContral::playerData->OfflineTime, 0);
-    engine::Application::NotifyFocus(true);
-    Frames(1);
+    // First start: the focus gain came before the save had loaded; the boot stamped (and saved)
+    // once it had, and showed nothing.
     EXPECT_EQ(DataContral::playerData->OfflineTime, now);
+    EXPECT_NE(engine::Storage::Load("PlayerInfo", "").find(std::to_string(now)), std::string::npos);
     EXPECT_LT(LogIndex("OfflineControl: away"), 0);
 
     struct Case {
@@ -204,6 +203,12 @@ TEST_F(BootTest, OfflineControlStampsOnFocusAndShowsOnlyAfterMoreThanFiveMinutes
         EXPECT_EQ(LogIndex("OfflineControl: away") >= 0, c.shows) << c.minutes << " minutes away";
         EXPECT_EQ(DataContral::playerData->OfflineTime, now);
     }
+
+    // Leaving stamps too, so the next absence is measured from the moment the player left.
+    now += 30 * OfflineControl::kTicksPerMinute;
+    engine::Application::NotifyFocus(false);
+    Frames(1);
+    EXPECT_EQ(DataContral::playerData->OfflineTime, now);
 }
 
 TEST_F(BootTest, TheRunnerSpawnsThroughTheScenePoolAndItsDebugKeyTogglesTheDebugPanel) {

@@ -230,5 +230,29 @@ TEST_F(ProgressionTest, DamagedSavedRanksAndLevelsDoNotReadPastTheTables) {
     EXPECT_TRUE(LogHas("tables: no row 80 for upgrade 2"));
 }
 
+TEST_F(ProgressionTest, AFullOfflineCapPaysTwoToThreeWonLevelsAndGrowsWithIncomeAndLevel) {
+    const auto& levels = DataContral::GetExcleData()->m_LevelData;
+    // What two hours away pay: 120 minutes at 0.08 of the rate a minute.
+    const auto cap = [] { return 120 * 0.08f * DataContral::Player->GetEarningSpeed(); };
+    struct Case {
+        int level;
+        int incomeLv;
+    };
+    float last = 0;
+    for (const Case c : {Case{0, 0}, Case{0, 10}, Case{29, 10}, Case{29, 20}, Case{80, 35}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + ", income " + std::to_string(c.incomeLv));
+        DataContral::playerData->Level = c.level;
+        World().Income.SetLV(c.incomeLv);
+        // A won level at that point: the better of the table's reference win and a x2 block, x3
+        // pointer win at the income reached.
+        const float reference = levels[std::min<size_t>(c.level, levels.size() - 1)].Value;
+        const float win = std::max(reference, (2 + World().Income.GetValue()) * 120 + 20);
+        EXPECT_GE(cap(), 2 * win);
+        EXPECT_LE(cap(), 3 * win);
+        EXPECT_GT(cap(), last) << "a later point pays more";
+        last = cap();
+    }
+}
+
 }  // namespace
 }  // namespace game::testing

@@ -47,7 +47,7 @@ protected:
         DataContral::playerData->Level = level;
         return root->Add<MainPanel>();
     }
-    /// An offline popup offering amount (the game's own rate is 0, so the tests set the offer).
+    /// An offline popup offering a round amount.
     OfflinePanel* OpenOffline(double amount) {
         auto* panel = root->Add<OfflinePanel>();
         if (panel != nullptr) {
@@ -100,18 +100,21 @@ TEST_F(PopupTest, OfflineOfferIsNothingUnderFiveMinutesAndCappedAtTwoHours) {
     EXPECT_EQ(OfflinePanel::GetCloseText(0), "Get only $0");
     EXPECT_EQ(OfflinePanel::GetCloseText(1500), "Get only $1.50K");
 
-    // The game's rate is 0 and there is no level controller here: every offer is 0.
+    // The rate is the model's, here as in a level: two hours pay 9.6 minutes of it.
+    const double rate = DataContral::Player->GetEarningSpeed();
+    ASSERT_GT(rate, 0);
     auto* panel = root->Add<OfflinePanel>();
     ASSERT_NE(panel, nullptr);
     panel->SetTime(300);
-    EXPECT_EQ(panel->money, 0);
-    EXPECT_EQ(TextAt(panel->GetTransform(), "Root/Money/Num"), "0");
-    EXPECT_EQ(TextAt(panel->GetTransform(), "Close/Text"), "Get only $0");
+    EXPECT_NEAR(panel->money, 9.6 * rate, 1e-3);
+    EXPECT_EQ(TextAt(panel->GetTransform(), "Root/Money/Num"), UIRoot::GetNumStr(panel->money, 0));
+    EXPECT_EQ(TextAt(panel->GetTransform(), "Close/Text"), OfflinePanel::GetCloseText(panel->money));
 }
 
 TEST_F(PopupTest, AwayTimeReachesThePopupOnlyAfterMoreThanFiveMinutes) {
     int64_t now = 638700000000000000;
     OfflineControl::ClockForTests = [&] { return now; };
+    OpenMain(1);  // the popup opens over a play screen
     engine::GameObject::Create("OfflineControl")->AddComponent<OfflineControl>();
     engine::Application::NotifyFocus(true);  // first start: stamps only
     Frames(1);
@@ -132,7 +135,7 @@ TEST_F(PopupTest, AwayTimeReachesThePopupOnlyAfterMoreThanFiveMinutes) {
         if (panel == nullptr)
             continue;
         EXPECT_NEAR(panel->GetTime(), c.minutes, 1e-3);
-        EXPECT_EQ(TextAt(panel->GetTransform(), "Close/Text"), OfflinePanel::GetCloseText(0));
+        EXPECT_GT(panel->money, 0);
         root->Close<OfflinePanel>();
         Frames(1);
     }
