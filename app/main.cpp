@@ -101,6 +101,8 @@ int main(int argc, char** argv) {
     engine::LaunchOptions::SetCurrent(options);
     engine::Application::SetContentPath(options.ContentDir);
     engine::Application::SetPersistentDataPath(options.DataDir);
+    if (options.Debug)
+        engine::Application::SetDebugBuild(true);
     if (options.Seed)
         engine::Random::InitState(*options.Seed);
 

@@ -92,6 +92,8 @@ LaunchOptions::ParseResult LaunchOptions::Parse(const std::vector<std::string>& 
             flag(o.Headless);
         } else if (name == "--autoplay") {
             flag(o.Autoplay);
+        } else if (name == "--debug") {
+            flag(o.Debug);
         } else if (name == "--help" || name == "-h") {
             flag(o.Help);
         } else if (name == "--frames") {
@@ -166,6 +168,7 @@ std::string LaunchOptions::GetHelpText() {
            "  --size WxH          window size (default 540x960)\n"
            "  --safe-area T,B[,L,R]  simulate a notch and home bar: pixels kept from each edge\n"
            "  --autoplay          let the bot play\n"
+           "  --debug             development aids: the debug panel (Space), cheat keys\n"
            "  --report FILE       write a JSON report: frames, frame-time percentiles, draw calls, counters\n"
            "  --help              show this help\n";
 }

@@ -27,6 +27,8 @@ public:
     bool Autoplay = false;
     /// Headless: the fixed length of every frame in seconds, to play at a slow phone's rate.
     float FrameTime = 1.0f / 60.0f;
+    /// Development aids on in a release build (Application::IsDebugBuild).
+    bool Debug = false;
     std::string ReportFile;
     bool Help = false;
 

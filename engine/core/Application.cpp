@@ -33,8 +33,15 @@ const std::string& FileReadRequest::GetBytes() const {
 
 namespace {
 
+#ifdef NDEBUG
+constexpr bool kDebugBuild = false;
+#else
+constexpr bool kDebugBuild = true;
+#endif
+
 struct AppState {
     int targetFrameRate = -1;
+    bool debugBuild = kDebugBuild;
     std::string contentPath = "content";
     std::string dataPath = ".";
     std::vector<std::string> locales;  // the system's, kept across resets
@@ -75,6 +82,12 @@ void Application::SetTargetFrameRate(int framesPerSecond) {
 }
 int Application::GetTargetFrameRate() {
     return State().targetFrameRate;
+}
+bool Application::IsDebugBuild() {
+    return State().debugBuild;
+}
+void Application::SetDebugBuild(bool debug) {
+    State().debugBuild = debug;
 }
 void Application::SetContentPath(std::string path) {
     State().contentPath = std::move(path);
@@ -141,6 +154,7 @@ void Application::Reset() {
     s.focused = true;
     s.quitRequested = false;
     s.targetFrameRate = -1;
+    s.debugBuild = kDebugBuild;
 }
 
 }  // namespace engine

@@ -48,6 +48,11 @@ public:
     static void SetPreferredLocales(std::vector<std::string> locales);
     static const std::vector<std::string>& GetPreferredLocales();
 
+    /// True in a development build: built without NDEBUG, or run with --debug. Development aids
+    /// (debug panels, cheat keys) check it; a release build played as shipped has them off.
+    static bool IsDebugBuild();
+    static void SetDebugBuild(bool debug);
+
     /// The shells report focus changes here; behaviours hear them at the end of the frame.
     static void NotifyFocus(bool focused);
     static bool IsFocused();

@@ -1,6 +1,7 @@
 #include "game/runner/GameContral.h"
 
 #include "engine/content/Resources.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
@@ -136,6 +137,9 @@ void GameContral::Update() {
 }
 
 void GameContral::Debug() {
+    // Development aids: never in a release build played as shipped.
+    if (!engine::Application::IsDebugBuild())
+        return;
     if (engine::Input::GetKeyDown(engine::Key::Space))
         GameServices::Panels().ToggleDebugPanel();
     if (engine::Input::GetKeyDown(engine::Key::S) && player != nullptr)

@@ -44,7 +44,8 @@ public:
     /// Shows or hides the preview, sets its cover to 1 - unlockProgress, and (skinIndex >= 0)
     /// puts that skin on its tentacles.
     void ShowSkin(bool isShow, float unlockProgress, int skinIndex);
-    /// Development keys: Space toggles the debug panel, S adds three tentacles.
+    /// Development keys, in a debug build or with --debug only: Space toggles the debug panel, S
+    /// adds three tentacles.
     void Debug();
     void On_SimpleTap(const engine::Gesture& gesture);
     void OnTimeChange(const ObjectArray& obj);

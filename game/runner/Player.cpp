@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -124,7 +125,8 @@ void Player::Update() {
         p.x = GetTransform().GetPosition().x;
         Tip->SetPosition(p);
     }
-    if (engine::Input::GetKeyDown(engine::Key::Space))
+    // A development aid: never in a release build played as shipped.
+    if (engine::Application::IsDebugBuild() && engine::Input::GetKeyDown(engine::Key::Space))
         DataContral::AddMoney(10000.0f);
     if (IsInit && !IsStop) {
         GetHeadH();

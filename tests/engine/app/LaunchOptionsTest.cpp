@@ -20,6 +20,7 @@ TEST(LaunchOptions, DefaultsWithoutArguments) {
     EXPECT_EQ(r.options.Height, 960);
     EXPECT_TRUE(r.options.ScriptFile.empty());
     EXPECT_FALSE(r.options.Autoplay);
+    EXPECT_FALSE(r.options.Debug);
     EXPECT_FALSE(r.options.Help);
 }
 
@@ -27,7 +28,7 @@ TEST(LaunchOptions, ReadsEveryOption) {
     LaunchOptions::ParseResult r =
         LaunchOptions::Parse({"--headless", "--frames", "120", "--script", "a.script", "--data-dir", "/tmp/d",
                               "--content", "c", "--seed", "18446744073709551615", "--size", "720x1280",
-                              "--autoplay", "--report", "r.json", "--frame-time", "0.125", "--help"});
+                              "--autoplay", "--debug", "--report", "r.json", "--frame-time", "0.125", "--help"});
     ASSERT_TRUE(r.Ok()) << r.error;
     const LaunchOptions& o = r.options;
     EXPECT_TRUE(o.Headless);
@@ -39,6 +40,7 @@ TEST(LaunchOptions, ReadsEveryOption) {
     EXPECT_EQ(o.Width, 720);
     EXPECT_EQ(o.Height, 1280);
     EXPECT_TRUE(o.Autoplay);
+    EXPECT_TRUE(o.Debug);
     EXPECT_EQ(o.ReportFile, "r.json");
     EXPECT_FLOAT_EQ(o.FrameTime, 0.125f);
     EXPECT_TRUE(o.Help);
@@ -105,7 +107,7 @@ TEST(LaunchOptions, HelpListsEveryOption) {
     const std::string help = LaunchOptions::GetHelpText();
     for (const char* option :
          {"--headless", "--frames N", "--script FILE", "--data-dir DIR", "--content DIR", "--seed N",
-          "--size WxH", "--safe-area", "--autoplay", "--report FILE", "--frame-time SECONDS", "--help"}) {
+          "--size WxH", "--safe-area", "--autoplay", "--debug", "--report FILE", "--frame-time SECONDS", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

@@ -2,6 +2,7 @@
 // start, the rivals' tips, the skin preview and the development keys.
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputFeed.h"
 #include "engine/render/Camera.h"
@@ -146,22 +147,36 @@ TEST_F(GameContralTest, ShowSkinSetsTheCoverAndTheMaterial) {
     EXPECT_TRUE(LogHas("no skin 99"));
 }
 
-TEST_F(GameContralTest, DebugKeysAddThreeAndToggleThePanel) {
+TEST_F(GameContralTest, DebugKeysWorkInADebugBuildOnly) {
     int toggles = 0;
     Services->OnToggleDebugPanel = [&] { ++toggles; };
     GameContral* gc = Boot(0);
     ASSERT_NE(gc, nullptr);
     const int before = gc->player->InitNum;
-    engine::InputFeed::KeyDown(engine::Key::S);
-    Frames(1);
-    engine::InputFeed::KeyUp(engine::Key::S);
-    Frames(1);
-    EXPECT_EQ(gc->player->InitNum, before + 3);
-    EXPECT_EQ(gc->player->GetTentacleCount(), before + 5);
-    engine::InputFeed::KeyDown(engine::Key::Space);
-    Frames(1);
-    EXPECT_EQ(toggles, 1);
-    EXPECT_FLOAT_EQ(gc->EarningSpeed(), 0.0f);
+    const float money = DataContral::GetCurrentWorld().GetMoney();
+    const auto press = [](engine::Key key) {
+        engine::InputFeed::KeyDown(key);
+        Frames(1);
+        engine::InputFeed::KeyUp(key);
+        Frames(1);
+    };
+    struct Case {
+        bool debug;
+        int count;    // the count after S
+        int toggles;  // after Space
+        float added;  // money from the avatar's Space
+    };
+    // A release build played as shipped first: the keys do nothing.
+    for (const Case c : {Case{false, before, 0, 0}, Case{true, before + 3, 1, 10000}}) {
+        SCOPED_TRACE(c.debug);
+        engine::Application::SetDebugBuild(c.debug);
+        press(engine::Key::S);
+        EXPECT_EQ(gc->player->InitNum, c.count);
+        EXPECT_EQ(gc->player->GetTentacleCount(), c.count + 2);
+        press(engine::Key::Space);
+        EXPECT_EQ(toggles, c.toggles);
+        EXPECT_FLOAT_EQ(DataContral::GetCurrentWorld().GetMoney() - money, c.added);
+    }
 }
 
 TEST_F(GameContralTest, ASceneOpenedWithoutTheBootLoadsTheSavedGameFirst) {

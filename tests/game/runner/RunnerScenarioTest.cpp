@@ -2,6 +2,7 @@
 // monster, and it walks on stepping tentacles drawn from a pool.
 #include <algorithm>
 
+#include "engine/core/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/input/InputFeed.h"
@@ -41,7 +42,9 @@ TEST_F(RunnerScenarioTest, DragSteersTheMonsterThatWalksOnPooledTentacles) {
     Frames(30);
     EXPECT_FLOAT_EQ(player->GetTransform().GetPosition().z, startZ);
 
-    // What the start button does; the count grows with the debug key so there are legs to watch.
+    // What the start button does; the count grows with the debug key (a development build's) so
+    // there are legs to watch.
+    engine::Application::SetDebugBuild(true);
     InputManager::Instance()->IsReady = true;
     GameContral::Inst->StartPlay();
     const Vector2 centre(270, 300);
