@@ -2,6 +2,7 @@
 
 #include "app/modules/Modules.h"
 #include "engine/content/Resources.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
@@ -16,6 +17,7 @@
 #include "game/foundation/EvtDispatcher.h"
 #include "game/runner/GameContral.h"
 #include "game/runner/Player.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/MainPanel.h"
 #include "game/ui/UIRoot.h"
 #include "game/ui/VFX.h"
@@ -30,11 +32,13 @@ void ScenarioFixture::SetUp() {
     EvtDispatcher::ResetForTests();
     VFX::ResetForTests();
     OfflineControl::ClockForTests = {};
+    TutorialManager::ResetForTests();
     engine::Resources::UnloadAll();
     engine::Screen::SetSize(540, 960);
 }
 
 void ScenarioFixture::TearDown() {
+    OfflineControl::ClockForTests = {};  // a test's clock lives on its stack
     engine::Engine::Reset();
     DataContral::ResetForTests();
     EvtDispatcher::ResetForTests();
@@ -68,6 +72,23 @@ bool ScenarioFixture::WaitForLevelReady(float seconds) {
 bool ScenarioFixture::BootToRunner() {
     engine::SceneManager::LoadScene("Boot");
     return WaitForLevelReady(10.0f);
+}
+
+bool ScenarioFixture::Restart(const std::function<void()>& whileAway) {
+    engine::Application::Quit();
+    Frames(1);  // the quit is delivered at the end of the frame
+    engine::Engine::Reset();
+    DataContral::ResetForTests();
+    EvtDispatcher::ResetForTests();
+    VFX::ResetForTests();
+    TutorialManager::ResetForTests();
+    engine::Resources::UnloadAll();
+    engine::Application::SetContentPath(ContentDir());
+    engine::Application::SetPersistentDataPath(DataDir().string());
+    engine::Screen::SetSize(540, 960);
+    if (whileAway)
+        whileAway();
+    return BootToRunner();
 }
 
 bool ScenarioFixture::EnterLevel(int level, int countLv) {

@@ -21,6 +21,9 @@ protected:
 
     /// Boots from a fresh save and steps until the first runner level waits for its start button.
     bool BootToRunner();
+    /// Quits the game (as the shell does at exit), runs whileAway with nothing running, and boots
+    /// it again on the same save; true once the level waits for its start button.
+    bool Restart(const std::function<void()>& whileAway = {});
     /// Replaces the saved level and count upgrade, then enters that level through the transition
     /// scene, as a result panel would; true once its start button is up.
     bool EnterLevel(int level, int countLv);
