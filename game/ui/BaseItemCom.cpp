@@ -1,7 +1,10 @@
 #include "game/ui/BaseItemCom.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/tween/TransformTweens.h"
+#include "engine/ui/UiTweens.h"
 #include "game/data/DataContral.h"
 #include "game/foundation/EvtDispatcher.h"
 #include "game/foundation/GameSounds.h"
@@ -15,8 +18,6 @@
 
 namespace game {
 
-namespace {}  // namespace
-
 void BaseItemCom::Awake() {
     engine::Transform& self = GetTransform();
     ConsumeTxt = self.FindComponent<engine::Text>("Consume");
@@ -29,6 +30,8 @@ void BaseItemCom::Awake() {
         ShowList = list;
     if (NameTxt)
         InitColor = NameTxt->GetColor();
+    if (ConsumeTxt)
+        m_PriceColor = ConsumeTxt->GetColor();
 }
 
 void BaseItemCom::OnDestroy() {
@@ -104,6 +107,33 @@ void BaseItemCom::AddLV(bool ifConsume) {
         avatar->AdjustNum(1);
     if (panel != nullptr)
         panel->RefreshEvolutionProgress();
+}
+
+void BaseItemCom::OnPointerClick(engine::PointerEventData&) {
+    if (ItemModel == nullptr || !Btn || Btn->IsInteractable() || ItemModel->IsMax())
+        return;
+    ShowRefused();
+}
+
+void BaseItemCom::ShowRefused() {
+    engine::Transform& self = GetTransform();
+    engine::KillTweens(self);
+    self.SetLocalEulerAngles(engine::Vector3(0.0f));
+    // A damped wiggle about the card's centre: three swings in 0.4 s.
+    engine::Transform* t = &self;
+    engine::Tween::To([] { return 0.0f; },
+                      [t](float k) {
+                          const float angle = 9.0f * std::sin(k * 6.0f * 3.14159265f) * (1.0f - k);
+                          t->SetLocalEulerAngles(engine::Vector3(0.0f, 0.0f, angle));
+                      },
+                      1.0f, 0.4f)
+        .SetTarget(t)
+        .SetEase(engine::Ease::Linear);
+    if (ConsumeTxt) {
+        engine::KillTweens(*ConsumeTxt);
+        ConsumeTxt->SetColor(engine::Color(1.0f, 0.25f, 0.25f, 1.0f));
+        engine::DOColor(*ConsumeTxt, m_PriceColor, 0.6f).SetEase(engine::Ease::InQuad);
+    }
 }
 
 std::string BaseItemCom::GetPlacementName(int id) {

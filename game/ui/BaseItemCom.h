@@ -1,6 +1,7 @@
 // BaseItemCom: an upgrade card of the main panel's bottom bar. It shows the next level's price (or
-// the max word, "MAX" or "满级"), the level and the pips of the current rank, and buys a level for money or
-// for a rewarded advertisement.
+// the max word, "MAX" or "满级"), the level and the pips of the current rank, and buys a level for
+// money or for a rewarded advertisement. A tap on a card the money does not reach shakes it and
+// flashes its price red, so a refused purchase is never silent.
 #pragma once
 
 #include <string>
@@ -11,13 +12,14 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/Text.h"
 #include "game/data/BaseItemModel.h"
 #include "game/foundation/Callback.h"
 
 namespace game {
 
-class BaseItemCom : public engine::Behaviour {
+class BaseItemCom : public engine::Behaviour, public engine::IPointerClickHandler {
     POLYPOD_COMPONENT(BaseItemCom)
 public:
     void Awake() override;
@@ -29,6 +31,10 @@ public:
     /// One level more: for money (ifConsume) or as an advertisement's reward. Nothing at the cap.
     void AddLV(bool ifConsume);
     void ADButtonCB();
+    /// Taps reach the card even while its button is dead: a refused purchase gets its feedback.
+    void OnPointerClick(engine::PointerEventData& e) override;
+    /// The shake and the red price of a purchase the money does not reach.
+    void ShowRefused();
 
     /// The placement name sent with a card's advertisement, by item ID ("" for unknown IDs).
     static std::string GetPlacementName(int id);
@@ -52,6 +58,7 @@ private:
     engine::Routine IShowADCooldown();
     void Unlisten();
     bool m_Listening = false;
+    engine::Color m_PriceColor = engine::Color::White();
 };
 
 }  // namespace game

@@ -1,6 +1,11 @@
+#include <algorithm>
+
 #include "engine/core/Time.h"
+#include "engine/input/InputFeed.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/foundation/Localization.h"
 #include "game/platform/SDKManager.h"
 #include "game/runner/GameContral.h"
@@ -43,6 +48,16 @@ protected:
     static void SetItem(BaseItemModel& item, int rank, int lv) {
         item.Info->Rank = rank;
         item.Info->Lv = lv;
+    }
+    /// A finger's tap on the middle of a UI element, through the event system.
+    static void Tap(engine::GameObject& ui) {
+        engine::UiSystem::Layout();
+        const auto c = ui.GetComponent<engine::RectTransform>()->GetWorldCorners();
+        const engine::Vector2 at{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+        engine::InputFeed::PointerDown(at);
+        Frames(1);
+        engine::InputFeed::PointerUp(at);
+        Frames(1);
     }
     static int ShownPips(const BaseItemCom& card) {
         int shown = 0;
@@ -90,6 +105,36 @@ TEST_F(CardTest, AnyMoneyChangeRefreshesTheCards) {
     panel->SetMoney(1);
     EXPECT_TRUE(card.Btn->IsInteractable());
     EXPECT_TRUE(card.Show->IsInteractable());
+}
+
+TEST_F(CardTest, ARefusedTapShakesTheCardAndFlashesItsPriceRed) {
+    World().SetMoney(World().Num.GetConsume());
+    MainPanel* panel = Open(1);
+    Frames(1);
+    BaseItemCom& card = *panel->GetNumCom();
+    const engine::Color price = card.ConsumeTxt->GetColor();
+    // The last coin spent: the card goes dead with its price.
+    Tap(card.GetGameObject());
+    EXPECT_EQ(World().Num.GetLV(), 1);
+    EXPECT_FLOAT_EQ(World().GetMoney(), 0);
+    EXPECT_FALSE(card.Btn->IsInteractable());
+    FramesUntil([] { return false; }, 1.0f);
+    EXPECT_FLOAT_EQ(card.GetTransform().GetLocalEulerAngles().z, 0.0f) << "a purchase does not shake";
+
+    Tap(card.GetGameObject());
+    EXPECT_EQ(World().Num.GetLV(), 1) << "nothing bought";
+    EXPECT_GT(card.ConsumeTxt->GetColor().r, card.ConsumeTxt->GetColor().g + 0.3f) << "the price flashes red";
+    float swing = 0;
+    for (int i = 0; i < 20; ++i) {
+        Frames(1);
+        const float z = card.GetTransform().GetLocalEulerAngles().z;
+        swing = std::max(swing, std::min(z, 360.0f - z));
+    }
+    EXPECT_GT(swing, 3.0f) << "the card shakes";
+    FramesUntil([] { return false; }, 1.0f);
+    EXPECT_FLOAT_EQ(card.GetTransform().GetLocalEulerAngles().z, 0.0f);
+    EXPECT_EQ(card.ConsumeTxt->GetColor().r, price.r);
+    EXPECT_EQ(card.ConsumeTxt->GetColor().g, price.g);
 }
 
 TEST_F(CardTest, BuyingTheCountSpendsThePriceAndGrowsTheAvatar) {
