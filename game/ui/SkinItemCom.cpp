@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/data/DataContral.h"
+#include "game/foundation/EvtDispatcher.h"
 #include "game/foundation/ToolManager.h"
 #include "game/ui/SkinPanel.h"
 #include "game/ui/UIRoot.h"
@@ -40,6 +41,13 @@ void SkinItemCom::Awake() {
 void SkinItemCom::OnDestroy() {
     if (Btn)
         Btn->onClick.RemoveListener(this);
+    Unlisten();
+}
+
+void SkinItemCom::Unlisten() {
+    if (m_Listening)
+        EvtDispatcher::RemoveListener(Events::OnMoneyChange, Callback(this, &SkinItemCom::RefreshUI));
+    m_Listening = false;
 }
 
 void SkinItemCom::Init() {
@@ -50,6 +58,13 @@ void SkinItemCom::Init() {
         Btn->onClick.RemoveListener(this);
         Btn->onClick.AddListener(this, [this] { BtnCB(); });
     }
+    Unlisten();
+    EvtDispatcher::AddListener(Events::OnMoneyChange, Callback(this, &SkinItemCom::RefreshUI));
+    m_Listening = true;
+}
+
+void SkinItemCom::RefreshUI(const ObjectArray&) {
+    ChangeState(Select && Select->GetGameObject().IsActiveSelf());
 }
 
 void SkinItemCom::ChangeState(bool isSelect) {

@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "game/foundation/Callback.h"
 
 namespace engine {
 class Button;
@@ -34,13 +35,21 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    /// Takes the skin index from the sibling position, shows that skin's picture and hooks the button.
+    /// Takes the skin index from the sibling position, shows that skin's picture, hooks the button
+    /// and listens to OnMoneyChange (once, however often it runs).
     void Init();
+    /// On every money change: the padlock and the button follow the skin's saved state again,
+    /// the selection frame stays as it is.
+    void RefreshUI(const ObjectArray& obj);
     /// The frame shows when isSelect; the padlock and a dead button while the skin is locked.
     void ChangeState(bool isSelect);
     void Hide();
     /// Wears this entry's skin through the open skin panel.
     void BtnCB();
+
+private:
+    void Unlisten();
+    bool m_Listening = false;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/ui/Text.h"
+#include "game/foundation/EvtDispatcher.h"
 #include "game/runner/Player.h"
 #include "game/ui/SkinItemCom.h"
 #include "game/ui/SkinPanel.h"
@@ -66,6 +67,24 @@ TEST_F(SkinPanelTest, TemplateBindsEveryPathAndDrawsTheWornSkin) {
     EXPECT_EQ(panel->MoneyTxt->GetText(), "1000");
     EXPECT_EQ(avatar->SkinMat, "Skin_1");
     EXPECT_EQ(LogErrors(), 0);
+}
+
+TEST_F(SkinPanelTest, EntriesListenToMoneyChangesOnceAndStopWhenClosed) {
+    SkinPanel* panel = OpenSkins(kFirstTwo, 1, 0);
+    ASSERT_NE(panel, nullptr);
+    const int cards = EvtDispatcher::GetListenerCount(Events::OnMoneyChange) - 9;
+    for (const engine::Ref<SkinItemCom>& item : panel->SkinItems)
+        item->Init();  // a second Init does not listen twice
+    EXPECT_EQ(EvtDispatcher::GetListenerCount(Events::OnMoneyChange), cards + 9);
+    // A skin unlocked elsewhere shows as soon as money moves; the worn one keeps its frame.
+    Saved().SkinStates[4] = true;
+    main->SetMoney(5);
+    EXPECT_FALSE(Locked(*panel->SkinItems[4]));
+    EXPECT_TRUE(panel->SkinItems[4]->Btn->IsInteractable());
+    EXPECT_TRUE(Selected(*panel->SkinItems[1]));
+    root->Close<SkinPanel>();
+    Frames(1);
+    EXPECT_EQ(EvtDispatcher::GetListenerCount(Events::OnMoneyChange), cards);
 }
 
 TEST_F(SkinPanelTest, OnlyAnotherUnlockedSkinIsWornSavedAndPutOnTheAvatar) {
