@@ -1,10 +1,8 @@
 #include "game/tutorial/TutorialComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "game/runner/RunnerHooks.h"
 #include "game/tutorial/CamEventPermeate.h"
 #include "game/tutorial/EventPermeate.h"
-#include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialPanel.h"
 #include "game/tutorial/TutorialTest.h"
 
@@ -15,8 +13,6 @@ void RegisterTutorialComponents() {
     engine::ComponentRegistry::Register<EventPermeate>();
     engine::ComponentRegistry::Register<CamEventPermeate>();
     engine::ComponentRegistry::Register<TutorialTest>();
-    // The level controller's first-run entry point.
-    RunnerHooks::GameFirstStartTutorial = [] { TutorialManager::GameFirstStartTutorial(); };
 }
 
 }  // namespace game

@@ -47,14 +47,11 @@ TEST_F(ShippedServicesTest, TheModuleSetInstallsTheGamesOwnServices) {
     EXPECT_EQ(LogErrors(), 0);
 }
 
-TEST_F(ShippedServicesTest, ARecordAskingForTheTutorialOpensItOnceThroughTheLevelController) {
+TEST_F(ShippedServicesTest, AFreshSaveOpensTheTutorialOnceThroughTheLevelController) {
     ASSERT_TRUE(BootToRunner());
-    EXPECT_EQ(LogCount("the first-run tutorial starts"), 0);
-    DataContral::playerData->ShowNewPlayerTutorial = true;
-    ASSERT_TRUE(EnterLevel(0, 0));
     EXPECT_EQ(LogCount("TutorialManager: the first-run tutorial starts"), 1);
     EXPECT_FALSE(DataContral::playerData->ShowNewPlayerTutorial);
-    EXPECT_FALSE(TutorialManager::IsShowTutorial()) << "its (empty) sequence has finished";
+    EXPECT_TRUE(TutorialManager::IsShowTutorial()) << "its steps wait for the player";
     ASSERT_TRUE(EnterLevel(0, 0));
     EXPECT_EQ(LogCount("TutorialManager: the first-run tutorial starts"), 1);
     EXPECT_EQ(LogErrors(), 0);
