@@ -52,9 +52,9 @@ float GetBossFlightScale(float multiple, int initNum) {
     return std::clamp(multiple * static_cast<float>(initNum) / 100.0f, 0.0f, 1.0f);
 }
 
-void AttackBoss(Player& player, float multiple) {
-    GrowWhip(player);
-    engine::Ref<Player> self(&player);
+void Player::AttackBoss(float multiple) {
+    GrowWhip(*this);
+    engine::Ref<Player> self(this);
     ToolManager::inst()->DoAction(1.9f, [self, multiple] {
         if (self)
             StrikeBoss(*self, multiple);

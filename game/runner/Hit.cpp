@@ -4,7 +4,6 @@
 
 #include "engine/core/Ref.h"
 #include "game/foundation/GameSounds.h"
-#include "game/runner/IHit.h"
 #include "game/runner/Player.h"
 
 namespace game {
@@ -22,7 +21,7 @@ void Hit(Player& player, const engine::Vector3& pos) {
     GameSounds::Play(GameSounds::Knockback);
     const engine::Vector3 landing =
         GetHitLanding(player.GetTransform().GetPosition(), pos, player.m_MaxXPosition);
-    player.StartCoroutine(IHit(engine::Ref<Player>(&player), landing));
+    player.StartCoroutine(player.IHit(landing));
 }
 
 }  // namespace game

@@ -1,14 +1,13 @@
-#include "game/runner/IHit.h"
-
+// Player::IHit: the routine of the avatar's knock-back: input off, a quarter-second glide of the
+// track coordinates to the landing point, then the lateral target taken from where it landed.
 #include "engine/tween/Tween.h"
 #include "game/runner/Player.h"
 
 namespace game {
 
-engine::Routine IHit(engine::Ref<Player> player, engine::Vector3 pos) {
-    if (!player)
-        co_return;
-    Player* p = player.Get();
+engine::Routine Player::IHit(engine::Vector3 pos) {
+    // The routine runs on the avatar and dies with it.
+    Player* p = this;
     p->CancelMovement();
     // The glide writes the movement step's own track coordinates.
     engine::Tween x =

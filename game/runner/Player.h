@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/tween/Tween.h"
 #include "game/runner/BasePlayer.h"
 #include "game/runner/MonsterBody.h"
@@ -51,6 +52,15 @@ public:
     void SetMultiple(float m) { Multiple = m; }
     /// Knocked back 5 units away from pos (horizontally), landing inside the lateral bound.
     void Hit(const engine::Vector3& pos);
+    /// The knock-back's glide to the landing point pos; started on the avatar by Hit, so it
+    /// stops with the avatar.
+    engine::Routine IHit(engine::Vector3 pos);
+    /// The strike at the end of a won run. multiple is the timing factor of the attack control
+    /// (1.2, 1, 0.7 or 0.5); it sets only the boss's flight, never the payout.
+    void AttackBoss(float multiple);
+    /// A diamond picked up: money + 1 (WorldModel::AddMoney), then the coin flight from pos, the
+    /// diamond's position already converted to the UI plane.
+    void AddDiamond(const engine::Vector3& pos);
 
     /// up * CamHs[n / 10] + back * (n * 0.5 / 10), n tentacle objects.
     static engine::Vector3 GetCamOffsetFor(int tentacles);

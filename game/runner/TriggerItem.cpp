@@ -7,7 +7,6 @@
 #include "game/foundation/GameServices.h"
 #include "game/foundation/GameSounds.h"
 #include "game/foundation/ToolManager.h"
-#include "game/runner/AddDiamond.h"
 #include "game/runner/Player.h"
 
 namespace game {
@@ -52,7 +51,7 @@ void TriggerItem::OnTriggerEnter(engine::Collider&) {
             player->m_MaxXPosition = Value;
             break;
         case TriggerType::Diamond:
-            AddDiamond(ToolManager::GetUIPos(GetTransform().GetPosition()));
+            player->AddDiamond(ToolManager::GetUIPos(GetTransform().GetPosition()));
             GameServices::Sdk().TriggerHaptic("light");
             GameSounds::Play(GameSounds::Coin);
             break;

@@ -14,7 +14,6 @@
 #include "game/foundation/Localization.h"
 #include "game/foundation/LocalizedText.h"
 #include "game/foundation/ToolManager.h"
-#include "game/runner/AttackBoss.h"
 #include "game/runner/GameContral.h"
 #include "game/runner/InputManager.h"
 #include "game/runner/Player.h"
@@ -345,7 +344,7 @@ void MainPanel::AttackBtnCB() {
     const float multiple = GetAttackMultiple(z);
     HideBattle();
     if (Player::Inst)
-        AttackBoss(*Player::Inst, multiple);
+        Player::Inst->AttackBoss(multiple);
 }
 
 void MainPanel::ShowMoneyTra(const engine::Vector3& pos) {

@@ -9,7 +9,6 @@
 #include "engine/anim/AnimComponents.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RagdollPuppet.h"
-#include "game/runner/AddDiamond.h"
 #include "game/runner/AttackBoss.h"
 #include "game/runner/CameraControl.h"
 #include "game/runner/FinaleComponents.h"
@@ -170,7 +169,7 @@ TEST_F(FinaleTest, BossFlightGrowsWithTimingAndCountAndTheResultFollowsThreeSeco
         const Vector3 from = boss->GetPosition();
 
         const double t0 = Now();
-        AttackBoss(*p, c.multiple);
+        p->AttackBoss(c.multiple);
         ASSERT_TRUE(FramesUntil([&] { return puppet->IsDead(); }, 3.0f));
         EXPECT_NEAR(Now() - t0, 1.9, 1.5 * kFrame);
         EXPECT_EQ(m_Camera->GetCameraAnglePreset(), CameraAnglePreset::Boss);
@@ -305,8 +304,10 @@ TEST_F(FinaleTest, EachDiamondAddsExactlyOneAndSendsItsCoinFromWhereItWas) {
     } watch{&money};
     EvtDispatcher::AddListener(Events::OnMoneyChange, Callback(&watch, &Watch::On));
     Services->OnShowMoneyTra = [&](const Vector3& pos) { coins.push_back(pos); };
-    AddDiamond(Vector3(10, 20, 0));
-    AddDiamond(Vector3(30, 40, 0));
+    Player* p = MakeAvatar();
+    ASSERT_NE(p, nullptr);
+    p->AddDiamond(Vector3(10, 20, 0));
+    p->AddDiamond(Vector3(30, 40, 0));
     EXPECT_EQ(money, (std::vector<float>{101.0f, 102.0f})) << "one money change per diamond";
     ASSERT_EQ(coins.size(), 2u);
     EXPECT_EQ(coins[0], Vector3(10, 20, 0));
