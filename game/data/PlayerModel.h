@@ -26,8 +26,8 @@ public:
     /// False the first time for a name (and remembers it), true every later time.
     bool HasShowNewLevel(const std::string& evtName);
     /// Offline coins a minute at the player's point: Const::OfflineWins typical won levels per
-    /// full offline cap. A typical win is the larger of the income upgrade's (x2 block, x3
-    /// pointer, 20 coins of diamonds: ((2 + income) × 40 × 3 + 20) and the level table's
+    /// full offline cap. A typical win is the larger of a x2-block, x3-pointer win with 20 coins
+    /// of diamonds at the income reached, (2 + income) × 40 × 3 + 20, and the level table's
     /// reference payout for the level reached.
     float GetEarningSpeed() const;
 

@@ -1,7 +1,7 @@
-// The avatar's strike at the end of a won run (Player::AttackBoss). A giant whip grows from the head and
-// lashes out; 1.9 s later the boss goes limp and flies off a distance set by the player's timing
-// and the avatar's count, the camera's target slides onto it, and the result follows 3 s after
-// the flight.
+// The avatar's strike at the end of a won run (Player::AttackBoss). A giant whip grows from the
+// head and lashes out; 1.9 s later the boss goes limp and flies off a distance set by the
+// player's timing and the avatar's count, the camera's target slides onto it, and the result
+// follows 3 s after the flight.
 #pragma once
 
 namespace engine {

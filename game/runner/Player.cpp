@@ -175,6 +175,14 @@ void Player::End() {
                  [] { ToolManager::inst()->DoAction(2.0f, [] { GameServices::Panels().ShowBattle(); }); });
 }
 
+int Player::GetStageTipNumber(int stage) {
+    const std::vector<int>& lvs = DataContral::Config.EvolutionaryLVs;
+    if (lvs.empty())
+        return 1;
+    const size_t at = std::min(static_cast<size_t>(std::max(stage, 0)), lvs.size() - 1);
+    return lvs[at] + 1;
+}
+
 void Player::Hit(const Vector3& pos) {
     game::Hit(*this, pos);
 }

@@ -62,6 +62,10 @@ public:
     /// diamond's position already converted to the UI plane.
     void AddDiamond(const engine::Vector3& pos);
 
+    /// The number over the head (the count + 1) from which head stage `stage` shows, the rank
+    /// allowing: EvolutionaryLVs[stage] + 1, the last entry past the end. The evolution labels
+    /// read it, so they name what the player sees on the tip.
+    static int GetStageTipNumber(int stage);
     /// up * CamHs[n / 10] + back * (n * 0.5 / 10), n tentacle objects.
     static engine::Vector3 GetCamOffsetFor(int tentacles);
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/DataContral.h"
 #include "game/foundation/ToolManager.h"
+#include "game/runner/Player.h"
 #include "game/ui/EvolutionPanel.h"
 #include "game/ui/VFX.h"
 
@@ -27,10 +28,10 @@ void EvolutionItemCom::Init(bool isShow) {
         ToolManager::SetAllChildActiveState(*BlackIcons, false, {Index});
         BlackIcons->GetGameObject().SetActive(!isShow);
     }
-    // A stage is labelled with the count that starts the next one.
-    const std::vector<int>& thresholds = DataContral::Config.EvolutionaryLVs;
-    if (Num && static_cast<size_t>(Index + 1) < thresholds.size())
-        Num->SetText(std::to_string(thresholds[static_cast<size_t>(Index + 1)]));
+    // Stage i is reached at rank i, and its head shows from this number over the head: the
+    // number the main panel's widget names as the next stage's while the rank is i - 1.
+    if (Num && static_cast<size_t>(Index) < DataContral::Config.EvolutionaryLVs.size())
+        Num->SetText(std::to_string(Player::GetStageTipNumber(Index)));
 }
 
 void EvolutionItemCom::Show() {

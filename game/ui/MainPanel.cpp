@@ -234,7 +234,7 @@ void MainPanel::RefreshEvolutionProgress() {
     const int last = static_cast<int>(thresholds.size()) - 1;
     if (last >= 0) {
         if (auto maxNum = Evolution->FindComponent<engine::Text>("Image/MaxNum"))
-            maxNum->SetText(std::to_string(thresholds[static_cast<size_t>(std::min(last, rank + 1))]));
+            maxNum->SetText(std::to_string(Player::GetStageTipNumber(std::min(last, rank + 1))));
     }
     if (engine::Transform* icons = Evolution->Find("StartIcons"))
         ToolManager::SetAllChildActiveState(*icons, false, {rank});

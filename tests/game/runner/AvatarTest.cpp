@@ -160,22 +160,22 @@ TEST_F(AvatarTest, CameraOffsetGlidesOnlyWhenItChanges) {
 }
 
 TEST_F(AvatarTest, ModelStageFollowsCountAndRank) {
-    // EvolutionaryLVs 0, 7, 12, 17, ...: the stage is capped at the count upgrade's rank + 1.
+    // EvolutionaryLVs 0, 5, 10, 15, ...: the stage is capped at the count upgrade's rank + 1.
     struct Case {
         int num, rank, index;
-    } cases[] = {{0, 0, 0},  {6, 0, 0},  {7, 0, 1},  {40, 0, 1}, {12, 1, 2},
-                 {11, 5, 1}, {17, 2, 3}, {45, 7, 8}, {44, 7, 7}, {200, 9, 8}};
+    } cases[] = {{0, 0, 0}, {4, 0, 0},  {5, 0, 1},  {40, 0, 1}, {10, 1, 2},
+                 {9, 5, 1}, {15, 2, 3}, {45, 7, 8}, {44, 7, 7}, {200, 9, 8}};
     for (const Case& c : cases)
         EXPECT_EQ(Player::GetHeadModelIndex(c.num, c.rank), c.index) << c.num << " at rank " << c.rank;
 
     // The change shows: one stage visible, the "Upgrade" burst on every change, the tip raised.
     RunnerPool::SetPath("Upgrade", "Avatar/Upgrade");
     DataContral::GetCurrentWorld().Num.Info->Rank = 7;
-    Player* p = Start(5);
+    Player* p = Start(4);
     EXPECT_EQ(p->CurrentHeadIndex, 0);
     const int bursts = RunnerPool::GetCreatedCount("Upgrade");
     EXPECT_EQ(bursts, 1) << "the burst also plays at level start";
-    p->AdjustNum(8);  // 13: stage 2
+    p->AdjustNum(8);  // 12: stage 2
     EXPECT_EQ(p->CurrentHeadIndex, 2);
     EXPECT_EQ(RunnerPool::GetCreatedCount("Upgrade"), 2);
     int shown = 0;

@@ -200,11 +200,11 @@ TEST_F(RivalTest, WalksToItsEndPointAfterItsWaitAtItsSpeedStillOnItsCountOfTenta
 }
 
 TEST_F(RivalTest, HeadStageRunsAtMostOneAheadOfThePlayersOwnRank) {
-    // EvolutionaryLVs 0, 7, 12, 17, ...: a count of 12 has passed three thresholds.
-    ASSERT_EQ(DataContral::Config.EvolutionaryLVs[2], 12);
+    // EvolutionaryLVs 0, 5, 10, 15, ...: a count of 10 has passed three thresholds.
+    ASSERT_EQ(DataContral::Config.EvolutionaryLVs[2], 10);
     struct Case {
         int num, rank, stage;
-    } cases[] = {{3, 0, 0}, {12, 0, 1}, {12, 1, 2}, {12, 5, 2}, {50, 2, 3}, {50, 9, 8}};
+    } cases[] = {{3, 0, 0}, {10, 0, 1}, {10, 1, 2}, {10, 5, 2}, {50, 2, 3}, {50, 9, 8}};
     float x = -30.0f;
     for (const Case& c : cases) {
         SCOPED_TRACE("count " + std::to_string(c.num) + " rank " + std::to_string(c.rank));

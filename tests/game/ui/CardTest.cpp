@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputFeed.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -264,6 +265,36 @@ TEST_F(CardTest, PurchaseThatCapsTheLastUpgradeOfTheRankEvolvesAllThree) {
     // After the advance every card can buy again within its new rank.
     EXPECT_TRUE(panel->GetNumCom()->Btn->IsInteractable());
     EXPECT_EQ(panel->GetNumCom()->ConsumeTxt->GetText(), UIRoot::GetNumStr(World().Num.GetConsume(), 0));
+}
+
+// The evolution widget names the number over the head at which the next head shows; with the
+// shipped thresholds that is where each rank's purchases bring the count.
+TEST_F(CardTest, EachRanksCountCapShowsTheNextHeadAtTheNumberTheWidgetNames) {
+    Player* avatar = AddAvatar();
+    ASSERT_NE(avatar, nullptr);
+    World().SetMoney(1e9f);
+    for (int rank = 0; rank < 7; ++rank) {
+        SCOPED_TRACE("rank " + std::to_string(rank));
+        const int cap = BaseItemModel::DefaultMaxList[static_cast<size_t>(rank)];
+        SetItem(World().Num, rank, cap - 1);
+        SetItem(World().Speed, rank, cap - 1);
+        SetItem(World().Income, rank, cap - 1);
+        MainPanel* panel = Open(1);
+        avatar->Init();
+        Frames(1);
+        const std::string named = TextAt(*panel->GetTransform().Find("Buttom/Evolution"), "Image/MaxNum");
+        EXPECT_EQ(avatar->CurrentHeadIndex, rank);
+        panel->GetNumCom()->Btn->Press();  // the count fills its rank
+        EXPECT_EQ(avatar->TipNum->GetText(), named);
+        EXPECT_EQ(avatar->CurrentHeadIndex, rank + 1);
+        // The other two fill theirs: the ranks advance and the head is the stage just unlocked.
+        panel->GetSpeedCom()->Btn->Press();
+        panel->GetIncomeCom()->Btn->Press();
+        EXPECT_EQ(World().Num.GetRank(), rank + 1);
+        EXPECT_EQ(avatar->CurrentHeadIndex, World().Num.GetRank());
+        ui->Close<MainPanel>();
+        Frames(1);
+    }
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ protected:
     }
 };
 
-TEST_F(EvolutionPanelTest, ViewingColoursEveryStageReachedAndLabelsTheNextThreshold) {
+TEST_F(EvolutionPanelTest, ViewingColoursEveryStageReachedAndLabelsItsOwnThreshold) {
     for (int rank : {0, 2, 7}) {
         SCOPED_TRACE(rank);
         EvolutionPanel* panel = OpenEvolution(rank, false);
@@ -48,7 +48,8 @@ TEST_F(EvolutionPanelTest, ViewingColoursEveryStageReachedAndLabelsTheNextThresh
             EXPECT_EQ(Dark(item), i > rank);
             EXPECT_EQ(OnlyShownChild(*item.ShowIcons), i);
             EXPECT_EQ(OnlyShownChild(*item.BlackIcons), i);
-            EXPECT_EQ(item.Num->GetText(), std::to_string(thresholds[static_cast<size_t>(i + 1)]));
+            // The number over the head (count + 1) from which stage i's head shows.
+            EXPECT_EQ(item.Num->GetText(), std::to_string(thresholds[static_cast<size_t>(i)] + 1));
         }
         // Viewing reveals nothing.
         FramesUntil([] { return false; }, 1.5f);
@@ -146,6 +147,24 @@ TEST_F(EvolutionPanelTest, MainPanelEvolutionButtonOpensItForViewing) {
     EvolutionPanel* panel = root->Get<EvolutionPanel>();
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->IsUnlock);
+}
+
+TEST_F(EvolutionPanelTest, TheWidgetAndThePanelNameTheSameNumberForTheNextStage) {
+    for (int rank : {0, 3, 6}) {
+        SCOPED_TRACE(rank);
+        Saved().Num.Rank = rank;
+        MainPanel* main = OpenMain(3);
+        ASSERT_NE(main, nullptr);
+        ButtonAt(main->GetTransform(), "Buttom/Evolution/Evolution")->Press();
+        EvolutionPanel* panel = root->Get<EvolutionPanel>();
+        ASSERT_NE(panel, nullptr);
+        Frames(1);
+        EXPECT_EQ(panel->ItemComs[static_cast<size_t>(rank + 1)]->Num->GetText(),
+                  TextAt(*main->GetTransform().Find("Buttom/Evolution"), "Image/MaxNum"));
+        root->Close<EvolutionPanel>();
+        root->Close<MainPanel>();
+        Frames(1);
+    }
 }
 
 TEST_F(EvolutionPanelTest, UnlockingAStageWithoutAnItemLogsAndRevealsNothing) {

@@ -166,7 +166,7 @@ TEST_F(MainPanelTest, EvolutionWidgetFollowsTheCountUpgradesRank) {
         const char* maxNum;
         int startIcon, endIcon;
         bool bar;
-    } cases[] = {{0, "7", 0, 1, true}, {2, "17", 2, 3, true}, {3, "17", 3, -1, false}};
+    } cases[] = {{0, "8", 0, 1, true}, {2, "18", 2, 3, true}, {3, "18", 3, -1, false}};  // count + 1
     for (const auto& c : cases) {
         SCOPED_TRACE("rank " + std::to_string(c.rank));
         for (BaseItemModel* m : {&World().Num, &World().Speed, &World().Income}) {
