@@ -100,7 +100,10 @@ TEST_F(SoundScenarioTest, AWonLevelSoundsItsMomentsInOrder) {
 }
 
 TEST_F(SoundScenarioTest, TheSettingsSwitchesSilenceTheGameAndAreSaved) {
+    // The second launch, still on the first level: on the very first one the tutorial's hand
+    // holds every tap for the start button.
     ASSERT_TRUE(BootToRunner());
+    ASSERT_TRUE(Restart());
     ASSERT_TRUE(Run(R"(
 # The top bar slides in as the main panel opens; a press before it settles misses.
 wait 1
