@@ -7,6 +7,7 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "game/data/DataContral.h"
+#include "game/foundation/Localization.h"
 #include "game/runner/Door.h"
 #include "game/runner/GameContral.h"
 #include "game/runner/InputManager.h"
@@ -128,15 +129,15 @@ std::vector<std::shared_ptr<BaseTutorial>> FirstRunSequence::Build(TutorialPanel
     std::vector<std::shared_ptr<BaseTutorial>> steps;
 
     steps.push_back(std::make_shared<TutorialCondition>(p, [] { return StartButton() != nullptr; }));
-    steps.push_back(
-        std::make_shared<ClickTutorial>(p, true, StartButton, Events::None, nullptr, kStartText, true));
+    steps.push_back(std::make_shared<ClickTutorial>(p, true, StartButton, Events::None, nullptr,
+                                                    Localization::Get(kStartText), true));
 
     steps.push_back(std::make_shared<TutorialCondition>(
         p, [steer] { return steer->SteeredBothWays() || !RunGoesOn(); },
         [ref] {
             if (!ref)
                 return;
-            ref->ShowInfoScrollBanner(kSteerText, true);
+            ref->ShowInfoScrollBanner(Localization::Get(kSteerText), true);
             ref->StartHandMove([] { return BesideAvatar(-1.0f); }, [] { return BesideAvatar(1.0f); });
         },
         [ref] {
@@ -154,7 +155,7 @@ std::vector<std::shared_ptr<BaseTutorial>> FirstRunSequence::Build(TutorialPanel
         p, [gate] { return !gate->found || AvatarZ() > gate->z || !RunGoesOn(); },
         [ref, gate] {
             if (ref && gate->found && RunGoesOn())
-                ref->ShowInfoScrollBanner(kGateText, true);
+                ref->ShowInfoScrollBanner(Localization::Get(kGateText), true);
         },
         [ref] {
             if (ref)
@@ -163,13 +164,13 @@ std::vector<std::shared_ptr<BaseTutorial>> FirstRunSequence::Build(TutorialPanel
 
     // A failed first run waits here through the retry until a finale shows the attack control.
     steps.push_back(std::make_shared<TutorialCondition>(p, [] { return AttackButton() != nullptr; }));
-    steps.push_back(
-        std::make_shared<ClickTutorial>(p, true, AttackButton, Events::None, nullptr, kAttackText, true));
+    steps.push_back(std::make_shared<ClickTutorial>(p, true, AttackButton, Events::None, nullptr,
+                                                    Localization::Get(kAttackText), true));
 
     // The panel stays open across the scene change to the next level.
     steps.push_back(std::make_shared<TutorialCondition>(p, CountCardReady));
-    steps.push_back(
-        std::make_shared<ClickTutorial>(p, true, CountCard, Events::None, nullptr, kCountText, true));
+    steps.push_back(std::make_shared<ClickTutorial>(p, true, CountCard, Events::None, nullptr,
+                                                    Localization::Get(kCountText), true));
     return steps;
 }
 

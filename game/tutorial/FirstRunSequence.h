@@ -18,14 +18,12 @@ class FirstRunSequence {
 public:
     static std::vector<std::shared_ptr<BaseTutorial>> Build(TutorialPanel& panel);
 
-    // The banners, in the language of the panels around them: "Tap to start!", "Hold and drag
-    // to steer", "Go through the gate with the bigger number", "Tap to strike the boss!", "Buy
-    // more tentacles".
-    static constexpr const char* kStartText = "点击开始！";
-    static constexpr const char* kSteerText = "按住并左右拖动来转向";
-    static constexpr const char* kGateText = "穿过数字更大的门";
-    static constexpr const char* kAttackText = "点击攻击首领！";
-    static constexpr const char* kCountText = "购买更多触手";
+    // The banners' ids in the string tables.
+    static constexpr const char* kStartText = "tutorial.start";
+    static constexpr const char* kSteerText = "tutorial.steer";
+    static constexpr const char* kGateText = "tutorial.gate";
+    static constexpr const char* kAttackText = "tutorial.attack";
+    static constexpr const char* kCountText = "tutorial.count";
 
     /// Sideways travel of a held pointer, as a fraction of the screen width, that counts as having
     /// steered one way.

@@ -12,6 +12,7 @@
 #include "game/boot/OfflineControl.h"
 #include "game/data/DataContral.h"
 #include "game/data/PlayerInfo.h"
+#include "game/foundation/Localization.h"
 #include "game/runner/GameContral.h"
 #include "game/runner/InputManager.h"
 #include "game/runner/Player.h"
@@ -81,7 +82,7 @@ TEST_F(FirstMinutesTest, AFreshBootWalksTheTutorialInOrderAndClearsTheFlagOnce) 
     // The hand on the start button: a tap elsewhere is swallowed, the one on start runs.
     engine::GameObject& start = Child(*Main(), "Buttom/Start");
     ASSERT_TRUE(Until([&] { return HandTarget() == &start; }, 1.0f));
-    EXPECT_EQ(Banner(), FirstRunSequence::kStartText);
+    EXPECT_EQ(Banner(), Localization::Get(FirstRunSequence::kStartText));
     Tap(Screen(0.5f, 0.85f));
     EXPECT_FALSE(InputManager::Instance()->IsReady);
     Tap(Centre(start));
@@ -89,7 +90,7 @@ TEST_F(FirstMinutesTest, AFreshBootWalksTheTutorialInOrderAndClearsTheFlagOnce) 
 
     // Hold and drag: the hand sweeps until the finger has gone both ways.
     ASSERT_TRUE(Until(Sweeping, 0.5f));
-    EXPECT_EQ(Banner(), FirstRunSequence::kSteerText);
+    EXPECT_EQ(Banner(), Localization::Get(FirstRunSequence::kSteerText));
     EXPECT_EQ(HandTarget(), nullptr);
     InputFeed::PointerDown(Screen(0.5f, 0.3f));
     FramesUntil([] { return false; }, 0.5f);
@@ -103,7 +104,7 @@ TEST_F(FirstMinutesTest, AFreshBootWalksTheTutorialInOrderAndClearsTheFlagOnce) 
     EXPECT_FALSE(Sweeping());
 
     // A short banner as the first gate pair (z 14 on map 1) comes up, gone once it is passed.
-    ASSERT_TRUE(Until([] { return Banner() == FirstRunSequence::kGateText; }, 3.0f));
+    ASSERT_TRUE(Until([] { return Banner() == Localization::Get(FirstRunSequence::kGateText); }, 3.0f));
     EXPECT_LT(AvatarZ(), 14.0f);
     ASSERT_TRUE(Until([] { return Banner().empty(); }, 3.0f));
     EXPECT_GT(AvatarZ(), 14.0f);
@@ -113,7 +114,7 @@ TEST_F(FirstMinutesTest, AFreshBootWalksTheTutorialInOrderAndClearsTheFlagOnce) 
     InputFeed::PointerUp(Screen(0.52f, 0.3f));
     engine::GameObject& attack = Child(*Main()->GetBattle(), "Attack");
     ASSERT_TRUE(Until([&] { return HandTarget() == &attack; }, 1.0f));
-    EXPECT_EQ(Banner(), FirstRunSequence::kAttackText);
+    EXPECT_EQ(Banner(), Localization::Get(FirstRunSequence::kAttackText));
     Tap(Centre(attack));
     ASSERT_TRUE(Until([] { return UIRoot::Inst->Get<WinPanel>() != nullptr; }, 20.0f));
     EXPECT_EQ(HandTarget(), nullptr) << "the win panel's buttons stay free";
@@ -129,7 +130,7 @@ TEST_F(FirstMinutesTest, AFreshBootWalksTheTutorialInOrderAndClearsTheFlagOnce) 
     EXPECT_EQ(DataContral::playerData->Level, 1);
     BaseItemCom* card = Main()->GetNumCom();
     ASSERT_TRUE(Until([&] { return HandTarget() == &card->GetGameObject(); }, 2.0f));
-    EXPECT_EQ(Banner(), FirstRunSequence::kCountText);
+    EXPECT_EQ(Banner(), Localization::Get(FirstRunSequence::kCountText));
     const float money = Money();
     Tap(Centre(card->GetGameObject()));
     ASSERT_TRUE(Until([] { return Tutorial() == nullptr; }, 1.0f));
