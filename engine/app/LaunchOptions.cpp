@@ -123,6 +123,15 @@ LaunchOptions::ParseResult LaunchOptions::Parse(const std::vector<std::string>& 
                     o.FrameTime = *t;
                 }
             }
+        } else if (name == "--autoplay-skill") {
+            if (auto v = value()) {
+                auto n = ParseNumber<float>(*v);
+                if (!n || !(*n >= 0.0f && *n <= 1.0f)) {
+                    bad(*v, "expected a number from 0 to 1");
+                } else {
+                    o.AutoplaySkill = *n;
+                }
+            }
         } else if (name == "--size") {
             if (auto v = value()) {
                 if (!ParseSize(*v, o.Width, o.Height))
@@ -169,6 +178,7 @@ std::string LaunchOptions::GetHelpText() {
            "  --safe-area T,B[,L,R]  simulate a notch and home bar: pixels kept from each edge\n"
            "  --autoplay          let the bot play\n"
            "  --debug             development aids: the debug panel (Space), cheat keys\n"
+           "  --autoplay-skill S  how well the bot plays, 0 to 1 (default 1: its best)\n"
            "  --report FILE       write a JSON report: frames, frame-time percentiles, draw calls, counters\n"
            "  --help              show this help\n";
 }

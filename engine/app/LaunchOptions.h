@@ -29,6 +29,8 @@ public:
     float FrameTime = 1.0f / 60.0f;
     /// Development aids on in a release build (Application::IsDebugBuild).
     bool Debug = false;
+    /// How well the bot plays, 0 to 1 (1: its best).
+    float AutoplaySkill = 1.0f;
     std::string ReportFile;
     bool Help = false;
 

@@ -214,9 +214,7 @@ void AutoPlayer::Update() {
     }
     if (controller->GetGameObject().GetInstanceID() != m_Controller) {
         m_Controller = controller->GetGameObject().GetInstanceID();
-        m_Planner.Reset();
-        m_RunStart = -1.0f;
-        m_Phase = Phase::Idle;
+        StartLevel();
     }
     m_Planner.Observe(time);
 
@@ -250,6 +248,15 @@ void AutoPlayer::Update() {
         m_Phase = Phase::Shopping;
         ShopStep();
     }
+}
+
+void AutoPlayer::StartLevel() {
+    m_Planner.Reset();
+    m_Skill = BotSkill(Skill);
+    m_Skill.Reset(SavedLevel());
+    m_Planner.SetHorizon(m_Skill.GetHorizon());
+    m_RunStart = -1.0f;
+    m_Phase = Phase::Idle;
 }
 
 void AutoPlayer::ShopStep() {
@@ -306,7 +313,8 @@ void AutoPlayer::RunStep() {
     const float x = player.GetXPos();
     // Aim the lateral target beyond the wanted line while far from it, so the avatar moves at its
     // full sideways rate, and at the line once close.
-    const float wanted = std::clamp(x + 2.2f * (m_Desired - x), -bound, bound);
+    const float aim = m_Skill.Aim(m_Desired, time);
+    const float wanted = std::clamp(x + 2.2f * (aim - x), -bound, bound);
     const float delta = (wanted - player.GetTargetPosition()) * 0.5f;
     if (std::abs(delta) < 1e-3f)
         return;

@@ -12,6 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 #include "game/bot/ArenaPilot.h"
+#include "game/bot/BotSkill.h"
 #include "game/bot/TrackPlanner.h"
 
 namespace engine {
@@ -32,12 +33,15 @@ public:
     bool Shop = true;
     /// False: the free-roam offer is declined.
     bool Arena = true;
+    /// How well it steers, 0 to 1 (see BotSkill); 1 steers the planner's line exactly.
+    float Skill = 1.0f;
 
     void Visit(engine::FieldVisitor& v) override {
         Behaviour::Visit(v);
         v("Steer", Steer);
         v("Shop", Shop);
         v("Arena", Arena);
+        v("Skill", Skill);
     }
     void Update() override;
 
@@ -65,8 +69,12 @@ private:
     /// One frame of a free-roam visit: the finger on the stick, steered by the arena pilot.
     void ArenaStep(FreePlayer& monster);
 
+    /// A new level: the planner and the skill start afresh.
+    void StartLevel();
+
     TrackPlanner m_Planner;
     ArenaPilot m_Arena;
+    BotSkill m_Skill;
     Phase m_Phase = Phase::Idle;
     bool m_Pressed = false;       // a finger is down
     bool m_ClickPending = false;  // release the click next frame

@@ -21,6 +21,7 @@ void RegisterBotComponents() {
         engine::GameObject* bot = engine::GameObject::Create("AutoPlayer");
         engine::DontDestroyOnLoad(bot);
         AutoPlayer::Inst = bot->AddComponent<AutoPlayer>();
+        AutoPlayer::Inst->Skill = engine::LaunchOptions::Current().AutoplaySkill;
     });
 }
 

@@ -13,6 +13,7 @@
 #include "game/runner/GameContral.h"
 #include "game/runner/Item.h"
 #include "game/runner/Player.h"
+#include "game/runner/RandomMovePoint.h"
 #include "game/runner/ReboundDoor.h"
 #include "game/runner/Soldiers.h"
 #include "game/runner/TriggerItem.h"
@@ -21,10 +22,9 @@ namespace game {
 
 namespace {
 
-constexpr float kStepZ = 0.5f;     // look-ahead resolution along the track
-constexpr float kHorizon = 36.0f;  // units of track looked at
-constexpr float kCellX = 0.2f;     // lateral resolution; one cell a step is 0.4 per unit of Z,
-                                   // inside the avatar's 0.5
+constexpr float kStepZ = 0.5f;  // look-ahead resolution along the track
+constexpr float kCellX = 0.2f;  // lateral resolution; one cell a step is 0.4 per unit of Z,
+                                // inside the avatar's 0.5
 constexpr float kMaxX = 3.2f;
 constexpr int kCells = 33;              // -3.2 .. 3.2
 constexpr float kReach = 0.45f + 0.2f;  // avatar radius and a safety margin
@@ -48,6 +48,14 @@ float Swing(float x, float v, float a, float t) {
     return w - a;
 }
 
+// Distance along a back-and-forth walk of length len after covering moved.
+float PingPong(float moved, float len) {
+    if (len <= 1e-4f)
+        return 0.0f;
+    const float w = std::fmod(moved, 2.0f * len);
+    return w > len ? 2.0f * len - w : w;
+}
+
 // What a contact does to the count (and the payout bonus) on a candidate line.
 struct Effect {
     enum Kind { Count, Rival, Bump, Bonus } kind = Count;
@@ -62,22 +70,38 @@ struct Thing {
     float x = 0.0f;
     float swingA = 0.0f, swingV = 0.0f, swingStart = 0.0f;  // swing from x once time >= swingStart
     bool walking = false;
-    engine::Vector3 pos{0.0f}, target{0.0f};
+    bool patrol = false;  // walks back and forth between pos and target for good
+    engine::Vector3 pos{0.0f}, target{0.0f}, now{0.0f};
     float walkSpeed = 0.0f, walkStart = 0.0f;
 
     void At(float time, float& cx, float& cz) const {
         if (walking) {
             const float dist = engine::Distance(pos, target);
-            const float moved = std::clamp((time - walkStart) * walkSpeed, 0.0f, dist);
+            float moved = std::max((time - walkStart) * walkSpeed, 0.0f);
+            moved = patrol ? PingPong(moved, dist) : std::min(moved, dist);
             const engine::Vector3 p = dist > 1e-4f ? pos + (target - pos) * (moved / dist) : pos;
             cx = p.x;
-            cz = (z0 + z1) * 0.5f + (p.z - pos.z);
+            cz = (z0 + z1) * 0.5f + (p.z - now.z);
             return;
         }
         cz = (z0 + z1) * 0.5f;
         cx = swingA > 0.0f ? Swing(x, swingV, swingA, std::max(0.0f, time - swingStart)) : x;
     }
 };
+
+// A randomly drifting item may be anywhere within its wander box about its rest point (where its
+// parent stands): the line must keep clear of the whole box.
+void CoverWander(Thing& t, const RandomMovePoint& drift) {
+    const engine::Transform* anchor = drift.GetTransform().GetParent();
+    if (anchor == nullptr)
+        return;
+    const engine::Vector3 rest = anchor->GetPosition();
+    const float halfZ = (t.z1 - t.z0) * 0.5f + drift.Value;
+    t.x = rest.x;
+    t.halfX += drift.Value;
+    t.z0 = rest.z - halfZ;
+    t.z1 = rest.z + halfZ;
+}
 
 }  // namespace
 
@@ -156,7 +180,7 @@ float TrackPlanner::Plan(const Player& player, float time, float runStart) {
         if (collider == nullptr || !collider->IsEnabled() || !collider->GetIsTrigger())
             return;
         const engine::Bounds b = collider->GetBounds();
-        if (b.GetMax().z < zNow - 1.0f || b.GetMin().z > zNow + kHorizon + 2.0f)
+        if (b.GetMax().z < zNow - 1.0f || b.GetMin().z > zNow + m_Horizon + 2.0f)
             return;
         Thing t;
         t.z0 = b.GetMin().z;
@@ -166,14 +190,20 @@ float TrackPlanner::Plan(const Player& player, float time, float runStart) {
         if (auto* rival = go.GetComponent<AIPlayer>()) {
             t.effect = {Effect::Rival, static_cast<float>(rival->InitNum)};
             const engine::Vector3 p = go.GetTransform().GetPosition();
-            if (engine::Distance(p, rival->TargetPos) > 0.05f) {
+            if (engine::Distance(p, rival->TargetPos) > 0.05f || rival->Patrol) {
                 t.walking = true;
+                t.patrol = rival->Patrol;
                 t.pos = p;
+                t.now = p;
                 t.target = rival->TargetPos;
                 t.walkSpeed = rival->Speed;
                 t.walkStart = rival->IsRunning() ? time
                               : runStart >= 0.0f ? std::max(time, runStart + rival->WaitTime)
                                                  : time + rival->WaitTime + 1.0f;
+                if (rival->Patrol && rival->IsRunning()) {
+                    t.pos = rival->GetWalkFrom();
+                    t.walkStart = rival->GetWalkStartTime();
+                }
             }
             t.x = p.x;
             things.push_back(t);
@@ -206,6 +236,8 @@ float TrackPlanner::Plan(const Player& player, float time, float runStart) {
         }
         if (auto* block = dynamic_cast<Soldiers*>(item); block != nullptr && !block->IsBox)
             t.effect = {Effect::Bonus, block->Multiple * 3.0f};
+        if (auto* drift = go.GetComponent<RandomMovePoint>())
+            CoverWander(t, *drift);
         auto seen = m_Seen.find(go.GetInstanceID());
         const float observedV = seen != m_Seen.end() ? seen->second.velocity : 0.0f;
         if (auto* door = dynamic_cast<Door*>(item); door != nullptr && door->IsMove) {
@@ -234,7 +266,7 @@ float TrackPlanner::Plan(const Player& player, float time, float runStart) {
     std::sort(bounds.begin(), bounds.end());
 
     // Dynamic programme over the look-ahead: per step and lateral cell, the best count so far.
-    const int steps = static_cast<int>(kHorizon / kStepZ);
+    const int steps = static_cast<int>(m_Horizon / kStepZ);
     const float count0 = static_cast<float>(player.InitNum);
     std::vector<std::array<float, kCells>> score(static_cast<size_t>(steps + 1));
     std::vector<std::array<float, kCells>> bonus(static_cast<size_t>(steps + 1));

@@ -23,6 +23,8 @@ public:
     float Plan(const Player& player, float time, float runStart);
     /// The count the chosen line is expected to end the look-ahead with.
     float GetExpectedScore() const { return m_ExpectedScore; }
+    /// Units of track looked at ahead of the avatar (36 unless set).
+    void SetHorizon(float units) { m_Horizon = units; }
 
 private:
     struct Seen {
@@ -42,6 +44,7 @@ private:
     std::vector<Slab> m_Ground;
     uint64_t m_MapId = 0;
     float m_ExpectedScore = 0.0f;
+    float m_Horizon = 36.0f;
 };
 
 }  // namespace game

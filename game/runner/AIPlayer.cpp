@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -173,8 +174,12 @@ void AIPlayer::Run() {
     }
     m_Running = true;
     Transform& t = GetTransform();
+    m_WalkFrom = t.GetPosition();
+    m_WalkStartTime = static_cast<float>(engine::Time::GetTime());
     const float d = engine::Distance(t.GetPosition(), TargetPos);
-    engine::DOMove(t, TargetPos, d / Speed).SetEase(engine::Ease::Linear);
+    auto walk = engine::DOMove(t, TargetPos, d / Speed).SetEase(engine::Ease::Linear);
+    if (Patrol)
+        walk.SetLoops(-1, engine::LoopType::Yoyo);
 }
 
 void AIPlayer::RefreshTipColor(int num) {

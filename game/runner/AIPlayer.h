@@ -32,6 +32,9 @@ public:
     float WaitTime = 0.0f;
     /// Walking speed, units per second.
     float Speed = 4.0f;
+    /// True: once at the end point the rival walks back to where it started, and so on for good,
+    /// a guard pacing its stretch of track instead of a one-way walker.
+    bool Patrol = false;
 
     engine::Transform* Head = nullptr;
     /// Foot point i is the end point of tentacle i.
@@ -55,6 +58,7 @@ public:
         v("InitNum", InitNum);
         v("WaitTime", WaitTime);
         v("Speed", Speed);
+        v("Patrol", Patrol);
     }
     void Awake() override;
     void Start() override;
@@ -75,6 +79,9 @@ public:
     static int GetModelIndex(int num, int rank);
     /// Whether the rival has started walking (after its wait).
     bool IsRunning() const { return m_Running; }
+    /// Where the walk began and the engine time it began at (valid once running).
+    engine::Vector3 GetWalkFrom() const { return m_WalkFrom; }
+    float GetWalkStartTime() const { return m_WalkStartTime; }
 
 protected:
     engine::Collider* m_Collider = nullptr;
@@ -87,6 +94,8 @@ private:
     void Run();
 
     bool m_Running = false;
+    engine::Vector3 m_WalkFrom{0.0f};
+    float m_WalkStartTime = 0.0f;
 };
 
 }  // namespace game

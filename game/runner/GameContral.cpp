@@ -1,5 +1,7 @@
 #include "game/runner/GameContral.h"
 
+#include <algorithm>
+
 #include "engine/content/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -13,15 +15,31 @@
 #include "game/foundation/GameSounds.h"
 #include "game/foundation/ToolManager.h"
 #include "game/runner/CameraControl.h"
+#include "game/runner/MapScaling.h"
 #include "game/runner/Player.h"
 #include "game/runner/RivalMonster.h"
 
 namespace game {
 
+namespace {
+
+constexpr int kMaps = 30;
+constexpr int kFirstRepeated = 16;  // the rounds after map 30 replay maps 16 to 30
+constexpr int kRound = kMaps - kFirstRepeated + 1;
+
+}  // namespace
+
 int GameContral::GetMapNum(int level) {
-    if (level < 30)
-        return level + 1;
-    return (level - 30) % 20 + 11;
+    if (level < kMaps)
+        return std::max(level, 0) + 1;
+    return (level - kMaps) % kRound + kFirstRepeated;
+}
+
+float GameContral::GetMapScale(int level) {
+    if (level < kMaps)
+        return 1.0f;
+    const int round = (level - kMaps) / kRound + 1;
+    return std::min(1.0f + 0.2f * static_cast<float>(round), 2.0f);
 }
 
 void GameContral::Awake() {
@@ -54,8 +72,10 @@ void GameContral::Init() {
     const int level = DataContral::playerData ? DataContral::playerData->Level : 0;
     const std::string path = "Map/L" + std::to_string(GetMapNum(level));
     if (engine::GameObject* tpl = engine::Resources::Load(path)) {
-        if (engine::GameObject* map = engine::Instantiate(*tpl))
+        if (engine::GameObject* map = engine::Instantiate(*tpl)) {
             Map = &map->GetTransform();
+            ScaleMap(*Map, GetMapScale(level));
+        }
         // A map is built once a level; kept, the thirty templates would hold ~20 MB for nothing.
         engine::Resources::Unload(path);
     } else {

@@ -54,8 +54,12 @@ public:
     float EarningSpeed();
     float OnceProfit() { return 0.0f; }
 
-    /// The map of a 0-based level: Level + 1 below 30, then cycling through 11 to 30.
+    /// The map of a 0-based level: Level + 1 below 30, then round and round the hardest fifteen,
+    /// maps 16 to 30.
     static int GetMapNum(int level);
+    /// How much harder than the first time the level's map plays (see ScaleMap): 1 below level 30,
+    /// then 1.2 on the first round after map 30, 1.4 on the second, and so on, at most 2.
+    static float GetMapScale(int level);
 
 private:
     void DelayedStart();

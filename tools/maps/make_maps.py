@@ -24,7 +24,8 @@ GROUND_LAYER = 12
 
 # Half-widths of the items' triggers (the planner in game/bot reads the real colliders).
 HALF_W = {"gate": 1.65, "spikes": 1.6, "saw": 0.95, "bomb": 0.7, "wall": 2.8, "bumper": 1.5,
-          "rival": 1.2, "diamond": 0.5, "soldiers": 1.7, "crate": 0.8}
+          "rival": 1.2, "diamond": 0.5, "soldiers": 1.7, "crate": 0.8, "tentacle": 0.7}
+MOVER_FLAT = 0.15  # height squash of a drifting trap's wander box
 AVATAR_R = 0.45
 
 
@@ -128,9 +129,12 @@ class Level:
     def event(self, z, x, half, kind, value):
         self.events.append((z, x - half, x + half, kind, value))
 
-    def build_slot(self, z, slot):
+    def build_slot(self, z0, slot):
         for tok in [t.strip() for t in slot.split(",") if t.strip()]:
             f = tok.split()
+            z = z0
+            if f[-1].startswith("@"):  # "@d": d units further down the track than the slot
+                z = z0 + float(f.pop()[1:])
             op, a = f[0], [float(v) for v in f[1:]]
             if op == "G":
                 for x, v in ((2.0, a[0]), (-2.0, a[1])):
@@ -176,15 +180,33 @@ class Level:
             elif op == "R":
                 x, n = a[0], int(a[1])
                 wait, ex, ez = (a[2], a[3], a[4]) if len(a) > 2 else (0.0, 0.0, 0.0)
-                self.items.append(prefab("Rival/AIPlayer", self.name("Rival"), [x, 0, z],
-                                         comps=[{"type": "AIPlayer", "InitNum": n, "WaitTime": wait}],
-                                         children=[node("EndPoint", pos=[ex, 0, ez])]))
-                self.event(z, x, HALF_W["rival"], "rival", n)
+                self.rival(x, z, n, wait, ex, ez)
+            elif op == "RX":  # crossing the track to the mirrored side
+                x, n = a[0], int(a[1])
+                self.rival(x, z, n, a[2] if len(a) > 2 else 0.0, -2 * x, 0.0)
+            elif op == "RP":  # pacing across the track and back for good
+                x, n = a[0], int(a[1])
+                self.rival(x, z, n, a[2] if len(a) > 2 else 0.0, -2 * x, 0.0, patrol=True,
+                           speed=a[3] if len(a) > 3 else 2.5)
+            elif op == "RH":  # charging down the track at the monster
+                x, n = a[0], int(a[1])
+                self.rival(x, z, n, a[2] if len(a) > 2 else 0.0, 0.0, -(a[3] if len(a) > 3 else 14.0))
+            elif op == "RM":  # a trap drifting at random around its rest point
+                self.mover(a[0], z, a[1], a[2] if len(a) > 2 else 1.2)
+            elif op == "AT":  # a freestanding tentacle rooted in the track
+                self.items.append(prefab("AloneTentacle", self.name("Tentacle"), [a[0], 0, z], comps=[
+                    {"type": "TriggerItem", "ItemType": 2, "Value": a[1]},
+                    {"type": "BoxCollider", "Size": [2 * HALF_W["tentacle"], 2.6, 1.4], "Center": [0, 1.3, 0]}]))
+                self.event(z, a[0], HALF_W["tentacle"], "num", a[1])
             elif op == "D":
                 for i in range(int(a[1])):
                     self.items.append(prefab("Items/Diamond", self.name("Diamond"), [a[0], 0, z - 4 + 2 * i]))
             elif op == "C":
-                self.items.append(prefab("Items/Crate", self.name("Crate"), [a[0], 0, z]))
+                # A crate holding v tentacles counts them on breaking; without v it only opens.
+                comps = [{"type": "Soldiers", "ItemType": 0, "Value": a[1]}] if len(a) > 1 else None
+                self.items.append(prefab("Items/Crate", self.name("Crate"), [a[0], 0, z], comps=comps))
+                if len(a) > 1:
+                    self.event(z, a[0], HALF_W["crate"], "num", a[1])
             elif op == "M":
                 for x, m in ((3.0, a[0]), (0.0, a[1]), (-3.0, a[2])):
                     self.items.append(prefab("Items/Soldiers", self.name("Soldiers"), [x, 0, z], comps=[
@@ -195,6 +217,31 @@ class Level:
                 self.holes.append((a[0], a[1], z, z + a[2]))
             else:
                 raise SystemExit("L%d: unknown item '%s'" % (self.num, tok))
+
+    def rival(self, x, z, n, wait, ex, ez, patrol=False, speed=None):
+        comp = {"type": "AIPlayer", "InitNum": n, "WaitTime": wait}
+        if patrol:
+            comp["Patrol"] = True
+        if speed is not None:
+            comp["Speed"] = speed
+        self.items.append(prefab("Rival/AIPlayer", self.name("Rival"), [x, 0, z], comps=[comp],
+                                 children=[node("EndPoint", pos=[ex, 0, ez])]))
+        if ex != 0 and ez == 0:  # a walker across the track meets the centre line too
+            self.event(z, 0.0, max(abs(x), abs(x + ex)) + HALF_W["rival"], "rival", n)
+        else:
+            self.event(z, x, HALF_W["rival"], "rival", n)
+
+    def mover(self, x, z, value, reach):
+        """A bomb wandering over +-reach across and along the track. Its wander box is flattened:
+        the anchor squashes height by MOVER_FLAT and the bomb undoes it, so it bobs a little
+        instead of rising over the monster or sinking into the track."""
+        bomb = prefab("Items/Bomb", self.name("Mover"), [0, 0, 0], comps=[
+            {"type": "Bomb", "ItemType": 2, "Value": value},
+            {"type": "RandomMovePoint", "Value": reach}])
+        bomb["transform"]["scale"] = [1, r3(1 / MOVER_FLAT), 1]
+        self.items.append(node(self.name("Drift"), pos=[x, MOVER_FLAT * reach, z], scale=[1, MOVER_FLAT, 1],
+                               children=[bomb]))
+        self.event(z, x, HALF_W["bomb"] + reach, "num", value)
 
     def build(self):
         z = self.start
@@ -336,12 +383,37 @@ def centre_count(level, start):
     return c
 
 
+# What a slot's pieces ask of the player, for telling layouts apart (diamonds are decoration).
+KIND = {"G": "pair", "GS": "gate", "GC": "gate", "GM": "swing", "T": "trap", "B": "trap", "BM": "swing",
+        "SAW": "swing", "W": "wall", "K": "bump", "R": "rival", "RX": "walker", "RP": "walker",
+        "RH": "walker", "RM": "drift", "AT": "trap", "C": "crate", "M": "multi", "N": "narrow", "H": "drop"}
+
+
+def layout(level):
+    """The map's layout pattern: per slot, the set of kinds of piece in it."""
+    kinds = []
+    for slot in level.slots:
+        ops = [t.split()[0] for t in slot.split(",") if t.strip()]
+        kinds.append(frozenset(KIND[o] for o in ops if o in KIND))
+    return kinds
+
+
+def same_layout(a, b):
+    """Two maps share a pattern when at least half their slots, side by side, ask the same."""
+    same = sum(1 for x, y in zip(a, b) if x == y)
+    return 2 * same >= max(len(a), len(b))
+
+
 def main():
     levels = read_table(os.path.join(HERE, "levels.txt"))
     nums = sorted(l.num for l in levels)
     if nums != list(range(1, 31)):
         raise SystemExit("levels.txt must hold maps 1 to 30, has %s" % nums)
     check = "--check" in sys.argv
+    by_num = {l.num: l for l in levels}
+    for n in range(2, 31):
+        if same_layout(layout(by_num[n - 1]), layout(by_num[n])):
+            raise SystemExit("L%d and L%d share their layout pattern" % (n - 1, n))
     for level in levels:
         data = level.build()
         secs = level.finish / 5.0

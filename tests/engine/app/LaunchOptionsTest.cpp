@@ -21,14 +21,31 @@ TEST(LaunchOptions, DefaultsWithoutArguments) {
     EXPECT_TRUE(r.options.ScriptFile.empty());
     EXPECT_FALSE(r.options.Autoplay);
     EXPECT_FALSE(r.options.Debug);
+    EXPECT_EQ(r.options.AutoplaySkill, 1.0f);
     EXPECT_FALSE(r.options.Help);
 }
 
 TEST(LaunchOptions, ReadsEveryOption) {
-    LaunchOptions::ParseResult r =
-        LaunchOptions::Parse({"--headless", "--frames", "120", "--script", "a.script", "--data-dir", "/tmp/d",
-                              "--content", "c", "--seed", "18446744073709551615", "--size", "720x1280",
-                              "--autoplay", "--debug", "--report", "r.json", "--frame-time", "0.125", "--help"});
+    LaunchOptions::ParseResult r = LaunchOptions::Parse({"--headless",
+                                                         "--frames",
+                                                         "120",
+                                                         "--script",
+                                                         "a.script",
+                                                         "--data-dir",
+                                                         "/tmp/d",
+                                                         "--content",
+                                                         "c",
+                                                         "--seed",
+                                                         "18446744073709551615",
+                                                         "--size",
+                                                         "720x1280",
+                                                         "--autoplay",
+                                                         "--debug",
+                                                         "--report",
+                                                         "r.json",
+                                                         "--frame-time",
+                                                         "0.125",
+                                                         "--help"});
     ASSERT_TRUE(r.Ok()) << r.error;
     const LaunchOptions& o = r.options;
     EXPECT_TRUE(o.Headless);
@@ -95,6 +112,10 @@ TEST(LaunchOptions, RejectsUnknownOptionsAndBadValues) {
         {{"--frame-time", "2"}, "'2'"},
         {{"--frame-time", "1/15"}, "'1/15'"},
         {{"--headless", "--data-dir"}, "--data-dir"},
+        {{"--autoplay-skill", "1.5"}, "'1.5'"},
+        {{"--autoplay-skill", "-0.1"}, "'-0.1'"},
+        {{"--autoplay-skill", "nan"}, "'nan'"},
+        {{"--autoplay-skill", "half"}, "'half'"},
     };
     for (const Case& c : cases) {
         LaunchOptions::ParseResult r = LaunchOptions::Parse(c.args);
@@ -105,9 +126,9 @@ TEST(LaunchOptions, RejectsUnknownOptionsAndBadValues) {
 
 TEST(LaunchOptions, HelpListsEveryOption) {
     const std::string help = LaunchOptions::GetHelpText();
-    for (const char* option :
-         {"--headless", "--frames N", "--script FILE", "--data-dir DIR", "--content DIR", "--seed N",
-          "--size WxH", "--safe-area", "--autoplay", "--debug", "--report FILE", "--frame-time SECONDS", "--help"}) {
+    for (const char* option : {"--headless", "--frames N", "--script FILE", "--data-dir DIR", "--content DIR",
+                               "--seed N", "--size WxH", "--safe-area", "--autoplay", "--autoplay-skill S",
+                               "--debug", "--report FILE", "--frame-time SECONDS", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

@@ -1,17 +1,27 @@
 // The level controller: which map a level plays, what the SDK hears at the start, the delayed
 // start, the rivals' tips, the skin preview and the development keys.
+#include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
+#include "engine/content/Resources.h"
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputFeed.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "game/data/Const.h"
+#include "game/runner/AIPlayer.h"
 #include "game/runner/CameraControl.h"
+#include "game/runner/Door.h"
 #include "game/runner/GameContral.h"
 #include "game/runner/InputManager.h"
 #include "game/runner/RivalMonster.h"
+#include "game/runner/TriggerItem.h"
 #include "tests/game/runner/RunnerTest.h"
 
 namespace game::testing {
@@ -41,13 +51,61 @@ protected:
     }
 };
 
-TEST_F(GameContralTest, MapNumberCyclesThroughTheLaterMaps) {
+TEST_F(GameContralTest, AfterMap30TheLevelsGoRoundTheHardestFifteenEachRoundHarder) {
     struct Case {
         int level, map;
-    } cases[] = {{0, 1},   {1, 2},   {29, 30}, {30, 11}, {31, 12},
-                 {49, 30}, {50, 11}, {69, 30}, {70, 11}, {1000, 21}};
-    for (const auto& c : cases)
+        float scale;
+    } cases[] = {{0, 1, 1.0f},   {1, 2, 1.0f},   {29, 30, 1.0f},  {30, 16, 1.2f},
+                 {31, 17, 1.2f}, {44, 30, 1.2f}, {45, 16, 1.4f},  {59, 30, 1.4f},
+                 {60, 16, 1.6f}, {74, 30, 1.6f}, {105, 16, 2.0f}, {1000, 26, 2.0f}};
+    for (const auto& c : cases) {
         EXPECT_EQ(GameContral::GetMapNum(c.level), c.map) << c.level;
+        EXPECT_FLOAT_EQ(GameContral::GetMapScale(c.level), c.scale) << c.level;
+    }
+}
+
+// Level 60 plays map 16 on its third round: rivals and cuts at 1.6 times the map's own, gains as
+// they are, a rival never beyond what its foot points carry, and the gate labels say the new amounts.
+TEST_F(GameContralTest, Level60PlaysMap16WithItsRivalsAndCutsScaled) {
+    engine::GameObject* tpl = engine::Resources::Load("Map/L16");
+    ASSERT_NE(tpl, nullptr);
+    std::vector<int> rivals;
+    std::vector<float> amounts;
+    for (AIPlayer* rival : tpl->GetComponentsInChildren<AIPlayer>(true))
+        rivals.push_back(rival->InitNum);
+    for (TriggerItem* item : tpl->GetComponentsInChildren<TriggerItem>(true))
+        amounts.push_back(item->Value);
+
+    GameContral* gc = Boot(60);
+    ASSERT_NE(gc, nullptr);
+    ASSERT_TRUE(gc->Map);
+    engine::GameObject& map = gc->Map->GetGameObject();
+    const std::vector<AIPlayer*> live = map.GetComponentsInChildren<AIPlayer>(true);
+    ASSERT_EQ(live.size(), rivals.size());
+    ASSERT_FALSE(live.empty());
+    for (size_t i = 0; i < live.size(); ++i) {
+        const int carried = static_cast<int>(live[i]->Points.size()) - Const::DefaultTentacleNum;
+        EXPECT_EQ(live[i]->InitNum, std::min(static_cast<int>(rivals[i] * 1.6f), carried)) << i;
+        EXPECT_EQ(static_cast<int>(live[i]->Tentacles.size()), live[i]->InitNum + Const::DefaultTentacleNum);
+    }
+    const std::vector<TriggerItem*> items = map.GetComponentsInChildren<TriggerItem>(true);
+    ASSERT_EQ(items.size(), amounts.size());
+    int cuts = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const bool counts = items[i]->ItemType == TriggerType::Num || items[i]->ItemType == TriggerType::Trap;
+        const float want = counts && amounts[i] < 0.0f ? std::trunc(amounts[i] * 1.6f) : amounts[i];
+        EXPECT_FLOAT_EQ(items[i]->Value, want) << items[i]->GetGameObject().GetName();
+        cuts += want != amounts[i] ? 1 : 0;
+        if (auto* door = dynamic_cast<Door*>(items[i])) {
+            engine::Transform* label = door->GetTransform().Find("Num");
+            ASSERT_NE(label, nullptr);
+            auto* text = label->GetGameObject().GetComponent<engine::TextMesh>();
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->GetText().front(), want > 0.0f ? '+' : '-');
+            EXPECT_EQ(std::abs(std::stof(text->GetText().substr(1))), std::abs(want));
+        }
+    }
+    EXPECT_GT(cuts, 3);
 }
 
 TEST_F(GameContralTest, StartUpLoadsTheMapThenOpensThePanelHalfASecondLater) {
