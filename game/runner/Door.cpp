@@ -11,11 +11,7 @@
 namespace game {
 
 std::string Door::GetLabel(float value) {
-    char digits[32];
-    std::snprintf(digits, sizeof digits, "%g", static_cast<double>(std::fabs(value)));
-    std::string label(value > 0.0f ? "+" : "-");
-    label += digits;
-    return label;
+    return FormatAmount(value);
 }
 
 void Door::Start() {

@@ -9,6 +9,7 @@
 namespace game {
 
 void Item::Start() {
+    ShowValue();
     if (!IsMove)
         return;
     engine::Transform& t = GetTransform();

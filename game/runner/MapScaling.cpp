@@ -22,7 +22,7 @@ void ScaleMap(engine::Transform& map, float scale) {
     }
     for (TriggerItem* item : root.GetComponentsInChildren<TriggerItem>(true)) {
         const bool counts = item->ItemType == TriggerType::Num || item->ItemType == TriggerType::Trap;
-        if (counts && item->Value < 0.0f)
+        if (counts)
             item->Value = std::trunc(item->Value * scale);
     }
 }

@@ -1,9 +1,13 @@
 #include "game/runner/TriggerItem.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/TextMesh.h"
 #include "game/foundation/GameServices.h"
 #include "game/foundation/GameSounds.h"
 #include "game/foundation/ToolManager.h"
@@ -57,6 +61,23 @@ void TriggerItem::OnTriggerEnter(engine::Collider&) {
             break;
         case TriggerType::Boss:
             break;
+    }
+}
+
+std::string TriggerItem::FormatAmount(float value) {
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%g", static_cast<double>(std::fabs(value)));
+    return std::string(value > 0.0f ? "+" : "-") + digits;
+}
+
+void TriggerItem::ShowValue() {
+    for (const char* path : {"Num", "Model/Num"}) {
+        engine::Transform* label = GetTransform().Find(path);
+        auto* text = label != nullptr ? label->GetGameObject().GetComponent<engine::TextMesh>() : nullptr;
+        if (text != nullptr) {
+            text->SetText(FormatAmount(Value));
+            return;
+        }
     }
 }
 

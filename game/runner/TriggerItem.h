@@ -3,6 +3,8 @@
 // the run.
 #pragma once
 
+#include <string>
+
 #include "engine/core/Behaviour.h"
 #include "game/runner/TriggerType.h"
 
@@ -30,7 +32,14 @@ public:
     /// Shows the child "Win" of every finish line in the level: the run has been won.
     static void ShowWinAtFinish();
 
+    /// A signed amount as a label shows it: "+3", "-2.5", and "-0" for nothing.
+    static std::string FormatAmount(float value);
+
 protected:
+    /// Writes Value onto the item's amount label ("Num" or "Model/Num"), if it has one, so that a
+    /// trap shows what this map makes it cut rather than the number its model came with.
+    void ShowValue();
+
     engine::Collider* m_Collider = nullptr;
 };
 

@@ -40,6 +40,13 @@ constexpr std::array<MapRow, 30> kMaps{{
 
 constexpr float kMiddling = 0.5f;
 
+// Saved levels past map 30 (0-based) with the count upgrade the bot owned there.
+struct ScaledLevel {
+    int level;
+    int countUpgrade;
+};
+constexpr ScaledLevel kScaledLevels[] = {{40, 25}, {60, 30}};
+
 struct Outcome {
     bool won = false;
     int count = 0;
@@ -110,6 +117,25 @@ TEST(MapCurveTest, TheMiddlingBotWinsMostEarlyMapsAndLosesAClearShareOfTheLastTe
     EXPECT_GE(lateLosses, 4);
 }
 
+// After map 30 the maps come round again with every amount scaled up (GameContral::GetMapScale):
+// the skilled bot still wins them with the count upgrade it owns by then (the same autoplay).
+class ScaledMapTest : public MapSweepTest {};
+
+TEST_P(ScaledMapTest, TheSkilledBotWinsTheMapsComeRoundAgain) {
+    const auto [level, countUpgrade] = kScaledLevels[GetParam()];
+    EXPECT_TRUE(BootToRunner());
+    EXPECT_TRUE(EnterLevel(level, countUpgrade));
+    ASSERT_GT(GameContral::GetMapScale(level), 1.0f);
+    AddBot(true, false);
+    Until(
+        [] { return UIRoot::Inst->Get<WinPanel>() != nullptr || UIRoot::Inst->Get<FailPanel>() != nullptr; },
+        80.0f);
+    std::printf("| level %d (L%d x%.1f) | %d | %s (%d) |\n", level + 1, GameContral::GetMapNum(level),
+                GameContral::GetMapScale(level), countUpgrade, UIRoot::Inst->Get<WinPanel>() ? "won" : "lost",
+                Avatar() ? Avatar()->InitNum : 0);
+    EXPECT_NE(UIRoot::Inst->Get<WinPanel>(), nullptr);
+}
+
 // Under the sanitizers a run is several times slower: there a sample of the curve is played, the
 // first map, the first one that must be steered and a few of the hard end; Release plays them all.
 #if defined(__SANITIZE_ADDRESS__)
@@ -124,6 +150,10 @@ TEST(MapCurveTest, TheMiddlingBotWinsMostEarlyMapsAndLosesAClearShareOfTheLastTe
 const auto kSweptMaps = ::testing::Values(1, 6, 12, 21, 27, 30);
 #else
 const auto kSweptMaps = ::testing::Range(1, 31);
+#endif
+
+#ifndef POLYPOD_SWEEP_SAMPLE
+INSTANTIATE_TEST_SUITE_P(Levels, ScaledMapTest, ::testing::Range(0, 2));
 #endif
 
 INSTANTIATE_TEST_SUITE_P(Maps, MapSweepTest, kSweptMaps, [](const ::testing::TestParamInfo<int>& info) {

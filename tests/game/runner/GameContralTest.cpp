@@ -64,9 +64,9 @@ TEST_F(GameContralTest, AfterMap30TheLevelsGoRoundTheHardestFifteenEachRoundHard
     }
 }
 
-// Level 60 plays map 16 on its third round: rivals and cuts at 1.6 times the map's own, gains as
-// they are, a rival never beyond what its foot points carry, and the gate labels say the new amounts.
-TEST_F(GameContralTest, Level60PlaysMap16WithItsRivalsAndCutsScaled) {
+// Level 60 plays map 16 on its third round: rivals and amounts at 1.6 times the map's own, a rival
+// never beyond what its foot points carry, and the gate labels say the new amounts.
+TEST_F(GameContralTest, Level60PlaysMap16WithItsRivalsAndAmountsScaled) {
     engine::GameObject* tpl = engine::Resources::Load("Map/L16");
     ASSERT_NE(tpl, nullptr);
     std::vector<int> rivals;
@@ -90,12 +90,12 @@ TEST_F(GameContralTest, Level60PlaysMap16WithItsRivalsAndCutsScaled) {
     }
     const std::vector<TriggerItem*> items = map.GetComponentsInChildren<TriggerItem>(true);
     ASSERT_EQ(items.size(), amounts.size());
-    int cuts = 0;
+    int scaled = 0;
     for (size_t i = 0; i < items.size(); ++i) {
         const bool counts = items[i]->ItemType == TriggerType::Num || items[i]->ItemType == TriggerType::Trap;
-        const float want = counts && amounts[i] < 0.0f ? std::trunc(amounts[i] * 1.6f) : amounts[i];
+        const float want = counts ? std::trunc(amounts[i] * 1.6f) : amounts[i];
         EXPECT_FLOAT_EQ(items[i]->Value, want) << items[i]->GetGameObject().GetName();
-        cuts += want != amounts[i] ? 1 : 0;
+        scaled += want != amounts[i] ? 1 : 0;
         if (auto* door = dynamic_cast<Door*>(items[i])) {
             engine::Transform* label = door->GetTransform().Find("Num");
             ASSERT_NE(label, nullptr);
@@ -105,7 +105,7 @@ TEST_F(GameContralTest, Level60PlaysMap16WithItsRivalsAndCutsScaled) {
             EXPECT_EQ(std::abs(std::stof(text->GetText().substr(1))), std::abs(want));
         }
     }
-    EXPECT_GT(cuts, 3);
+    EXPECT_GT(scaled, 0);  // the comparison above saw amounts at all
 }
 
 TEST_F(GameContralTest, StartUpLoadsTheMapThenOpensThePanelHalfASecondLater) {

@@ -358,6 +358,23 @@ TEST_F(TrackItemTest, ShippedItemsKeepTheirContract) {
     }
 }
 
+// A map sets each trap's amount; the label must show that amount, not the one its model came with.
+TEST_F(TrackItemTest, ShippedTrapsShowTheAmountTheMapGivesThem) {
+    const std::pair<const char*, const char*> cases[] = {{"Items/Saw", "Model/Num"},
+                                                         {"Items/Spikes", "Num"},
+                                                         {"Items/Bomb", "Model/Num"},
+                                                         {"Items/Wall", "Model/Num"}};
+    for (const auto& [path, label] : cases) {
+        SCOPED_TRACE(path);
+        GameObject* item = engine::Instantiate(*engine::Resources::Load(path));
+        item->GetComponent<TriggerItem>()->Value = -37.0f;
+        item->GetTransform().SetPosition({0, 0, 40});
+        Frames(1);
+        EXPECT_EQ(Text(item->GetTransform(), label), "-37");
+        engine::DestroyImmediate(item);
+    }
+}
+
 TEST_F(TrackItemTest, ShippedCrateOpensAndBlockScatters) {
     Player* player = Avatar();
     ASSERT_NE(player, nullptr);
