@@ -9,7 +9,7 @@
 namespace game {
 
 void Item::Start() {
-    ShowValue();
+    TriggerItem::Start();
     if (!IsMove)
         return;
     engine::Transform& t = GetTransform();

@@ -28,6 +28,10 @@ void TriggerItem::ShowWinAtFinish() {
     }
 }
 
+void TriggerItem::Start() {
+    ShowValue();
+}
+
 void TriggerItem::Hide() {
     if (m_Collider != nullptr)
         m_Collider->SetEnabled(false);

@@ -26,6 +26,8 @@ public:
         v("Value", Value);
     }
     void Awake() override;
+    /// Shows the item's amount on its label, if it has one (see ShowValue).
+    void Start() override;
     void OnTriggerEnter(engine::Collider& other) override;
     /// Disables the item's collider, so it acts once.
     virtual void Hide();

@@ -10,10 +10,6 @@ void Wall::Awake() {
     Fragment = GetTransform().Find("Fragment");
 }
 
-void Wall::Start() {
-    ShowValue();
-}
-
 void Wall::Hide() {
     TriggerItem::Hide();
     if (Model != nullptr)

@@ -10,8 +10,6 @@ class Wall : public TriggerItem {
     POLYPOD_COMPONENT(Wall)
 public:
     void Awake() override;
-    /// Shows the map's amount on the wall's label.
-    void Start() override;
     void Hide() override;
 
     engine::Transform* Model = nullptr;

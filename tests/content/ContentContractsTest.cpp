@@ -347,6 +347,15 @@ TEST_F(ContentLint, EveryMapHasItsTrackFinishAndBoss) {
         for (GameObject* go : Walk(map)) {
             auto* item = go->GetComponent<game::TriggerItem>();
             auto* collider = go->GetComponent<engine::Collider>();
+            // A trap warns of its cut: its label is where the item writes its amount.
+            if (item != nullptr && item->ItemType == game::TriggerType::Trap) {
+                const Transform* label = go->GetTransform().Find("Num");
+                if (label == nullptr)
+                    label = go->GetTransform().Find("Model/Num");
+                EXPECT_TRUE(label != nullptr &&
+                            label->GetGameObject().GetComponent<engine::TextMesh>() != nullptr)
+                    << f->file << ": the trap '" << go->GetName() << "' has no \"Num\" label for its amount";
+            }
             finish = finish || (item != nullptr && item->ItemType == game::TriggerType::End &&
                                 collider != nullptr && collider->GetIsTrigger());
             ground = ground || (go->GetLayer() == 12 && collider != nullptr && !collider->GetIsTrigger());

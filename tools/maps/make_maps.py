@@ -196,7 +196,9 @@ class Level:
             elif op == "AT":  # a freestanding tentacle rooted in the track
                 self.items.append(prefab("AloneTentacle", self.name("Tentacle"), [a[0], 0, z], comps=[
                     {"type": "TriggerItem", "ItemType": 2, "Value": a[1]},
-                    {"type": "BoxCollider", "Size": [2 * HALF_W["tentacle"], 2.6, 1.4], "Center": [0, 1.3, 0]}]))
+                    {"type": "BoxCollider", "Size": [2 * HALF_W["tentacle"], 2.6, 1.4], "Center": [0, 1.3, 0]}],
+                    children=[node("Num", pos=[0, 3.4, 0], comps=[
+                        {"type": "TextMesh", "Text": "", "CharacterSize": 0.9, "Bold": True, "Color": "#FF5A5A"}])]))
                 self.event(z, a[0], HALF_W["tentacle"], "num", a[1])
             elif op == "D":
                 for i in range(int(a[1])):

@@ -10,6 +10,8 @@
 
 #include "engine/core/GameObject.h"
 #include "game/bot/AutoPlayer.h"
+#include "game/data/DataContral.h"
+#include "game/data/WorldModel.h"
 #include "game/runner/GameContral.h"
 #include "game/runner/Player.h"
 #include "game/runner/TriggerItem.h"
@@ -30,25 +32,27 @@ struct MapRow {
 // autoplay (--seed 1, a fresh save, skill 1), read off its "AutoPlayer: level N (map N) ..." lines.
 // Middling results: what skill 0.5 does on each map from that upgrade.
 constexpr std::array<MapRow, 30> kMaps{{
-    {0, true},  {2, true},  {5, true},  {5, true},  {5, true},   // L1-L5
-    {5, true},  {9, true},  {10, true}, {10, true}, {10, true},  // L6-L10
-    {10, true}, {10, true}, {12, true}, {13, true}, {15, true},  // L11-L15
-    {15, true}, {15, true}, {15, true}, {15, true}, {15, true},  // L16-L20
-    {15, true}, {16, true}, {18, true}, {19, true}, {20, true},  // L21-L25
-    {20, true}, {20, true}, {20, true}, {20, true}, {20, true},  // L26-L30
+    {0, true},   {2, true},   {5, true},   {5, true},   {5, true},    // L1-L5
+    {5, true},   {9, true},   {10, true},  {10, false}, {10, true},   // L6-L10
+    {10, false}, {10, true},  {12, false}, {13, true},  {15, true},   // L11-L15
+    {15, false}, {15, true},  {15, true},  {15, true},  {15, false},  // L16-L20
+    {15, true},  {16, true},  {18, false}, {19, false}, {20, false},  // L21-L25
+    {20, true},  {20, false}, {20, true},  {20, false}, {20, false},  // L26-L30
 }};
 
 constexpr float kMiddling = 0.5f;
 
-// Saved levels past map 30 (0-based) with the count upgrade the bot owned there.
+// Saved levels past map 30 (0-based) with the count upgrade the bot owned there; its speed upgrade
+// runs about one level behind the count.
 struct ScaledLevel {
     int level;
     int countUpgrade;
 };
-constexpr ScaledLevel kScaledLevels[] = {{40, 25}, {60, 30}};
+constexpr ScaledLevel kScaledLevels[] = {{40, 25}, {52, 28}, {60, 30}};
 
 struct Outcome {
     bool won = false;
+    bool ended = false;  // a result panel came up (no panel: stuck behind a stronger rival)
     int count = 0;
     float seconds = 0.0f;  // length of the track to the finish line at the starting speed
 };
@@ -76,6 +80,7 @@ protected:
             80.0f);
         out.count = Avatar() != nullptr ? Avatar()->InitNum : 0;
         out.won = UIRoot::Inst->Get<WinPanel>() != nullptr;
+        out.ended = out.won || UIRoot::Inst->Get<FailPanel>() != nullptr;
         EXPECT_LE(bot.GetLevelsPlayed(), 1);
         return out;
     }
@@ -86,8 +91,13 @@ protected:
     }
 };
 
-const char* Mark(const Outcome& o) {
-    return o.won ? "won" : "lost";
+// How a run ended: won, or lost by falling into a drop, by losing every tentacle, or stuck.
+std::string Mark(const Outcome& o) {
+    if (o.won)
+        return "won (" + std::to_string(o.count) + ")";
+    if (!o.ended)
+        return "stuck";
+    return o.count > 0 ? "fell" : "emptied";
 }
 
 TEST_P(MapSweepTest, SkilledWinsMiddlingFollowsTheCurveStillLosesFromMap6) {
@@ -95,9 +105,8 @@ TEST_P(MapSweepTest, SkilledWinsMiddlingFollowsTheCurveStillLosesFromMap6) {
     const Outcome skilled = PlayMap(map, true, 1.0f);
     const Outcome middling = PlayAgain(map, true, kMiddling);
     const Outcome still = PlayAgain(map, false, 1.0f);
-    std::printf("| L%d | %.1f | %d | %s (%d) | %s (%d) | %s |\n", map, skilled.seconds,
-                kMaps[map - 1].countUpgrade, Mark(skilled), skilled.count, Mark(middling), middling.count,
-                Mark(still));
+    std::printf("| L%d | %.1f | %d | %s | %s | %s |\n", map, skilled.seconds, kMaps[map - 1].countUpgrade,
+                Mark(skilled).c_str(), Mark(middling).c_str(), Mark(still).c_str());
     EXPECT_TRUE(skilled.won);
     EXPECT_EQ(middling.won, kMaps[map - 1].middlingWins);
     EXPECT_GE(skilled.seconds, 25.0f);
@@ -113,17 +122,19 @@ TEST(MapCurveTest, TheMiddlingBotWinsMostEarlyMapsAndLosesAClearShareOfTheLastTe
         earlyWins += kMaps[map - 1].middlingWins ? 1 : 0;
     for (int map = 21; map <= 30; ++map)
         lateLosses += kMaps[map - 1].middlingWins ? 0 : 1;
-    EXPECT_GE(earlyWins, 7);
-    EXPECT_GE(lateLosses, 4);
+    EXPECT_GE(earlyWins, 8);
+    EXPECT_GE(lateLosses, 5);
 }
 
 // After map 30 the maps come round again with every amount scaled up (GameContral::GetMapScale):
-// the skilled bot still wins them with the count upgrade it owns by then (the same autoplay).
+// the skilled bot still wins them with the count and speed upgrades it owns by then (the same
+// autoplay).
 class ScaledMapTest : public MapSweepTest {};
 
 TEST_P(ScaledMapTest, TheSkilledBotWinsTheMapsComeRoundAgain) {
     const auto [level, countUpgrade] = kScaledLevels[GetParam()];
     EXPECT_TRUE(BootToRunner());
+    DataContral::GetCurrentWorld().Speed.SetLV(countUpgrade - 1);
     EXPECT_TRUE(EnterLevel(level, countUpgrade));
     ASSERT_GT(GameContral::GetMapScale(level), 1.0f);
     AddBot(true, false);
@@ -153,7 +164,7 @@ const auto kSweptMaps = ::testing::Range(1, 31);
 #endif
 
 #ifndef POLYPOD_SWEEP_SAMPLE
-INSTANTIATE_TEST_SUITE_P(Levels, ScaledMapTest, ::testing::Range(0, 2));
+INSTANTIATE_TEST_SUITE_P(Levels, ScaledMapTest, ::testing::Range(0, 3));
 #endif
 
 INSTANTIATE_TEST_SUITE_P(Maps, MapSweepTest, kSweptMaps, [](const ::testing::TestParamInfo<int>& info) {
