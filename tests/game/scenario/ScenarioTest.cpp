@@ -129,7 +129,7 @@ up
 
 TEST_F(ScenarioTest, RunningOverADropFailsHalfASecondAfterTheProbeSeesIt) {
     ASSERT_TRUE(BootToRunner());
-    // Map 7 opens its centre line into a drop at Z 69 to 81; a run that never steers walks in.
+    // Map 7 opens its centre line into a drop at Z 52 to 64; a run that never steers walks in.
     ASSERT_TRUE(EnterLevel(6, 5));
     AddBot(false, false);
     Player* avatar = Avatar();
@@ -137,8 +137,8 @@ TEST_F(ScenarioTest, RunningOverADropFailsHalfASecondAfterTheProbeSeesIt) {
     ASSERT_TRUE(Until([&] { return avatar->IsStop; }, 30.0f));
     const double seen = engine::Time::GetTime();
     const engine::Vector3 at = avatar->GetTransform().GetPosition();
-    EXPECT_GT(at.z, 69.0f);
-    EXPECT_LT(at.z, 81.0f);
+    EXPECT_GT(at.z, 52.0f);
+    EXPECT_LT(at.z, 64.0f);
     EXPECT_LT(std::abs(at.x), 1.3f);
     EXPECT_GT(avatar->InitNum, 0) << "the drop, not the count, ends this run";
 
