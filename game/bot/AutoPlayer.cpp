@@ -252,8 +252,11 @@ void AutoPlayer::Update() {
 
 void AutoPlayer::StartLevel() {
     m_Planner.Reset();
+    const int level = SavedLevel();
+    m_Attempt = level == m_AttemptLevel ? m_Attempt + 1 : 0;
+    m_AttemptLevel = level;
     m_Skill = BotSkill(Skill);
-    m_Skill.Reset(SavedLevel());
+    m_Skill.Reset(level, m_Attempt);
     m_Planner.SetHorizon(m_Skill.GetHorizon());
     m_RunStart = -1.0f;
     m_Phase = Phase::Idle;

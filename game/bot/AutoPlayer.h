@@ -75,6 +75,8 @@ private:
     TrackPlanner m_Planner;
     ArenaPilot m_Arena;
     BotSkill m_Skill;
+    int m_AttemptLevel = -1;  // the saved level of the last level started, and tries at it before
+    int m_Attempt = 0;
     Phase m_Phase = Phase::Idle;
     bool m_Pressed = false;       // a finger is down
     bool m_ClickPending = false;  // release the click next frame

@@ -24,9 +24,9 @@ float BotSkill::GetAimNoise() const {
     return 1.0f - m_Skill;
 }
 
-void BotSkill::Reset(int level) {
+void BotSkill::Reset(int level, int attempt) {
     m_Planned.clear();
-    m_Random.seed(static_cast<uint32_t>(level) * 7919u + 1u);
+    m_Random.seed(static_cast<uint32_t>(level) * 7919u + static_cast<uint32_t>(attempt) * 104729u + 1u);
     m_Offset = 0.0f;
     m_OffsetUntil = -1.0f;
 }

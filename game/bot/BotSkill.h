@@ -22,9 +22,10 @@ public:
     /// Largest aiming error across the track, in world units: none at skill 1, 1 at 0.
     float GetAimNoise() const;
 
-    /// Starts a new level: forgets the planned lines and seeds the aiming error from the level, so
-    /// a map plays the same at the same skill whatever came before.
-    void Reset(int level);
+    /// Starts a new level: forgets the planned lines and seeds the aiming error from the level and
+    /// the attempt at it (0 the first), so a map's first try plays the same at the same skill
+    /// whatever came before, and a retry errs differently, as a player's would.
+    void Reset(int level, int attempt);
     /// The line actually steered for at time, given the line planned now.
     float Aim(float planned, float time);
 

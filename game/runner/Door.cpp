@@ -1,8 +1,5 @@
 #include "game/runner/Door.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "engine/core/GameObject.h"
 #include "engine/render/TextMesh.h"
 #include "engine/tween/TransformTweens.h"

@@ -147,8 +147,9 @@ TEST_P(ScaledMapTest, TheSkilledBotWinsTheMapsComeRoundAgain) {
     EXPECT_NE(UIRoot::Inst->Get<WinPanel>(), nullptr);
 }
 
-// Under the sanitizers a run is several times slower: there a sample of the curve is played, the
-// first map, the first one that must be steered and a few of the hard end; Release plays them all.
+// Under the sanitizers a run is several times slower (about 13 s of CPU a map for its three runs):
+// there a sample of the curve is played, the first map, the first that must be steered, a middle
+// one and three of the hard end, and one level of the later rounds; Release plays them all.
 #if defined(__SANITIZE_ADDRESS__)
 #define POLYPOD_SWEEP_SAMPLE 1
 #elif defined(__has_feature)
@@ -159,13 +160,13 @@ TEST_P(ScaledMapTest, TheSkilledBotWinsTheMapsComeRoundAgain) {
 
 #ifdef POLYPOD_SWEEP_SAMPLE
 const auto kSweptMaps = ::testing::Values(1, 6, 12, 21, 27, 30);
+const auto kScaledCases = ::testing::Values(2);
 #else
 const auto kSweptMaps = ::testing::Range(1, 31);
+const auto kScaledCases = ::testing::Range(0, 3);
 #endif
 
-#ifndef POLYPOD_SWEEP_SAMPLE
-INSTANTIATE_TEST_SUITE_P(Levels, ScaledMapTest, ::testing::Range(0, 3));
-#endif
+INSTANTIATE_TEST_SUITE_P(Levels, ScaledMapTest, kScaledCases);
 
 INSTANTIATE_TEST_SUITE_P(Maps, MapSweepTest, kSweptMaps, [](const ::testing::TestParamInfo<int>& info) {
     char name[8];
