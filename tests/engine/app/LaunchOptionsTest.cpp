@@ -26,26 +26,10 @@ TEST(LaunchOptions, DefaultsWithoutArguments) {
 }
 
 TEST(LaunchOptions, ReadsEveryOption) {
-    LaunchOptions::ParseResult r = LaunchOptions::Parse({"--headless",
-                                                         "--frames",
-                                                         "120",
-                                                         "--script",
-                                                         "a.script",
-                                                         "--data-dir",
-                                                         "/tmp/d",
-                                                         "--content",
-                                                         "c",
-                                                         "--seed",
-                                                         "18446744073709551615",
-                                                         "--size",
-                                                         "720x1280",
-                                                         "--autoplay",
-                                                         "--debug",
-                                                         "--report",
-                                                         "r.json",
-                                                         "--frame-time",
-                                                         "0.125",
-                                                         "--help"});
+    LaunchOptions::ParseResult r =
+        LaunchOptions::Parse({"--headless", "--frames", "120", "--script", "a.script", "--data-dir", "/tmp/d",
+                              "--content", "c", "--seed", "18446744073709551615", "--size", "720x1280",
+                              "--autoplay", "--debug", "--report", "r.json", "--frame-time", "0.125", "--help"});
     ASSERT_TRUE(r.Ok()) << r.error;
     const LaunchOptions& o = r.options;
     EXPECT_TRUE(o.Headless);
@@ -70,6 +54,16 @@ TEST(LaunchOptions, ReadsASimulatedSafeArea) {
     r = LaunchOptions::Parse({"--safe-area=10,20,30,40"});
     ASSERT_TRUE(r.Ok()) << r.error;
     EXPECT_EQ(r.options.SafeArea, (ScreenInsets{10, 20, 30, 40}));
+}
+
+TEST(LaunchOptions, ReadsTheBotSkillFrom0To1) {
+    for (const auto& [arg, skill] :
+         {std::pair{"--autoplay-skill=0", 0.0f}, std::pair{"--autoplay-skill=0.5", 0.5f},
+          std::pair{"--autoplay-skill=1", 1.0f}}) {
+        LaunchOptions::ParseResult r = LaunchOptions::Parse({"--autoplay", arg});
+        ASSERT_TRUE(r.Ok()) << r.error;
+        EXPECT_EQ(r.options.AutoplaySkill, skill) << arg;
+    }
 }
 
 TEST(LaunchOptions, AcceptsInlineValuesAndLastOneWins) {
@@ -126,9 +120,10 @@ TEST(LaunchOptions, RejectsUnknownOptionsAndBadValues) {
 
 TEST(LaunchOptions, HelpListsEveryOption) {
     const std::string help = LaunchOptions::GetHelpText();
-    for (const char* option : {"--headless", "--frames N", "--script FILE", "--data-dir DIR", "--content DIR",
-                               "--seed N", "--size WxH", "--safe-area", "--autoplay", "--autoplay-skill S",
-                               "--debug", "--report FILE", "--frame-time SECONDS", "--help"}) {
+    for (const char* option :
+         {"--headless", "--frames N", "--script FILE", "--data-dir DIR", "--content DIR", "--seed N",
+          "--size WxH", "--safe-area", "--autoplay", "--autoplay-skill S", "--debug", "--report FILE",
+          "--frame-time SECONDS", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }
