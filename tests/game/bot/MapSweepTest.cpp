@@ -33,8 +33,8 @@ struct MapRow {
 // Middling results: what skill 0.5 does on each map from that upgrade.
 constexpr std::array<MapRow, 30> kMaps{{
     {0, true},   {2, true},   {5, true},   {5, true},   {5, true},    // L1-L5
-    {5, true},   {9, true},   {10, true},  {10, false}, {10, true},   // L6-L10
-    {10, false}, {10, true},  {12, false}, {13, true},  {15, true},   // L11-L15
+    {5, true},   {5, true},   {8, true},   {10, false}, {10, true},   // L6-L10
+    {10, false}, {10, true},  {10, false}, {12, true},  {14, true},   // L11-L15
     {15, false}, {15, true},  {15, true},  {15, true},  {15, false},  // L16-L20
     {15, true},  {16, true},  {18, false}, {19, false}, {20, false},  // L21-L25
     {20, true},  {20, false}, {20, true},  {20, false}, {20, false},  // L26-L30
@@ -42,13 +42,14 @@ constexpr std::array<MapRow, 30> kMaps{{
 
 constexpr float kMiddling = 0.5f;
 
-// Saved levels past map 30 (0-based) with the count upgrade the bot owned there; its speed upgrade
-// runs about one level behind the count.
+// Saved levels past map 30 (0-based) that the autoplay played as runner levels (it spends every
+// fifth in the arena), with the count upgrade it owned there; its speed upgrade runs about one
+// level behind the count.
 struct ScaledLevel {
     int level;
     int countUpgrade;
 };
-constexpr ScaledLevel kScaledLevels[] = {{40, 25}, {52, 28}, {60, 30}};
+constexpr ScaledLevel kScaledLevels[] = {{41, 23}, {52, 25}, {61, 28}};
 
 struct Outcome {
     bool won = false;
@@ -137,7 +138,7 @@ TEST_P(ScaledMapTest, TheSkilledBotWinsTheMapsComeRoundAgain) {
     DataContral::GetCurrentWorld().Speed.SetLV(countUpgrade - 1);
     EXPECT_TRUE(EnterLevel(level, countUpgrade));
     ASSERT_GT(GameContral::GetMapScale(level), 1.0f);
-    AddBot(true, false);
+    AddBot(true, false).Arena = false;
     Until(
         [] { return UIRoot::Inst->Get<WinPanel>() != nullptr || UIRoot::Inst->Get<FailPanel>() != nullptr; },
         80.0f);
