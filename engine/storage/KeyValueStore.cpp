@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -12,9 +14,20 @@ namespace engine {
 
 namespace {
 
-// Why an open attempt failed: an unreadable file is moved aside, anything else (a lock held by
-// another process, a missing permission on the folder) must leave the file alone.
-enum class OpenResult { Ok, Unreadable, Failed };
+// Why an open attempt failed: an unreadable file, another program's database and a damaged save are
+// moved aside (the damaged one after its rows were read); anything else (a lock held by another
+// process, a missing permission on the folder) must leave the file alone.
+enum class OpenResult { Ok, Unreadable, Foreign, Damaged, Failed };
+
+// Marks the file as a Polypod save ("Poly") and names the layout of its tables.
+constexpr int kApplicationId = 0x506F6C79;
+constexpr int kSchemaVersion = 1;
+
+// What a save may hold before it was marked: the two tables and the key's unique index.
+bool IsOwnSchemaEntry(const std::string& type, const std::string& name) {
+    return (type == "table" && (name == "kv" || name == "events")) ||
+           (type == "index" && name == "sqlite_autoindex_kv_1");
+}
 
 bool IsUnreadableCode(int code) {
     int primary = code & 0xff;
@@ -40,6 +53,9 @@ struct KeyValueStore::Impl {
     std::string path;
     std::string movedAside;
     std::string lastError;
+    // Keys whose stored row could not be read this session: writing them would replace a record
+    // that may still be on disk with whatever the game fell back to.
+    std::set<std::string> unreadKeys;
 
     ~Impl() { Close(); }
 
@@ -90,12 +106,87 @@ struct KeyValueStore::Impl {
         return answer;
     }
 
+    int PragmaInt(const char* sql, int* code) {
+        std::string text = PragmaText(sql, code);
+        return *code == SQLITE_OK ? std::atoi(text.c_str()) : 0;
+    }
+
+    // The column names of a table, comma-separated ("" when it does not exist).
+    std::string Columns(const char* table) {
+        std::string sql = std::string("SELECT group_concat(name) FROM pragma_table_info('") + table + "')";
+        int rc = SQLITE_OK;
+        return PragmaText(sql.c_str(), &rc);
+    }
+
+    // Decides, before anything is written, whether the file is ours. A file written by this game
+    // carries its mark; one from before the mark is recognised by holding nothing but our tables.
+    OpenResult CheckOwnership() {
+        int rc = SQLITE_OK;
+        int appId = PragmaInt("PRAGMA application_id", &rc);
+        if (rc != SQLITE_OK)
+            return Fail(rc);
+        int version = PragmaInt("PRAGMA user_version", &rc);
+        if (rc != SQLITE_OK)
+            return Fail(rc);
+        sqlite3_stmt* stmt = nullptr;
+        rc = sqlite3_prepare_v2(db, "SELECT type, name FROM sqlite_master", -1, &stmt, nullptr);
+        if (rc != SQLITE_OK)
+            return Fail(rc);
+        std::string others;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            auto text = [&](int i) {
+                const unsigned char* t = sqlite3_column_text(stmt, i);
+                return std::string(t != nullptr ? reinterpret_cast<const char*>(t) : "");
+            };
+            if (!IsOwnSchemaEntry(text(0), text(1)))
+                others += (others.empty() ? "" : ", ") + text(1);
+        }
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE)
+            return Fail(rc);
+        if (appId != 0 && appId != kApplicationId) {
+            lastError = "application_id " + std::to_string(appId) + " belongs to another program";
+            return OpenResult::Foreign;
+        }
+        if (version > kSchemaVersion) {
+            lastError = "written by a newer version (schema " + std::to_string(version) + ")";
+            return OpenResult::Foreign;
+        }
+        if (!others.empty()) {
+            lastError = "holds tables that are not ours (" + others + ")";
+            return OpenResult::Foreign;
+        }
+        std::string kv = Columns("kv"), events = Columns("events");
+        if ((!kv.empty() && kv != "key,value") || (!events.empty() && events != "id,time,name")) {
+            lastError = "its tables have other columns (kv: " + kv + "; events: " + events + ")";
+            return OpenResult::Foreign;
+        }
+        return OpenResult::Ok;
+    }
+
     OpenResult TryOpen() {
         int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK)
             return Fail(rc);
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 2000);
+        // Until the file is known to be ours and sound, closing must not fold a -wal into it: a
+        // file that is moved aside is kept exactly as it was found.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+        OpenResult owner = CheckOwnership();
+        if (owner != OpenResult::Ok)
+            return owner;
+
+        // The full check, not the quick one: a damaged key index passes the quick check and then
+        // hides a record that is still in the table. The save is small, so this costs little.
+        std::string check = PragmaText("PRAGMA integrity_check", &rc);
+        if (rc != SQLITE_OK)
+            return Fail(rc);
+        if (check != "ok") {
+            lastError = "integrity_check: " + check;
+            return OpenResult::Damaged;
+        }
 
         // WAL with synchronous=NORMAL: a commit is one append to the log without an fsync; a killed
         // process never loses a committed transaction and never leaves a torn one (only a power
@@ -109,15 +200,11 @@ struct KeyValueStore::Impl {
         }
         if (!Exec("PRAGMA synchronous=NORMAL", &rc))
             return Fail(rc);
-
-        std::string check = PragmaText("PRAGMA quick_check", &rc);
-        if (rc != SQLITE_OK)
+        if (!Exec(("PRAGMA application_id=" + std::to_string(kApplicationId) +
+                   "; PRAGMA user_version=" + std::to_string(kSchemaVersion))
+                      .c_str(),
+                  &rc)) {
             return Fail(rc);
-        if (check != "ok") {
-            // The report lists every damaged page; its first line says enough for the log.
-            size_t eol = check.find('\n');
-            lastError = "quick_check: " + check.substr(0, eol) + (eol != std::string::npos ? " ..." : "");
-            return OpenResult::Unreadable;
         }
 
         if (!Exec("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
@@ -145,18 +232,90 @@ struct KeyValueStore::Impl {
                 return OpenResult::Unreadable;
             }
         }
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         return OpenResult::Ok;
     }
 
-    bool MoveAside() {
+    struct Salvage {
+        std::vector<Entry> entries;
+        std::vector<std::pair<std::string, std::string>> events;  // time, name
+        int duplicates = 0;
+        bool complete = true;
+    };
+
+    // Reads what rows a damaged file still gives, scanning the tables themselves rather than the
+    // key index (the index may be the damaged part). For a key found twice the older row wins.
+    Salvage ReadRows() {
+        Salvage out;
+        std::set<std::string> seen;
+        auto scan = [&](const char* sql, auto&& row) {
+            sqlite3_stmt* stmt = nullptr;
+            int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+            while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+                auto text = [&](int i) {
+                    const char* t = static_cast<const char*>(sqlite3_column_blob(stmt, i));
+                    return std::string(t != nullptr ? t : "",
+                                       static_cast<size_t>(sqlite3_column_bytes(stmt, i)));
+                };
+                row(text);
+                rc = SQLITE_OK;
+            }
+            if (rc != SQLITE_DONE)
+                out.complete = false;
+            sqlite3_finalize(stmt);
+        };
+        scan("SELECT key, value FROM kv NOT INDEXED ORDER BY rowid", [&](auto&& text) {
+            std::string key = text(0);
+            if (!seen.insert(key).second) {
+                ++out.duplicates;
+                return;
+            }
+            out.entries.emplace_back(std::move(key), text(1));
+        });
+        scan("SELECT time, name FROM events ORDER BY id",
+             [&](auto&& text) { out.events.emplace_back(text(0), text(1)); });
+        return out;
+    }
+
+    bool WriteSalvage(const Salvage& rows) {
+        if (!Exec("BEGIN IMMEDIATE"))
+            return false;
+        bool ok = true;
+        for (const Entry& e : rows.entries) {
+            sqlite3_bind_text(upsert, 1, e.first.data(), static_cast<int>(e.first.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(upsert, 2, e.second.data(), static_cast<int>(e.second.size()),
+                              SQLITE_TRANSIENT);
+            ok = ok && sqlite3_step(upsert) == SQLITE_DONE;
+            Reset(upsert);
+        }
+        sqlite3_stmt* stmt = nullptr;
+        ok = ok && sqlite3_prepare_v2(db, "INSERT INTO events(time, name) VALUES(?1, ?2)", -1, &stmt,
+                                      nullptr) == SQLITE_OK;
+        for (const auto& [time, name] : rows.events) {
+            if (!ok)
+                break;
+            sqlite3_bind_text(stmt, 1, time.data(), static_cast<int>(time.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(stmt, 2, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+            ok = sqlite3_step(stmt) == SQLITE_DONE;
+            sqlite3_reset(stmt);
+        }
+        sqlite3_finalize(stmt);
+        if (ok && Exec("COMMIT"))
+            return true;
+        Exec("ROLLBACK");
+        return false;
+    }
+
+    bool MoveAside(const char* tag) {
         namespace fs = std::filesystem;
-        std::string target = path + ".unreadable-" + TimeStamp();
+        std::string stem = path + "." + tag + "-" + TimeStamp();
+        std::string target = stem;
         std::error_code ec;
         for (int n = 2; fs::exists(target, ec); ++n)
-            target = path + ".unreadable-" + TimeStamp() + "-" + std::to_string(n);
+            target = stem + "-" + std::to_string(n);
         fs::rename(path, target, ec);
         if (ec) {
-            Log::Error("save: cannot move the unreadable database " + path + " aside: " + ec.message());
+            Log::Error("save: cannot move " + path + " aside: " + ec.message());
             return false;
         }
         // The companions belong to the moved file; a fresh database must not pick them up.
@@ -170,6 +329,44 @@ struct KeyValueStore::Impl {
         }
         movedAside = target;
         return true;
+    }
+
+    // A damaged save: its rows are read first, the file is then kept aside as it was found, and
+    // what could be read goes into a fresh store, so no record the file still held is replaced by
+    // a default.
+    OpenResult Recover() {
+        std::string finding = lastError;
+        const std::string header = "*** in database main ***\n";
+        if (size_t at = finding.find(header); at != std::string::npos)
+            finding.erase(at, header.size());
+        size_t eol = finding.find('\n');  // the report lists every fault; the first says enough
+        if (eol != std::string::npos)
+            finding = finding.substr(0, eol) + " ...";
+        Salvage rows = ReadRows();
+        Close();
+        if (!MoveAside("damaged"))
+            return OpenResult::Failed;
+        OpenResult result = TryOpen();
+        if (result != OpenResult::Ok)
+            return result;
+        std::string outcome;
+        if (!WriteSalvage(rows)) {
+            outcome = "its records could not be written back, starting from defaults";
+        } else if (rows.entries.empty()) {
+            outcome = "no record could be read, starting from defaults";
+        } else {
+            outcome = "recovered " + std::to_string(rows.entries.size()) + " records (";
+            for (size_t i = 0; i < rows.entries.size(); ++i)
+                outcome += (i > 0 ? ", " : "") + rows.entries[i].first;
+            outcome += ")";
+            if (!rows.complete)
+                outcome += ", the rest was unreadable";
+            if (rows.duplicates > 0)
+                outcome += ", dropped " + std::to_string(rows.duplicates) + " later duplicates";
+        }
+        Log::Error("save: " + path + " failed its check (" + finding + "); the original is kept as " +
+                   movedAside + "; " + outcome);
+        return OpenResult::Ok;
     }
 
     bool Reset(sqlite3_stmt* stmt) {
@@ -197,15 +394,20 @@ bool KeyValueStore::Open(const std::string& path) {
         return false;
     }
 
+    d.unreadKeys.clear();
     OpenResult result = d.TryOpen();
-    if (result == OpenResult::Unreadable) {
+    if (result == OpenResult::Unreadable || result == OpenResult::Foreign) {
         std::string reason = d.lastError;
         d.Close();
-        if (!d.MoveAside())
+        if (!d.MoveAside(result == OpenResult::Foreign ? "foreign" : "unreadable"))
             return false;
-        Log::Error("save: " + path + " is not a readable database (" + reason + "); kept as " + d.movedAside +
-                   ", starting from defaults");
+        Log::Error(
+            "save: " + path +
+            (result == OpenResult::Foreign ? " is not a Polypod save (" : " is not a readable database (") +
+            reason + "); kept as " + d.movedAside + ", starting from defaults");
         result = d.TryOpen();
+    } else if (result == OpenResult::Damaged) {
+        result = d.Recover();
     }
     if (result != OpenResult::Ok) {
         Log::Error("save: cannot open " + path + ": " + d.lastError);
@@ -244,7 +446,9 @@ std::optional<std::string> KeyValueStore::Load(const std::string& key) {
         int size = sqlite3_column_bytes(d.select, 0);
         value = std::string(text != nullptr ? text : "", static_cast<size_t>(size));
     } else if (rc != SQLITE_DONE) {
-        Log::Error("save: cannot read " + key + ": " + sqlite3_errmsg(d.db));
+        Log::Error("save: cannot read " + key + ": " + sqlite3_errmsg(d.db) +
+                   "; it will not be written over");
+        d.unreadKeys.insert(key);
     }
     d.Reset(d.select);
     return value;
@@ -270,6 +474,8 @@ bool KeyValueStore::SaveBatch(const std::vector<Entry>& entries) {
         return false;
     }
     for (const Entry& e : entries) {
+        if (d.unreadKeys.count(e.first) != 0)
+            continue;  // logged when the read failed
         sqlite3_bind_text(d.upsert, 1, e.first.data(), static_cast<int>(e.first.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(d.upsert, 2, e.second.data(), static_cast<int>(e.second.size()), SQLITE_TRANSIENT);
         int rc = sqlite3_step(d.upsert);

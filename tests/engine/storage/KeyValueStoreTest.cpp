@@ -14,6 +14,25 @@
 namespace engine::testing {
 namespace {
 
+// Runs SQL on a separate connection, the way another tool would see the file.
+std::string Query(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    std::string answer;
+    sqlite3_exec(
+        db, sql.c_str(),
+        [](void* out, int n, char** values, char**) {
+            for (int i = 0; i < n; ++i) {
+                *static_cast<std::string*>(out) += (values[i] != nullptr ? values[i] : "NULL");
+                *static_cast<std::string*>(out) += "|";
+            }
+            return 0;
+        },
+        &answer, nullptr);
+    sqlite3_close(db);
+    return answer;
+}
+
 class KeyValueStoreTest : public EngineTest {
 protected:
     TempDir dir;
@@ -26,24 +45,6 @@ protected:
     }
     static void WriteAll(const std::string& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-    }
-    // Runs SQL on a separate connection, the way another tool would see the file.
-    static std::string Query(const std::string& path, const std::string& sql) {
-        sqlite3* db = nullptr;
-        sqlite3_open(path.c_str(), &db);
-        std::string answer;
-        sqlite3_exec(
-            db, sql.c_str(),
-            [](void* out, int n, char** values, char**) {
-                for (int i = 0; i < n; ++i) {
-                    *static_cast<std::string*>(out) += (values[i] != nullptr ? values[i] : "NULL");
-                    *static_cast<std::string*>(out) += "|";
-                }
-                return 0;
-            },
-            &answer, nullptr);
-        sqlite3_close(db);
-        return answer;
     }
 };
 
@@ -110,16 +111,20 @@ TEST_F(KeyValueStoreTest, UnreadableFilesAreMovedAsideAndKept) {
     struct Case {
         const char* name;
         std::function<void(const std::string& path)> damage;
+        const char* tag;      // in the kept file's name
+        const char* logLine;  // what the one error line says was found
     };
     const Case cases[] = {
-        {"text", [](const std::string& p) { WriteAll(p, "this is not a database, it is a note\n"); }},
+        {"text", [](const std::string& p) { WriteAll(p, "this is not a database, it is a note\n"); },
+         ".unreadable-", "is not a readable database"},
         {"random header",
          [](const std::string& p) {
              std::string bytes(8192, '\0');
              for (size_t i = 0; i < bytes.size(); ++i)
                  bytes[i] = static_cast<char>((i * 131 + 7) % 251);
              WriteAll(p, bytes);
-         }},
+         },
+         ".unreadable-", "is not a readable database"},
         {"damaged pages",
          [](const std::string& p) {
              // A real database whose table pages were overwritten after the header.
@@ -137,7 +142,8 @@ TEST_F(KeyValueStoreTest, UnreadableFilesAreMovedAsideAndKept) {
              for (size_t i = 4096 + 100; i < 12000; ++i)
                  bytes[i] = static_cast<char>(0xA5 ^ (i & 0xff));
              WriteAll(p, bytes);
-         }},
+         },
+         ".damaged-", "failed its check"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,14 +155,131 @@ TEST_F(KeyValueStoreTest, UnreadableFilesAreMovedAsideAndKept) {
 
         KeyValueStore store;
         ASSERT_TRUE(store.Open(path));
-        ASSERT_FALSE(store.GetMovedAsidePath().empty());
+        ASSERT_NE(store.GetMovedAsidePath().find(c.tag), std::string::npos) << store.GetMovedAsidePath();
         EXPECT_EQ(ReadAll(store.GetMovedAsidePath()), original);  // kept byte for byte
-        EXPECT_TRUE(LogHas("is not a readable database"));
+        EXPECT_TRUE(LogHas(c.logLine));
         EXPECT_TRUE(LogHas(store.GetMovedAsidePath()));
-        EXPECT_FALSE(store.HasKey("k1"));  // a fresh store: the game starts from defaults
+        EXPECT_EQ(LogErrors(), 1);
         EXPECT_TRUE(store.Save("k1", "fresh"));
         EXPECT_TRUE(store.CheckIntegrity());
     }
+}
+
+// The byte offset of the first page of an index, and the page size, read on a side connection.
+std::pair<size_t, size_t> IndexPage(const std::string& path, const std::string& index) {
+    auto number = [&](const std::string& sql) {
+        std::string answer = Query(path, sql);
+        return static_cast<size_t>(std::stoul(answer.substr(0, answer.find('|'))));
+    };
+    size_t pageSize = number("PRAGMA page_size");
+    size_t root = number("SELECT rootpage FROM sqlite_master WHERE name = '" + index + "'");
+    return {(root - 1) * pageSize, pageSize};
+}
+
+TEST_F(KeyValueStoreTest, DamagedKeyIndexKeepsTheOriginalAndRecoversTheRecord) {
+    const std::string path = dir.File("save.db");
+    const std::string player = R"({"CurrentWorldId":1,"Level":105})";
+    {
+        KeyValueStore s;
+        ASSERT_TRUE(s.Open(path));
+        ASSERT_TRUE(
+            s.SaveBatch({{"GameData", R"({"GameTime":7})"}, {"PlayerInfo", player}, {"Settings", "{}"}}));
+        s.AppendEvent("level:1");
+    }
+    // Flip the key inside the index page: the table still holds the row, the index no longer
+    // finds it. The quick check passes on such a file; a lookup by key misses the record.
+    auto [offset, pageSize] = IndexPage(path, "sqlite_autoindex_kv_1");
+    std::string bytes = ReadAll(path);
+    size_t at = bytes.find("PlayerInfo", offset);
+    ASSERT_LT(at, offset + pageSize);
+    bytes[at] = 'Q';
+    WriteAll(path, bytes);
+    ASSERT_EQ(Query(path, "PRAGMA quick_check"), "ok|");
+
+    Log::ClearCaptured();
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(path));
+    ASSERT_NE(store.GetMovedAsidePath().find(".damaged-"), std::string::npos);
+    EXPECT_EQ(ReadAll(store.GetMovedAsidePath()), bytes);
+    EXPECT_EQ(store.Load("PlayerInfo", ""), player);
+    EXPECT_EQ(store.Load("GameData", ""), R"({"GameTime":7})");
+    EXPECT_EQ(store.GetEventNames(), std::vector<std::string>{"level:1"});
+    EXPECT_TRUE(store.CheckIntegrity());
+    ASSERT_EQ(LogErrors(), 1);
+    EXPECT_TRUE(LogHas("recovered 3 records (GameData, PlayerInfo, Settings)"));
+    EXPECT_TRUE(LogHas(store.GetMovedAsidePath()));
+    store.Close();
+    EXPECT_EQ(Query(path, "SELECT count(*) FROM kv WHERE key = 'PlayerInfo'"), "1|");
+}
+
+TEST_F(KeyValueStoreTest, AnotherProgramsDatabaseIsKeptAsideUntouched) {
+    struct Case {
+        const char* name;
+        const char* sql;
+        bool leaveWal;  // the other program's last commits still in its -wal
+    };
+    const Case cases[] = {
+        {"other application id",
+         "PRAGMA application_id=1234; CREATE TABLE kv(key TEXT PRIMARY KEY, value TEXT);", false},
+        {"other tables",
+         "CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes(body) VALUES('x');",
+         false},
+        {"other kv columns", "CREATE TABLE kv(a, b); INSERT INTO kv VALUES(1, 2);", false},
+        {"newer version",
+         "PRAGMA application_id=1349479545; PRAGMA user_version=99; CREATE TABLE kv(key, value);", false},
+        {"wal left behind",
+         "PRAGMA journal_mode=WAL; CREATE TABLE notes(body TEXT); INSERT INTO notes VALUES('in the wal');",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log::ClearCaptured();
+        TempDir caseDir;
+        const std::string path = caseDir.File("save.db");
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        if (c.leaveWal)
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        const std::string original = ReadAll(path);
+        const std::string wal = ReadAll(path + "-wal");
+        ASSERT_EQ(c.leaveWal, !wal.empty());
+
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(path));
+        const std::string kept = store.GetMovedAsidePath();
+        ASSERT_NE(kept.find(".foreign-"), std::string::npos) << kept;
+        EXPECT_EQ(ReadAll(kept), original);
+        EXPECT_EQ(ReadAll(kept + "-wal"), wal);
+        EXPECT_TRUE(LogHas("is not a Polypod save"));
+        EXPECT_EQ(LogErrors(), 1);
+        EXPECT_TRUE(store.Save("k", "v"));
+        store.Close();
+        EXPECT_EQ(Query(path, "SELECT group_concat(name) FROM sqlite_master WHERE type = 'table'"),
+                  "kv,events|");
+    }
+}
+
+TEST_F(KeyValueStoreTest, SaveFromBeforeTheMarkIsKeptAndMarked) {
+    const std::string path = dir.File("save.db");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db,
+                 "CREATE TABLE kv(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+                 "CREATE TABLE events(id INTEGER PRIMARY KEY, time TEXT, name TEXT);"
+                 "INSERT INTO kv VALUES('PlayerInfo', '{\"Level\":4}');",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_EQ(Query(path, "PRAGMA application_id"), "0|");
+
+    KeyValueStore store;
+    ASSERT_TRUE(store.Open(path));
+    EXPECT_TRUE(store.GetMovedAsidePath().empty());
+    EXPECT_EQ(store.Load("PlayerInfo", ""), R"({"Level":4})");
+    store.Close();
+    EXPECT_EQ(Query(path, "PRAGMA application_id; PRAGMA user_version"), "1349479545|1|");
+    EXPECT_EQ(LogErrors(), 0);
 }
 
 TEST_F(KeyValueStoreTest, HealthyFileIsNotMovedAside) {
