@@ -8,8 +8,8 @@ void BaseItemInfo::InitDefault() {
 }
 
 void BaseItemInfo::VisitFields(SaveFieldVisitor& v) {
-    v("Rank", Rank);
-    v("Lv", Lv);
+    v("Rank", Rank, 0, MaxRank);
+    v("Lv", Lv, 0, MaxLv);
 }
 
 }  // namespace game

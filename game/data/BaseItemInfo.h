@@ -13,6 +13,8 @@ public:
     int Rank = 0;
     /// Upgrade level, 0 to 35.
     int Lv = 0;
+    static constexpr int MaxRank = 7;
+    static constexpr int MaxLv = 35;
 
     void InitDefault() override;
     void VisitFields(SaveFieldVisitor& v) override;

@@ -27,14 +27,29 @@ double ShortestDouble(float value) {
     return result;
 }
 
+}  // namespace
+
 class SaveWriteVisitor final : public SaveFieldVisitor {
 public:
+    explicit SaveWriteVisitor(BaseSaveInfo& record) : m_Record(record) {}
+
     OrderedJson out = OrderedJson::object();
 
     void Field(const char* name, int& value) override { out[name] = value; }
     void Field(const char* name, int64_t& value) override { out[name] = value; }
     void Field(const char* name, bool& value) override { out[name] = value; }
-    void Field(const char* name, float& value) override { out[name] = ShortestDouble(value); }
+    void Field(const char* name, float& value) override {
+        float& good = m_Record.m_LastGoodFloats.try_emplace(name, 0.0f).first->second;
+        if (std::isfinite(value)) {
+            good = value;
+        } else {
+            engine::Log::Error(std::string("save: ") + m_Record.GetTypeName() + "." + name + " is " +
+                               (std::isnan(value) ? "not a number" : "infinite") +
+                               "; keeping its last good value " + std::to_string(good));
+            value = good;
+        }
+        out[name] = ShortestDouble(value);
+    }
     void Field(const char* name, std::string& value) override { out[name] = value; }
     void Field(const char* name, std::vector<bool>& value) override {
         OrderedJson list = OrderedJson::array();
@@ -60,7 +75,11 @@ private:
             object[key] = value;
         out[name] = std::move(object);
     }
+
+    BaseSaveInfo& m_Record;
 };
+
+namespace {
 
 bool ReadInt(const Json& j, int64_t min, int64_t max, int64_t& out) {
     if (j.is_number_integer()) {
@@ -91,7 +110,10 @@ bool ReadInt(const Json& j, int64_t min, int64_t max, int64_t& out) {
 
 class SaveFillVisitor final : public SaveFieldVisitor {
 public:
-    SaveFillVisitor(const Json& data, const std::string& context) : m_Data(data), m_Context(context) {}
+    SaveFillVisitor(BaseSaveInfo& record, const Json& data, const std::string& context)
+        : m_Record(record), m_Data(data), m_Context(context) {}
+
+    int repairs = 0;
 
     void Field(const char* name, int& value) override {
         if (const Json* j = Present(name)) {
@@ -124,12 +146,17 @@ public:
     }
     void Field(const char* name, float& value) override {
         if (const Json* j = Present(name)) {
-            if (j->is_number()) {
-                value = static_cast<float>(j->get<double>());
+            double d = j->is_number() ? j->get<double>() : 0.0;
+            if (!j->is_number() || !std::isfinite(d)) {
+                Mismatch(name, "a finite number");
+            } else if (std::fabs(d) > std::numeric_limits<float>::max()) {
+                value = std::copysign(std::numeric_limits<float>::max(), static_cast<float>(d));
+                Clamped(name, std::to_string(d), std::to_string(value));
             } else {
-                Mismatch(name, "a number");
+                value = static_cast<float>(d);
             }
         }
+        m_Record.m_LastGoodFloats[name] = value;
     }
     void Field(const char* name, std::string& value) override {
         if (const Json* j = Present(name)) {
@@ -175,7 +202,7 @@ public:
     }
     void Record(const char* name, BaseSaveInfo& record) override {
         if (const Json* j = Present(name))
-            record.Fill(*j, m_Context + "." + name);
+            repairs += record.Fill(*j, m_Context + "." + name);
     }
     void Records(const char* name, SaveRecordList& list) override {
         const Json* j = Present(name);
@@ -185,8 +212,16 @@ public:
             return Mismatch(name, "a list of records");
         for (size_t i = 0; i < j->size(); ++i) {
             BaseSaveInfo& element = i < list.Size() ? list.At(i) : list.Append();
-            element.Fill((*j)[i], m_Context + "." + name + "[" + std::to_string(i) + "]");
+            repairs += element.Fill((*j)[i], m_Context + "." + name + "[" + std::to_string(i) + "]");
         }
+    }
+    void Limit(const char* name, int& value, int min, int max) override { Clamp(name, value, min, max); }
+    void Limit(const char* name, int64_t& value, int64_t min, int64_t max) override {
+        Clamp(name, value, min, max);
+    }
+    void Limit(const char* name, float& value, float min, float max) override {
+        Clamp(name, value, min, max);
+        m_Record.m_LastGoodFloats[name] = value;
     }
 
 private:
@@ -197,9 +232,25 @@ private:
         return &*it;
     }
 
-    void Mismatch(const char* name, const char* expected) const {
+    void Mismatch(const char* name, const char* expected) {
+        ++repairs;
         engine::Log::Error("save: " + m_Context + "." + name + " is not " + expected +
                            "; keeping the default");
+    }
+
+    void Clamped(const char* name, const std::string& stored, const std::string& used) {
+        ++repairs;
+        engine::Log::Error("save: " + m_Context + "." + name + " " + stored + " is out of range; using " +
+                           used);
+    }
+
+    template <class T>
+    void Clamp(const char* name, T& value, T min, T max) {
+        if (value >= min && value <= max)
+            return;
+        T used = value < min ? min : max;
+        Clamped(name, std::to_string(value), std::to_string(used));
+        value = used;
     }
 
     template <class Map, class Read>
@@ -215,6 +266,7 @@ private:
             if (read(it.value(), v)) {
                 stored[it.key()] = v;
             } else {
+                ++repairs;
                 engine::Log::Error("save: " + m_Context + "." + name + "[\"" + it.key() +
                                    "\"] has a value of the wrong kind; dropped");
             }
@@ -222,6 +274,7 @@ private:
         value = std::move(stored);
     }
 
+    BaseSaveInfo& m_Record;
     const Json& m_Data;
     const std::string& m_Context;
 };
@@ -232,26 +285,34 @@ void BaseSaveInfo::InitDefault() {
 
 void BaseSaveInfo::VisitFields(SaveFieldVisitor&) {}
 
-void BaseSaveInfo::Fill(const nlohmann::json& data) {
-    Fill(data, GetTypeName());
+int BaseSaveInfo::CheckFilled(const std::string&) {
+    return 0;
 }
 
-void BaseSaveInfo::Fill(const nlohmann::json& data, const std::string& context) {
+int BaseSaveInfo::Fill(const nlohmann::json& data) {
+    return Fill(data, GetTypeName());
+}
+
+int BaseSaveInfo::Fill(const nlohmann::json& data, const std::string& context) {
     InitDefault();
-    if (data.is_null())
-        return;
-    if (!data.is_object()) {
+    int repairs = 0;
+    if (!data.is_null() && !data.is_object()) {
         engine::Log::Error("save: " + context + " is not a record; keeping the defaults");
-        return;
+        repairs = 1;
     }
-    SaveFillVisitor visitor(data, context);
+    // Visited even without stored fields, so the defaults become the floats' last good values.
+    static const Json none = Json::object();
+    SaveFillVisitor visitor(*this, data.is_object() ? data : none, context);
     VisitFields(visitor);
+    return repairs + visitor.repairs + CheckFilled(context);
 }
 
 nlohmann::ordered_json BaseSaveInfo::ToJson() const {
-    SaveWriteVisitor writer;
-    // Writing only reads the fields; the visitor interface is shared with the overlay.
-    const_cast<BaseSaveInfo*>(this)->VisitFields(writer);
+    // The visitor interface is shared with the overlay; writing changes nothing but a float that
+    // is not finite.
+    auto& self = const_cast<BaseSaveInfo&>(*this);
+    SaveWriteVisitor writer(self);
+    self.VisitFields(writer);
     return std::move(writer.out);
 }
 

@@ -14,7 +14,7 @@ WorldModel& DataContral::GetCurrentWorld() {
     std::vector<WorldModel>& worlds = Player->WorldModels;
     int id = playerData->CurrentWorldId;
     if (id < 1 || static_cast<size_t>(id) > worlds.size())
-        id = 1;  // LoadRecords reported it
+        id = 1;  // the load reported it
     return worlds[static_cast<size_t>(id - 1)];
 }
 
@@ -39,9 +39,21 @@ void DataContral::SaveData() {
         engine::Storage::SaveBatch(entries);
 }
 
-void DataContral::LoadFailed(const char* key, const std::string& text, const std::string& reason) {
-    std::string keep = std::string(key) + ".unreadable-" + std::to_string(std::time(nullptr));
+std::string DataContral::KeepCopy(const char* key, const char* tag, const std::string& text) {
+    std::string keep = std::string(key) + "." + tag + "-" + std::to_string(std::time(nullptr));
     engine::Storage::Save(keep, text);
+    return keep;
+}
+
+void DataContral::KeepOriginal(const char* key, const std::string& text, int repaired) {
+    std::string keep = KeepCopy(key, "original", text);
+    engine::Log::Error(std::string("save: the stored ") + key + " had " + std::to_string(repaired) +
+                       (repaired == 1 ? " field" : " fields") +
+                       " defaulted or clamped; the original is kept under " + keep);
+}
+
+void DataContral::LoadFailed(const char* key, const std::string& text, const std::string& reason) {
+    std::string keep = KeepCopy(key, "unreadable", text);
     engine::Log::Error(std::string("save: the stored ") + key + " is " + reason + "; kept under " + keep +
                        ", starting from defaults");
 }
@@ -57,7 +69,13 @@ engine::Routine DataContral::LoadGameConfigurations(std::string path, std::funct
     engine::Log::Info("GameConfigurations: read " + std::to_string(request.GetBytes().size()) + " bytes");
     GameConfigurations decoded;
     std::string error;
-    if (!GameConfigurationsCodec::Decode(request.GetBytes(), decoded, &error)) {
+    // An empty file decodes as four empty tables; it is as good as a missing one.
+    if (request.GetBytes().empty()) {
+        error = "the file is empty";
+    } else if (GameConfigurationsCodec::Decode(request.GetBytes(), decoded, &error)) {
+        GameConfigurationsCodec::Check(decoded, &error);
+    }
+    if (!error.empty()) {
         engine::Log::Error("GameConfigurations: " + path + ": " + error);
         co_return;
     }
@@ -84,12 +102,6 @@ void DataContral::LoadRecords() {
     settings->ApplySound();
     Localization::UseSaved(settings->Language);
     Palette::SetMode(settings->Palette);
-    int id = playerData->CurrentWorldId;
-    if (id < 1 || static_cast<size_t>(id) > playerData->WorldInfos.size()) {
-        engine::Log::Error("save: CurrentWorldId " + std::to_string(id) +
-                           " names no saved world; using world 1");
-        playerData->CurrentWorldId = 1;
-    }
     Player = std::make_unique<PlayerModel>(*playerData);
 }
 

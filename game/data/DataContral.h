@@ -43,7 +43,8 @@ public:
 
     /// The stored record overlaid on defaults (nothing written), or on a first start a defaulted
     /// record that is saved at once. A stored text that is not JSON is kept under
-    /// "<Type>.unreadable-<time>" and treated as a first start.
+    /// "<Type>.unreadable-<time>" and treated as a first start; one whose fields had to be
+    /// defaulted or clamped is kept under "<Type>.original-<time>" before anything overwrites it.
     template <class T>
     static T Load();
     /// Writes data under T's type name.
@@ -53,7 +54,8 @@ public:
     static void SaveData();
 
     /// Reads the tables file at path and decodes it; on success stores it and runs InitFinishCB.
-    /// A read or decode failure logs the error, leaves the tables unset and skips InitFinishCB.
+    /// A file that cannot be read, is empty, does not decode or fails GameConfigurationsCodec::Check
+    /// is refused whole: one error line, the tables stay unset and InitFinishCB is skipped.
     static engine::Routine LoadGameConfigurations(std::string path, std::function<void()> InitFinishCB);
     /// Loads Config from ResourcesConfig::GetPath(); false (logged) when it is missing or malformed.
     static bool LoadResourcesConfig();
@@ -69,6 +71,9 @@ public:
 
 private:
     static void LoadFailed(const char* key, const std::string& text, const std::string& reason);
+    static void KeepOriginal(const char* key, const std::string& text, int repaired);
+    /// Stores text under "<key>.<tag>-<time>" and returns that key.
+    static std::string KeepCopy(const char* key, const char* tag, const std::string& text);
     static inline std::optional<GameConfigurations> m_data;
 };
 
@@ -79,7 +84,8 @@ T DataContral::Load() {
     if (std::optional<std::string> stored = engine::Storage::Load(key)) {
         nlohmann::json data = nlohmann::json::parse(*stored, nullptr, false);
         if (!data.is_discarded()) {
-            record.Fill(data);
+            if (int repaired = record.Fill(data); repaired > 0)
+                KeepOriginal(T::TypeName, *stored, repaired);
             return record;
         }
         LoadFailed(T::TypeName, *stored, "not JSON");

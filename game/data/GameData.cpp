@@ -1,5 +1,7 @@
 #include "game/data/GameData.h"
 
+#include <limits>
+
 namespace game {
 
 void GameData::InitDefault() {
@@ -7,7 +9,7 @@ void GameData::InitDefault() {
 }
 
 void GameData::VisitFields(SaveFieldVisitor& v) {
-    v("GameTime", GameTime);
+    v("GameTime", GameTime, 0, std::numeric_limits<int>::max());
 }
 
 }  // namespace game

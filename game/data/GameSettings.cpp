@@ -19,7 +19,7 @@ void GameSettings::InitDefault() {
 
 void GameSettings::VisitFields(SaveFieldVisitor& v) {
     v("Language", Language);
-    v("Palette", Palette);
+    v("Palette", Palette, 0, 1);
     v("Sound", Sound);
     v("Music", Music);
     v("Vibration", Vibration);

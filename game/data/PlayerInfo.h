@@ -24,12 +24,18 @@ public:
     bool IsFristOrder = true;
     /// Levels won, 0-based.
     int Level = 0;
+    /// Far beyond any real play, and small enough that level arithmetic never overflows.
+    static constexpr int MaxLevel = 1000000;
     std::map<std::string, int> HouseData;
     std::map<std::string, bool> EventNum;
 
     void InitDefault() override;
     void VisitFields(SaveFieldVisitor& v) override;
     const char* GetTypeName() const override { return TypeName; }
+
+protected:
+    /// CurrentWorldId must name one of WorldInfos.
+    int CheckFilled(const std::string& context) override;
 };
 
 }  // namespace game

@@ -47,6 +47,10 @@ public:
     virtual void Field(const char* name, std::map<std::string, bool>& value) = 0;
     virtual void Record(const char* name, BaseSaveInfo& record) = 0;
     virtual void Records(const char* name, SaveRecordList& list) = 0;
+    /// Keeps a loaded value inside [min, max]; only the overlay acts on it.
+    virtual void Limit(const char*, int&, int, int) {}
+    virtual void Limit(const char*, int64_t&, int64_t, int64_t) {}
+    virtual void Limit(const char*, float&, float, float) {}
 
     template <class T>
     void operator()(const char* name, T& value) {
@@ -55,6 +59,12 @@ public:
         } else {
             Field(name, value);
         }
+    }
+    /// A field whose loaded value must lie in [min, max].
+    template <class T>
+    void operator()(const char* name, T& value, std::type_identity_t<T> min, std::type_identity_t<T> max) {
+        Field(name, value);
+        Limit(name, value, min, max);
     }
     template <class R>
     requires std::is_base_of_v<BaseSaveInfo, R>

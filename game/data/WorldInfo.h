@@ -13,6 +13,8 @@ public:
     static constexpr const char* TypeName = "WorldInfo";
 
     float Money = 100;
+    /// A loaded Money is kept below this, far from where adding a reward could overflow a float.
+    static constexpr float MaxMoney = 1e30f;
     BaseItemInfo Speed;
     BaseItemInfo Num;
     /// The income upgrade (the saved name stays "Width").
@@ -26,6 +28,10 @@ public:
     void InitDefault() override;
     void VisitFields(SaveFieldVisitor& v) override;
     const char* GetTypeName() const override { return TypeName; }
+
+protected:
+    /// CurrentSkinIndex must name one of SkinStates.
+    int CheckFilled(const std::string& context) override;
 };
 
 }  // namespace game

@@ -1,7 +1,9 @@
 // Random and mutated byte strings through the configuration decoder: no crash, and a failed
 // decode leaves the previous tables in place. Run under the asan preset this also catches reads
 // past the input. The libFuzzer target in fuzz/ does the same for longer runs.
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <sstream>
 
@@ -76,6 +78,99 @@ TEST(ConfigFuzzTest, RandomAndMutatedBytesNeverCrashTheDecoder) {
     // Both outcomes must have been exercised for the run to mean anything.
     EXPECT_GT(decoded, 1000);
     EXPECT_GT(failed, 1000);
+}
+
+// Tables edited the way a broken build or a hand edit breaks them: numbers that are not finite,
+// negative or huge, and tables cut short. Whatever the check lets through is playable: every
+// number finite, no negative price, a row for every upgrade level.
+TEST(ConfigFuzzTest, TablesWithNonFiniteNumbersOrShortTablesAreRefused) {
+    std::ifstream in(std::string(POLYPOD_CONTENT_DIR) + "/StreamingAssets/GameConfigurations.bin",
+                     std::ios::binary);
+    std::ostringstream shipped;
+    shipped << in.rdbuf();
+    GameConfigurations base;
+    ASSERT_TRUE(GameConfigurationsCodec::Decode(shipped.str(), base));
+    ASSERT_TRUE(GameConfigurationsCodec::Check(base));
+
+    const float specials[] = {std::numeric_limits<float>::quiet_NaN(),
+                              std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(),
+                              -1.0f,
+                              -0.0f,
+                              3e38f,
+                              std::numeric_limits<float>::denorm_min()};
+    std::mt19937 rng(20261225);
+    auto pick = [&](auto& table, auto&& edit) {
+        if (table.empty())
+            return;
+        switch (rng() % 4) {
+            case 0:
+                table.resize(rng() % (table.size() + 1));  // cut short
+                break;
+            default:
+                edit(table[rng() % table.size()]);
+        }
+    };
+    auto number = [&] {
+        return rng() % 2 == 0 ? specials[rng() % std::size(specials)]
+                              : static_cast<float>(rng() % 2000) - 100;
+    };
+    int accepted = 0;
+    int refused = 0;
+    for (int i = 0; i < 20000; ++i) {
+        GameConfigurations c = base;
+        for (int e = 1 + static_cast<int>(rng() % 3); e > 0; --e) {
+            auto editRow = [&](auto& row) {
+                if constexpr (requires { row.Consume; }) {
+                    (rng() % 2 == 0 ? row.Value : row.Consume) = number();
+                } else {
+                    row.Value = number();
+                }
+            };
+            switch (rng() % 4) {
+                case 0:
+                    pick(c.m_LevelData, editRow);
+                    break;
+                case 1:
+                    pick(c.m_NumData, editRow);
+                    break;
+                case 2:
+                    pick(c.m_SpeedData, editRow);
+                    break;
+                default:
+                    pick(c.m_WidthData, editRow);
+                    break;
+            }
+        }
+        // Through the wire format, as the game reads it.
+        GameConfigurations decoded;
+        ASSERT_TRUE(GameConfigurationsCodec::Decode(GameConfigurationsCodec::Encode(c), decoded));
+        std::string error;
+        if (!GameConfigurationsCodec::Check(decoded, &error)) {
+            ++refused;
+            ASSERT_FALSE(error.empty());
+            continue;
+        }
+        ++accepted;
+        auto playable = [](const auto& table, bool priced) {
+            if (priced && table.size() < 36)
+                return false;
+            for (const auto& row : table) {
+                if (!std::isfinite(row.Value))
+                    return false;
+                if constexpr (requires { row.Consume; }) {
+                    if (!std::isfinite(row.Consume) || row.Consume < 0)
+                        return false;
+                }
+            }
+            return true;
+        };
+        ASSERT_TRUE(playable(decoded.m_LevelData, false) && playable(decoded.m_NumData, true) &&
+                    playable(decoded.m_SpeedData, true) && playable(decoded.m_WidthData, true))
+            << "edit " << i << " passed the check";
+    }
+    EXPECT_GT(accepted, 1000);
+    EXPECT_GT(refused, 1000);
 }
 
 }  // namespace

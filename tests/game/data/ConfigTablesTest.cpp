@@ -1,5 +1,8 @@
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <limits>
+#include <sstream>
 
 #include "engine/core/GameObject.h"
 #include "engine/storage/Storage.h"
@@ -136,15 +139,49 @@ TEST_F(ConfigTablesTest, LoaderRoutineStoresTheTablesAndRunsTheCallback) {
     EXPECT_EQ(LogErrors(), 0);
 }
 
+// The shipped tables with one change, written as a tables file under dir; its path.
+std::string ShippedTablesWith(const std::string& dir, const std::string& name,
+                              const std::function<void(GameConfigurations&)>& change) {
+    std::ifstream in(std::string(POLYPOD_CONTENT_DIR) + "/StreamingAssets/GameConfigurations.bin",
+                     std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    GameConfigurations c;
+    EXPECT_TRUE(GameConfigurationsCodec::Decode(bytes.str(), c));
+    change(c);
+    std::string path = dir + "/" + name + ".bin";
+    std::ofstream(path, std::ios::binary) << GameConfigurationsCodec::Encode(c);
+    return path;
+}
+
 TEST_F(ConfigTablesTest, LoaderFailuresLogAndLeaveTheTablesUnset) {
-    std::string badFile = SavePath() + ".bin";
-    std::filesystem::create_directories(std::filesystem::path(badFile).parent_path());
+    const std::string dir = SavePath() + ".tables";
+    std::filesystem::create_directories(dir);
+    std::string badFile = dir + "/truncated.bin";
     std::ofstream(badFile, std::ios::binary) << Tag(2, 2) << Varint(50) << "truncated";
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
     struct Case {
         std::string path;
         const char* logged;
-    } cases[] = {{"/nonexistent/GameConfigurations.bin", "/nonexistent/GameConfigurations.bin"},
-                 {badFile, "not a valid GameConfigurations message"}};
+    } cases[] = {
+        {"/nonexistent/GameConfigurations.bin", "/nonexistent/GameConfigurations.bin"},
+        {badFile, "not a valid GameConfigurations message"},
+        {ShippedTablesWith(dir, "nan-speed", [&](auto& c) { c.m_SpeedData[4].Value = nan; }),
+         "m_SpeedData row 4: Value is not a finite number"},
+        {ShippedTablesWith(dir, "inf-income", [&](auto& c) { c.m_WidthData[0].Value = inf; }),
+         "m_WidthData row 0: Value is not a finite number"},
+        {ShippedTablesWith(dir, "inf-price", [&](auto& c) { c.m_NumData[35].Consume = -inf; }),
+         "m_NumData row 35: Consume is not a finite number"},
+        {ShippedTablesWith(dir, "nan-level", [&](auto& c) { c.m_LevelData[2].Value = nan; }),
+         "m_LevelData row 2: Value is not a finite number"},
+        {ShippedTablesWith(dir, "negative-price", [&](auto& c) { c.m_SpeedData[9].Consume = -1; }),
+         "m_SpeedData row 9: Consume (a price) is negative"},
+        {ShippedTablesWith(dir, "short", [&](auto& c) { c.m_NumData.resize(35); }),
+         "m_NumData has 35 rows; levels 0 to 35 need 36"},
+        {ShippedTablesWith(dir, "no-income", [&](auto& c) { c.m_WidthData.clear(); }),
+         "m_WidthData has 0 rows"},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         engine::Log::ClearCaptured();

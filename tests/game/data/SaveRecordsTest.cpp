@@ -1,6 +1,8 @@
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/storage/Storage.h"
@@ -22,6 +24,9 @@ protected:
             "DELETE FROM writes;");
     }
     std::string Writes() { return Sql("SELECT key FROM writes ORDER BY rowid"); }
+    // The store keeps aside a file holding tables that are not its own, so the watch goes before
+    // the store is opened again.
+    void StopWatching() { Sql("DROP TRIGGER wi; DROP TRIGGER wu; DROP TABLE writes;"); }
     std::string Sql(const std::string& sql) {
         sqlite3* db = nullptr;
         sqlite3_open(SavePath().c_str(), &db);
@@ -163,7 +168,7 @@ TEST_F(SaveRecordsTest, StoredRecordsOverlayTheDefaults) {
         c.check(p);
         EXPECT_EQ(LogErrors() > 0, c.logsError);
     }
-    EXPECT_TRUE(LogHas("save: PlayerInfo.WorldInfos[0].Money is not a number"));
+    EXPECT_TRUE(LogHas("save: PlayerInfo.WorldInfos[0].Money is not a finite number"));
 }
 
 TEST_F(SaveRecordsTest, SavingWritesPlayerInfoBeforeGameDataAndLoadingWritesNothing) {
@@ -174,9 +179,10 @@ TEST_F(SaveRecordsTest, SavingWritesPlayerInfoBeforeGameDataAndLoadingWritesNoth
     DataContral::gameData->GameTime = 77;
     DataContral::SaveData();
     EXPECT_EQ(Writes(), "PlayerInfo|GameData|Settings|");
+    StopWatching();
 
-    WatchWrites();
     DataContral::ResetForTests();  // as at the next boot
+    WatchWrites();
     DataContral::LoadRecords();
     EXPECT_EQ(Writes(), "");
     EXPECT_EQ(DataContral::playerData->Level, 3);
@@ -231,6 +237,102 @@ TEST_F(SaveRecordsTest, StoredTextThatIsNotJsonIsKeptAndTheGameStartsFromDefault
     EXPECT_TRUE(LogHas("save: the stored PlayerInfo is not JSON; kept under PlayerInfo.unreadable-"));
     std::string kept = Sql("SELECT value FROM kv WHERE key LIKE 'PlayerInfo.unreadable-%'");
     EXPECT_EQ(kept, "{\"Level\": 12, \"WorldInf|");
+}
+
+// A stored record whose fields are out of range loads clamped, and the text as it was stored is
+// kept under its own key before the next save can overwrite it.
+TEST_F(SaveRecordsTest, OutOfRangeFieldsAreClampedAndTheOriginalIsKept) {
+    struct Case {
+        const char* key;
+        const char* stored;
+        const char* logged;
+        std::function<void()> check;
+    };
+    const WorldInfo* w = nullptr;
+    auto world = [&] { w = &DataContral::playerData->WorldInfos[0]; };
+    const Case cases[] = {
+        {"PlayerInfo", R"({"Level":2147483647})",
+         "PlayerInfo.Level 2147483647 is out of range; using 1000000",
+         [] { EXPECT_EQ(DataContral::playerData->Level, PlayerInfo::MaxLevel); }},
+        {"PlayerInfo", R"({"Level":-3})", "PlayerInfo.Level -3 is out of range; using 0",
+         [] { EXPECT_EQ(DataContral::playerData->Level, 0); }},
+        {"PlayerInfo", R"({"Level":"4"})", "PlayerInfo.Level is not an integer",
+         [] { EXPECT_EQ(DataContral::playerData->Level, 0); }},
+        {"PlayerInfo", R"({"CurrentWorldId":4})", "CurrentWorldId 4 names no saved world; using world 1",
+         [] { EXPECT_EQ(DataContral::playerData->CurrentWorldId, 1); }},
+        {"PlayerInfo", R"({"WorldInfos":[{"Num":{"Rank":2147483647,"Lv":99},"Speed":{"Rank":-1}}]})",
+         "WorldInfos[0].Num.Rank 2147483647 is out of range; using 7",
+         [&] {
+             world();
+             EXPECT_EQ(w->Num.Rank, 7);
+             EXPECT_EQ(w->Num.Lv, 35);
+             EXPECT_EQ(w->Speed.Rank, 0);
+         }},
+        {"PlayerInfo", R"({"WorldInfos":[{"Money":1e39,"UnlockProgress":3}]})", "WorldInfos[0].Money",
+         [&] {
+             world();
+             EXPECT_EQ(w->Money, WorldInfo::MaxMoney);
+             EXPECT_EQ(w->UnlockProgress, 1.0f);
+         }},
+        {"PlayerInfo", R"({"WorldInfos":[{"Money":-5,"CurrentSkinIndex":12}]})",
+         "CurrentSkinIndex 12 names no skin",
+         [&] {
+             world();
+             EXPECT_EQ(w->Money, 0.0f);
+             EXPECT_EQ(w->CurrentSkinIndex, 0);
+         }},
+        {"GameData", R"({"GameTime":-1})", "GameData.GameTime -1 is out of range",
+         [] { EXPECT_EQ(DataContral::gameData->GameTime, 0); }},
+        {"Settings", R"({"Palette":7,"Sound":false})", "Settings.Palette 7 is out of range; using 1",
+         [] {
+             EXPECT_EQ(DataContral::settings->Palette, 1);
+             EXPECT_FALSE(DataContral::settings->Sound);  // the sound fields stay as stored
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        DataContral::ResetForTests();
+        std::filesystem::remove_all(std::filesystem::path(SavePath()).parent_path());
+        engine::Storage::Save(c.key, c.stored);
+        engine::Log::ClearCaptured();
+        DataContral::LoadRecords();
+        c.check();
+        EXPECT_TRUE(LogHas(c.logged));
+        EXPECT_TRUE(LogHas(std::string("save: the stored ") + c.key + " had "));
+        EXPECT_EQ(Sql("SELECT value FROM kv WHERE key LIKE '" + std::string(c.key) + ".original-%'"),
+                  std::string(c.stored) + "|");
+        DataContral::SaveData();  // the repaired record replaces the stored one; the original stays
+        EXPECT_EQ(Sql("SELECT count(*) FROM kv WHERE key LIKE '" + std::string(c.key) + ".original-%'"),
+                  "1|");
+    }
+}
+
+// A float that went non-finite in play is never written: the last good value is saved instead.
+TEST_F(SaveRecordsTest, NonFiniteFloatsAreNeverWritten) {
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                      -std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(bad);
+        DataContral::ResetForTests();
+        std::filesystem::remove_all(std::filesystem::path(SavePath()).parent_path());
+        engine::Storage::Save("PlayerInfo", R"({"WorldInfos":[{"Money":250,"UnlockProgress":0.4}]})");
+        DataContral::LoadRecords();
+        WorldInfo& w = DataContral::playerData->WorldInfos[0];
+        w.Money = bad;
+        w.UnlockProgress = bad;
+        engine::Log::ClearCaptured();
+        DataContral::SaveData();
+        EXPECT_TRUE(LogHas("save: WorldInfo.Money is"));
+        EXPECT_EQ(w.Money, 250);  // the game plays on with the value it had
+        const auto saved = nlohmann::json::parse(*engine::Storage::Load("PlayerInfo"));
+        EXPECT_EQ(saved["WorldInfos"][0]["Money"], 250);
+        EXPECT_EQ(saved["WorldInfos"][0]["UnlockProgress"], 0.4);
+
+        w.Money = 300;  // a good value written since is the one kept next time
+        DataContral::SaveData();
+        w.Money = bad;
+        DataContral::SaveData();
+        EXPECT_EQ(nlohmann::json::parse(*engine::Storage::Load("PlayerInfo"))["WorldInfos"][0]["Money"], 300);
+    }
 }
 
 TEST_F(SaveRecordsTest, CurrentWorldIdNamingNoWorldFallsBackToTheFirst) {
