@@ -13,16 +13,40 @@ using nlohmann::json;
 namespace {
 
 std::string Join(const std::string& key, const std::string& part) {
-    return key.empty() ? part : key + "." + part;
+    return key.empty() ? part : part.empty() ? key : key + "." + part;
 }
 
-Vector3 ReadVector3(const json& j, const std::string& key, bool allowScalar) {
+// Nodes being built right now, across the builders of included prefabs.
+int g_Depth = 0;
+
+struct DepthGuard {
+    DepthGuard() { ++g_Depth; }
+    ~DepthGuard() { --g_Depth; }
+};
+
+}  // namespace
+
+std::string PrefabBuilder::NodeKey::Text() const {
+    if (list == nullptr)
+        return parent != nullptr ? parent->Text() : "";
+    return Join(parent != nullptr ? parent->Text() : "",
+                std::string(list) + "[" + std::to_string(index) + "]");
+}
+
+std::string PrefabBuilder::NodeKey::At(const std::string& field) const {
+    return Join(Text(), field);
+}
+
+namespace {
+
+template <class Where>
+Vector3 ReadVector3(const json& j, const Where& where, bool allowScalar) {
     if (allowScalar && j.is_number()) {
         float s = j.get<float>();
         return {s, s, s};
     }
     if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number()) {
-        throw ContentError(key, allowScalar ? "expected [x, y, z] or a number" : "expected [x, y, z]");
+        throw ContentError(where(), allowScalar ? "expected [x, y, z] or a number" : "expected [x, y, z]");
     }
     return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
 }
@@ -30,7 +54,7 @@ Vector3 ReadVector3(const json& j, const std::string& key, bool allowScalar) {
 }  // namespace
 
 GameObject* PrefabBuilder::BuildPrefab(const json& node) {
-    GameObject* root = BuildNode(node, "");
+    GameObject* root = BuildNode(node, NodeKey{});
     try {
         ResolveFixups({root}, false);
     } catch (...) {
@@ -55,22 +79,25 @@ void PrefabBuilder::BuildScene(const json& scene, std::vector<GameObject*>& root
     if (!list->is_array())
         throw ContentError("roots", "expected an array of objects");
     for (size_t i = 0; i < list->size(); ++i)
-        roots.push_back(BuildNode((*list)[i], "roots[" + std::to_string(i) + "]"));
+        roots.push_back(BuildNode((*list)[i], NodeKey{nullptr, "roots", i}));
     ResolveFixups(roots, true);
 }
 
-GameObject* PrefabBuilder::BuildNode(const json& node, const std::string& key) {
+GameObject* PrefabBuilder::BuildNode(const json& node, const NodeKey& key) {
+    DepthGuard depth;
+    if (g_Depth > kMaxDepth)
+        throw ContentError(key.Text(), "nested deeper than " + std::to_string(kMaxDepth) + " levels");
     if (!node.is_object())
-        throw ContentError(key, "expected an object node");
+        throw ContentError(key.Text(), "expected an object node");
     GameObject* go = nullptr;
     auto prefab = node.find("prefab");
     if (prefab != node.end()) {
         if (!prefab->is_string())
-            throw ContentError(Join(key, "prefab"), "expected a resource path");
+            throw ContentError(key.At("prefab"), "expected a resource path");
         std::string why;
         GameObject* tpl = TemplateCache::Get(prefab->get<std::string>(), &why);
         if (tpl == nullptr)
-            throw ContentError(Join(key, "prefab"), why);
+            throw ContentError(key.At("prefab"), why);
         go = InstantiateTemplate(*tpl);
     } else {
         go = GameObject::CreateTemplate("GameObject");
@@ -84,49 +111,49 @@ GameObject* PrefabBuilder::BuildNode(const json& node, const std::string& key) {
     return go;
 }
 
-void PrefabBuilder::ApplyNode(GameObject& go, const json& node, const std::string& key, bool isOverride) {
+void PrefabBuilder::ApplyNode(GameObject& go, const json& node, const NodeKey& key, bool isOverride) {
     for (auto it = node.begin(); it != node.end(); ++it) {
         const std::string& k = it.key();
         const json& v = it.value();
-        std::string at = Join(key, k);
+        auto at = [&] { return key.At(k); };
         if (k == "prefab") {
             continue;
         } else if (k == "name") {
             if (!v.is_string())
-                throw ContentError(at, "expected a string");
+                throw ContentError(at(), "expected a string");
             go.SetName(v.get<std::string>());
         } else if (k == "layer") {
             if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31) {
-                throw ContentError(at, "expected a layer number from 0 to 31");
+                throw ContentError(at(), "expected a layer number from 0 to 31");
             }
             go.SetLayer(v.get<int>());
         } else if (k == "active") {
             if (!v.is_boolean())
-                throw ContentError(at, "expected true or false");
+                throw ContentError(at(), "expected true or false");
             go.SetActive(v.get<bool>());
         } else if (k == "transform") {
-            ApplyTransform(go, v, at);
+            ApplyTransform(go, v, key);
         } else if (k == "components") {
-            ApplyComponents(go, v, at);
+            ApplyComponents(go, v, key);
         } else if (k == "children") {
             if (!v.is_array())
-                throw ContentError(at, "expected an array of objects");
+                throw ContentError(at(), "expected an array of objects");
             for (size_t i = 0; i < v.size(); ++i) {
-                GameObject* child = BuildNode(v[i], at + "[" + std::to_string(i) + "]");
+                GameObject* child = BuildNode(v[i], NodeKey{&key, "children", i});
                 child->GetTransform().SetParent(&go.GetTransform(), false);
             }
         } else {
-            throw ContentError(at, "unknown key '" + k + "'" + (isOverride ? " in a prefab override" : ""));
+            throw ContentError(at(), "unknown key '" + k + "'" + (isOverride ? " in a prefab override" : ""));
         }
     }
 }
 
-void PrefabBuilder::ApplyTransform(GameObject& go, const json& transform, const std::string& key) {
+void PrefabBuilder::ApplyTransform(GameObject& go, const json& transform, const NodeKey& key) {
     if (!transform.is_object())
-        throw ContentError(key, "expected an object");
+        throw ContentError(key.At("transform"), "expected an object");
     Transform& t = go.GetTransform();
     for (auto it = transform.begin(); it != transform.end(); ++it) {
-        std::string at = Join(key, it.key());
+        auto at = [&] { return key.At("transform." + it.key()); };
         if (it.key() == "position") {
             t.SetLocalPosition(ReadVector3(it.value(), at, false));
         } else if (it.key() == "rotation") {
@@ -134,24 +161,24 @@ void PrefabBuilder::ApplyTransform(GameObject& go, const json& transform, const 
         } else if (it.key() == "scale") {
             t.SetLocalScale(ReadVector3(it.value(), at, true));
         } else {
-            throw ContentError(at, "unknown key '" + it.key() + "' (position, rotation, scale)");
+            throw ContentError(at(), "unknown key '" + it.key() + "' (position, rotation, scale)");
         }
     }
 }
 
-void PrefabBuilder::ApplyComponents(GameObject& go, const json& components, const std::string& key) {
+void PrefabBuilder::ApplyComponents(GameObject& go, const json& components, const NodeKey& key) {
     if (!components.is_array())
-        throw ContentError(key, "expected an array of components");
+        throw ContentError(key.At("components"), "expected an array of components");
     for (size_t i = 0; i < components.size(); ++i) {
         const json& c = components[i];
-        std::string at = key + "[" + std::to_string(i) + "]";
+        auto place = [&] { return key.At("components[" + std::to_string(i) + "]"); };
         if (!c.is_object())
-            throw ContentError(at, "expected a component object");
+            throw ContentError(place(), "expected a component object");
         auto type = c.find("type");
         if (type == c.end() || !type->is_string())
-            throw ContentError(at, "a component needs a \"type\"");
+            throw ContentError(place(), "a component needs a \"type\"");
         const std::string typeName = type->get<std::string>();
-        at += " " + typeName;
+        auto at = [&] { return place() + " " + typeName; };
         Component* target = nullptr;
         for (const auto& existing : go.GetAllComponents()) {
             if (typeName == existing->GetTypeName()) {
@@ -162,12 +189,24 @@ void PrefabBuilder::ApplyComponents(GameObject& go, const json& components, cons
         if (target == nullptr) {
             std::unique_ptr<Component> made = ComponentRegistry::Create(typeName);
             if (!made)
-                throw ContentError(at, "unknown component type '" + typeName + "'");
+                throw ContentError(at(), "unknown component type '" + typeName + "'");
             target = go.AddComponent(std::move(made));
         }
-        JsonFieldReader reader(c, at, m_Fixups);
-        target->Visit(reader);
-        reader.CheckAllKeysUsed({"type"});
+        // The reader names fields from the component; the place in the file is added to what it
+        // reports, and to its reference fields, which are reported after the whole tree is built.
+        const size_t firstFixup = m_Fixups.size();
+        try {
+            JsonFieldReader reader(c, "", m_Fixups);
+            target->Visit(reader);
+            reader.CheckAllKeysUsed({"type"});
+        } catch (const ContentError& e) {
+            throw ContentError(Join(at(), e.GetKey()), e.what());
+        }
+        if (m_Fixups.size() > firstFixup) {
+            const std::string where = at();
+            for (size_t f = firstFixup; f < m_Fixups.size(); ++f)
+                m_Fixups[f].key = Join(where, m_Fixups[f].key);
+        }
     }
 }
 

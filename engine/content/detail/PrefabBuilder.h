@@ -14,6 +14,10 @@ class GameObject;
 
 class PrefabBuilder {
 public:
+    /// Nodes nested deeper than this (counting the prefabs they include) are a content error,
+    /// long before the builder's recursion could exhaust the stack.
+    static constexpr int kMaxDepth = 256;
+
     /// file names the source in error messages.
     explicit PrefabBuilder(std::string file) : m_File(std::move(file)) {}
 
@@ -23,10 +27,20 @@ public:
     void BuildScene(const nlohmann::json& scene, std::vector<GameObject*>& roots);
 
 private:
-    GameObject* BuildNode(const nlohmann::json& node, const std::string& key);
-    void ApplyNode(GameObject& go, const nlohmann::json& node, const std::string& key, bool isOverride);
-    void ApplyTransform(GameObject& go, const nlohmann::json& transform, const std::string& key);
-    void ApplyComponents(GameObject& go, const nlohmann::json& components, const std::string& key);
+    /// Where a node sits ("roots[0].children[2]"), as a chain on the stack: spelt out only when an
+    /// error is reported, so a deep file costs no text per level.
+    struct NodeKey {
+        const NodeKey* parent = nullptr;
+        const char* list = nullptr;  // null for a prefab's root
+        size_t index = 0;
+        std::string Text() const;
+        std::string At(const std::string& field) const;
+    };
+
+    GameObject* BuildNode(const nlohmann::json& node, const NodeKey& key);
+    void ApplyNode(GameObject& go, const nlohmann::json& node, const NodeKey& key, bool isOverride);
+    void ApplyTransform(GameObject& go, const nlohmann::json& transform, const NodeKey& key);
+    void ApplyComponents(GameObject& go, const nlohmann::json& components, const NodeKey& key);
     /// Resolves the reference fields against the root (a prefab) or the roots (a scene).
     void ResolveFixups(const std::vector<GameObject*>& roots, bool sceneRoots);
 

@@ -176,6 +176,11 @@ TEST_F(ContentTest, BrokenFilesFailCleanlyWithOneLineNamingFileAndKey) {
         {"bad path", R"({"components": [{"type": "Gate", "Door": "No/Such"}]})", "No/Such"},
         {"bad node key", R"({"nmae": "X"})", "nmae"},
         {"bad layer", R"({"layer": 40})", "layer"},
+        {"deep wrong field",
+         R"({"children": [{}, {"children": [{"components": [{"type": "Gate", "Num": "x"}]}]}]})",
+         "children[1].children[0].components[0] Gate.Num"},
+        {"deep bad reference", R"({"children": [{"components": [{"type": "Gate", "Door": "Nowhere"}]}]})",
+         "children[0].components[0] Gate.Door"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -189,6 +194,51 @@ TEST_F(ContentTest, BrokenFilesFailCleanlyWithOneLineNamingFileAndKey) {
         EXPECT_NE(line.find(c.key), std::string::npos) << line;
     }
     EXPECT_TRUE(SceneManager::GetActiveScene().roots.empty()) << "nothing half-built leaks into the scene";
+}
+
+// Nesting is limited well before the builder's recursion could run out of stack, within a file
+// and through prefabs that include one another.
+TEST_F(ContentTest, NestingDeeperThanTheLimitIsAContentError) {
+    auto chain = [](int depth) {
+        std::string text;
+        for (int i = 1; i < depth; ++i)
+            text += R"({"name": "N", "children": [)";
+        text += R"({"name": "Leaf"})";
+        for (int i = 1; i < depth; ++i)
+            text += "]}";
+        return text;
+    };
+    const int limit = 256;
+    struct Case {
+        int depth;
+        bool loads;
+    } cases[] = {{limit, true}, {limit + 1, false}, {20000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depth);
+        Log::ClearCaptured();
+        Write("Resources/Deep.json", chain(c.depth));
+        Resources::UnloadAll();
+        GameObject* tpl = Resources::Load("Deep");
+        EXPECT_EQ(tpl != nullptr, c.loads);
+        if (c.loads) {
+            int levels = 1;
+            for (Transform* t = &tpl->GetTransform(); t->GetChildCount() > 0; t = t->GetChild(0))
+                ++levels;
+            EXPECT_EQ(levels, c.depth);
+        } else {
+            EXPECT_EQ(LogErrors(), 1);
+            EXPECT_TRUE(LogHas("nested deeper than 256 levels"));
+        }
+    }
+
+    // 300 prefabs, each holding the next.
+    for (int i = 0; i < 300; ++i)
+        Write("Resources/Chain/P" + std::to_string(i) + ".json",
+              i == 299 ? R"({"name": "End"})"
+                       : R"({"children": [{"prefab": "Chain/P)" + std::to_string(i + 1) + R"("}]})");
+    Log::ClearCaptured();
+    EXPECT_EQ(Resources::Load("Chain/P0"), nullptr);
+    EXPECT_TRUE(LogHas("nested deeper than 256 levels"));
 }
 
 TEST_F(ContentTest, PrefabThatIncludesItselfFails) {
