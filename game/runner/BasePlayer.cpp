@@ -68,6 +68,7 @@ void BasePlayer::ResetPlayer() {
 void BasePlayer::Initialize() {
     m_Transform = &GetTransform();
     m_StartPosition = m_Transform->GetPosition();
+    m_ReportedNoWidth = false;
     m_Speed = 0.0f;
     m_TargetSpeed = GetDefaultSpeed();
 }
@@ -85,7 +86,9 @@ void BasePlayer::ResetSpeed() {
 }
 
 void BasePlayer::SetDeltaPosition(float normalizedDeltaPosition) {
-    if (m_MaxXPosition == 0.0f) {
+    // Said once a level: a map without its width would otherwise log it every frame of the drag.
+    if (m_MaxXPosition == 0.0f && !m_ReportedNoWidth) {
+        m_ReportedNoWidth = true;
         engine::Log::Error(
             "Player cannot move because SetMaxXPosition has never been called or Level Width is 0. If you "
             "are in the LevelEditor scene, ensure a level has been loaded in the LevelEditor Window!");

@@ -57,6 +57,7 @@ public:
 
     /// Lateral bound: the target stays in [-m_MaxXPosition, m_MaxXPosition]; 0 until set.
     float m_MaxXPosition = 0.0f;
+    bool m_ReportedNoWidth = false;
     bool IsStop = false;
 
 protected:

@@ -9,6 +9,7 @@
 #include "engine/core/Objects.h"
 #include "engine/input/Input.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "game/data/Const.h"
 #include "game/data/DataContral.h"
 #include "game/foundation/EvtDispatcher.h"
 #include "game/foundation/GameServices.h"
@@ -68,18 +69,34 @@ void GameContral::Start() {
     Init();
 }
 
+// The path of the level's map, or when it is missing or broken (its error is logged once by the
+// loader) of the next map that loads, so the player gets a level that can be played and won
+// instead of a stuck one; its template is loaded. Empty only when no map loads at all.
+std::string GameContral::LoadMap(int mapNum) {
+    for (int step = 0; step < Const::MaxLevelNum; ++step) {
+        const int num = (mapNum - 1 + step) % Const::MaxLevelNum + 1;
+        const std::string path = "Map/L" + std::to_string(num);
+        if (engine::Resources::Load(path) != nullptr) {
+            if (step > 0)
+                engine::Log::Error("GameContral: Map/L" + std::to_string(mapNum) +
+                                   " does not load; playing " + path + " instead");
+            return path;
+        }
+    }
+    engine::Log::Error("GameContral: no map loads; the level cannot be played");
+    return {};
+}
+
 void GameContral::Init() {
     const int level = DataContral::playerData ? DataContral::playerData->Level : 0;
-    const std::string path = "Map/L" + std::to_string(GetMapNum(level));
-    if (engine::GameObject* tpl = engine::Resources::Load(path)) {
+    const std::string path = LoadMap(GetMapNum(level));
+    if (engine::GameObject* tpl = path.empty() ? nullptr : engine::Resources::Load(path)) {
         if (engine::GameObject* map = engine::Instantiate(*tpl)) {
             Map = &map->GetTransform();
             ScaleMap(*Map, GetMapScale(level));
         }
         // A map is built once a level; kept, the thirty templates would hold ~20 MB for nothing.
         engine::Resources::Unload(path);
-    } else {
-        engine::Log::Error("GameContral: no map template " + path);
     }
     AIs.clear();
     engine::ForEachSceneObject([this](engine::GameObject& go) {

@@ -3,6 +3,7 @@
 // then starts the run. It also tints the rivals' tips and shows the skin preview.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -62,6 +63,7 @@ public:
     static float GetMapScale(int level);
 
 private:
+    static std::string LoadMap(int mapNum);
     void DelayedStart();
 };
 

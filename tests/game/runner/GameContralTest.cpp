@@ -1,7 +1,11 @@
 // The level controller: which map a level plays, what the SDK hears at the start, the delayed
 // start, the rivals' tips, the skin preview and the development keys.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -49,7 +53,80 @@ protected:
         FramesUntil([] { return GameContral::Inst->IsReady; }, 2.0f);
         return GameContral::Inst.Get();
     }
+
+    // A content root like the shipped one with one map replaced (or removed), all else linked.
+    static std::string ContentWithMap(const std::string& root, int mapNum, const char* text) {
+        namespace fs = std::filesystem;
+        const fs::path shipped = ContentDir();
+        fs::remove_all(root);
+        fs::create_directories(fs::path(root) / "Resources" / "Map");
+        for (const auto& e : fs::directory_iterator(shipped)) {
+            if (e.path().filename() != "Resources")
+                fs::create_symlink(fs::absolute(e.path()), fs::path(root) / e.path().filename());
+        }
+        for (const auto& e : fs::directory_iterator(shipped / "Resources")) {
+            if (e.path().filename() != "Map")
+                fs::create_symlink(fs::canonical(e.path()),
+                                   fs::path(root) / "Resources" / e.path().filename());
+        }
+        std::string broken = "L";  // appended: gcc 12 misreports "L" + std::string (-Wrestrict)
+        broken += std::to_string(mapNum);
+        broken += ".json";
+        for (const auto& e : fs::directory_iterator(shipped / "Resources" / "Map")) {
+            if (e.path().filename() != broken)
+                fs::create_symlink(fs::canonical(e.path()),
+                                   fs::path(root) / "Resources" / "Map" / e.path().filename());
+        }
+        if (text != nullptr)
+            std::ofstream(fs::path(root) / "Resources" / "Map" / broken) << text;
+        return root;
+    }
 };
+
+// A missing or broken map is reported once and the next map that loads is played: the level can
+// be steered and started, and nothing is logged frame after frame.
+TEST_F(GameContralTest, BrokenMapIsReportedOnceAndTheNextMapIsPlayed) {
+    struct Case {
+        const char* what;
+        int level;
+        const char* text;  // null: the file is missing
+        const char* fallback;
+    } cases[] = {
+        {"missing", 6, nullptr, "Map/L8"},
+        {"truncated", 0, R"({"name": "L1", "children": [{"name": "Tra)", "Map/L2"},
+        {"unknown component", 0, R"({"name": "L1", "components": [{"type": "NoSuchPart"}]})", "Map/L2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string root = ContentWithMap(
+            ::testing::TempDir() + "/polypod-maps-" + std::to_string(getpid()), c.level + 1, c.text);
+        engine::Application::SetContentPath(root);
+        engine::Log::ClearCaptured();
+        GameContral* gc = Boot(c.level);
+        ASSERT_NE(gc, nullptr);
+        EXPECT_TRUE(gc->IsReady);
+        ASSERT_TRUE(gc->Map);
+        EXPECT_TRUE(LogHas(std::string("playing ") + c.fallback + " instead"));
+        const int errors = LogErrors();
+        EXPECT_LE(errors, 2);  // the loader's line and the fallback's
+
+        // Start and steer for two seconds: no error line comes back.
+        engine::InputFeed::PointerDown({270, 300});
+        Frames(2);
+        for (int i = 0; i < 120; ++i) {
+            engine::InputFeed::PointerMove({270.0f + static_cast<float>(i % 40), 300});
+            Frames(1);
+        }
+        engine::InputFeed::PointerUp({270, 300});
+        EXPECT_EQ(LogErrors(), errors);
+        EXPECT_NE(gc->player->m_MaxXPosition, 0.0f);
+
+        engine::Application::SetContentPath(ContentDir());
+        engine::Resources::UnloadAll();
+        DataContral::ResetForTests();
+        std::filesystem::remove_all(root);
+    }
+}
 
 TEST_F(GameContralTest, AfterMap30TheLevelsGoRoundTheHardestFifteenEachRoundHarder) {
     struct Case {

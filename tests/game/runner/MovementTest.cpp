@@ -120,11 +120,14 @@ TEST_F(MovementTest, LateralTargetStaysInsideTheBound) {
     m->CancelMovement();
     EXPECT_FALSE(m->GetHasInput());
 
-    // Without a bound the target is held on the centre line and each call says why.
+    // Without a bound the target is held on the centre line, said once rather than every frame.
     m->m_MaxXPosition = 0;
-    m->SetDeltaPosition(1.0f);
+    engine::Log::ClearCaptured();
+    for (int i = 0; i < 30; ++i)
+        m->SetDeltaPosition(1.0f);
     EXPECT_FLOAT_EQ(m->GetTargetPosition(), 0.0f);
     EXPECT_TRUE(LogHas("Player cannot move because SetMaxXPosition has never been called"));
+    EXPECT_EQ(LogErrors(), 1);
 }
 
 TEST_F(MovementTest, HeadingTurnsTowardTravelAndHoldsWhenStill) {
