@@ -1,8 +1,6 @@
 #include "engine/content/Content.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/content/detail/ContentError.h"
 #include "engine/content/detail/JsonFieldWriter.h"
@@ -31,16 +29,15 @@ void InstallContent() {
 
 bool BuildScene(const std::string& name, std::vector<GameObject*>& roots) {
     std::string file = Application::GetContentPath() + "/Scenes/" + name + ".json";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text;
+    std::string why;
+    if (!Application::ReadFile(file, text, why)) {
         Log::Error("Content: " + file + ": no such scene");
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     json scene;
     try {
-        scene = json::parse(text.str(), nullptr, true, true);
+        scene = json::parse(text, nullptr, true, true);
     } catch (const json::parse_error& e) {
         Log::Error("Content: " + file + ": does not parse: " + e.what());
         return false;

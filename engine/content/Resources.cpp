@@ -1,11 +1,9 @@
 #include "engine/content/Resources.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 #include "engine/content/Content.h"
 #include "engine/content/detail/ContentError.h"
@@ -30,12 +28,11 @@ CacheState& State() {
 }
 
 std::optional<std::string> ReadFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    std::string text;
+    std::string why;
+    if (!Application::ReadFile(file, text, why))
         return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    return std::move(out).str();
+    return text;
 }
 
 std::string ResourceFile(const std::string& path, const std::string& extension) {

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -57,22 +58,33 @@ AppState& State() {
 }
 
 void ReadNow(FileReadRequest::State& r) {
-    std::ifstream in(r.path, std::ios::binary);
-    if (!in) {
-        r.error = r.path + ": " + std::strerror(errno != 0 ? errno : ENOENT);
-    } else {
-        std::ostringstream out;
-        out << in.rdbuf();
-        if (in.bad()) {
-            r.error = r.path + ": read error";
-        } else {
-            r.bytes = std::move(out).str();
-        }
-    }
+    Application::ReadFile(r.path, r.bytes, r.error);
     r.done = true;
 }
 
 }  // namespace
+
+bool Application::ReadFile(const std::string& path, std::string& bytes, std::string& error) {
+    std::error_code ec;
+    std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        error = path + ": not a regular file";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": " + std::strerror(errno != 0 ? errno : ENOENT);
+        return false;
+    }
+    std::ostringstream out;
+    out << in.rdbuf();
+    if (in.bad()) {
+        error = path + ": read error";
+        return false;
+    }
+    bytes = std::move(out).str();
+    return true;
+}
 
 std::string Application::GetVersion() {
     return POLYPOD_VERSION;

@@ -39,7 +39,10 @@ public:
     static void SetPersistentDataPath(std::string path);
     static const std::string& GetPersistentDataPath();
 
-    /// Starts reading a file; the result is there from the next frame on.
+    /// Reads a whole file now. Only a regular file is read: a folder, a device or a pipe at the
+    /// path is an error like a missing file. On failure returns false with "PATH: why" in error.
+    static bool ReadFile(const std::string& path, std::string& bytes, std::string& error);
+    /// Starts reading a file (as ReadFile); the result is there from the next frame on.
     static FileReadRequest ReadFileAsync(const std::string& path);
     /// Completes every pending read; called by the frame loop.
     static void ServiceReads();

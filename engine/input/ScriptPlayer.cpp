@@ -1,8 +1,8 @@
 #include "engine/input/ScriptPlayer.h"
 
-#include <fstream>
 #include <sstream>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -37,16 +37,15 @@ bool ScriptPlayer::HasElementLocator() {
 }
 
 bool ScriptPlayer::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    std::string why;
+    if (!Application::ReadFile(path, text, why)) {
         m_Status = ScriptStatus::Failed;
-        m_Error = "script " + path + ": cannot open the file";
+        m_Error = "script " + why + "; cannot read the file";
         Log::Error(m_Error);
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Load(text.str(), path);
+    return Load(text, path);
 }
 
 bool ScriptPlayer::Load(std::string_view text, const std::string& name) {

@@ -1,8 +1,6 @@
 #include "game/data/ResourcesConfig.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -89,15 +87,13 @@ bool ResourcesConfig::Parse(const std::string& text, ResourcesConfig& out, std::
 
 bool ResourcesConfig::Load(ResourcesConfig& out) {
     std::string path = GetPath();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        engine::Log::Error("ResourcesConfig: cannot read " + path);
+    std::string text;
+    std::string error;
+    if (!engine::Application::ReadFile(path, text, error)) {
+        engine::Log::Error("ResourcesConfig: cannot read " + error);
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string error;
-    if (!Parse(text.str(), out, &error)) {
+    if (!Parse(text, out, &error)) {
         engine::Log::Error("ResourcesConfig: " + path + ": " + error);
         return false;
     }

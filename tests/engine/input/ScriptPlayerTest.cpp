@@ -248,10 +248,16 @@ TEST_F(ScriptPlayerTest, BadLineOrMissingFileFailsBeforeAnyFrame) {
     EXPECT_TRUE(LogHas("bad.script:2:"));
     EXPECT_EQ(bad.Advance(), ScriptStatus::Failed);
 
-    ScriptPlayer missing;
-    EXPECT_FALSE(missing.LoadFile("/nonexistent/dir/x.script"));
-    EXPECT_EQ(missing.GetExitCode(), 2);
-    EXPECT_TRUE(LogHas("/nonexistent/dir/x.script"));
+    // A path that cannot be read as a file, a folder included, fails the run (exit 2), not an
+    // empty script that plays nothing.
+    const std::string folder = ::testing::TempDir();
+    for (const std::string& path : {std::string("/nonexistent/dir/x.script"), folder}) {
+        SCOPED_TRACE(path);
+        ScriptPlayer unreadable;
+        EXPECT_FALSE(unreadable.LoadFile(path));
+        EXPECT_EQ(unreadable.GetExitCode(), 2);
+        EXPECT_TRUE(LogHas("script " + path));
+    }
 }
 
 }  // namespace

@@ -181,7 +181,11 @@ TEST_F(ConfigTablesTest, LoaderFailuresLogAndLeaveTheTablesUnset) {
          "m_NumData has 35 rows; levels 0 to 35 need 36"},
         {ShippedTablesWith(dir, "no-income", [&](auto& c) { c.m_WidthData.clear(); }),
          "m_WidthData has 0 rows"},
+        {dir + "/empty.bin", "the file is empty"},
+        {dir + "/folder.bin", "not a regular file"},
     };
+    std::ofstream(dir + "/empty.bin");
+    std::filesystem::create_directories(dir + "/folder.bin");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         engine::Log::ClearCaptured();
