@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/Resources.h"
 #include "engine/content/detail/ContentError.h"
 #include "engine/content/detail/JsonFieldWriter.h"
 #include "engine/content/detail/PrefabBuilder.h"
@@ -28,6 +29,11 @@ void InstallContent() {
 }
 
 bool BuildScene(const std::string& name, std::vector<GameObject*>& roots) {
+    if (!Resources::IsValidName(name)) {
+        Log::Error("Content: '" + name +
+                   "' is not a scene name (relative to the content root, without '..')");
+        return false;
+    }
     std::string file = Application::GetContentPath() + "/Scenes/" + name + ".json";
     std::string text;
     std::string why;

@@ -63,8 +63,32 @@ GameObject* Build(const std::string& file, std::string& why) {
 
 }  // namespace
 
+bool Resources::IsValidName(const std::string& name) {
+    if (name.empty() || name.find('\\') != std::string::npos || name.find('\0') != std::string::npos)
+        return false;
+    size_t start = 0;
+    while (true) {
+        size_t end = name.find('/', start);
+        std::string_view part(name.data() + start, (end == std::string::npos ? name.size() : end) - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        if (end == std::string::npos)
+            return true;
+        start = end + 1;
+    }
+}
+
+static std::string InvalidNameMessage(const std::string& name) {
+    return "'" + name + "' is not a resource name (relative to the content root, without '..')";
+}
+
 GameObject* TemplateCache::Get(const std::string& path, std::string* whyNot) {
     CacheState& s = State();
+    if (!Resources::IsValidName(path)) {
+        if (whyNot)
+            *whyNot = InvalidNameMessage(path);
+        return nullptr;
+    }
     auto it = s.templates.find(path);
     if (it != s.templates.end())
         return it->second;
@@ -116,12 +140,16 @@ void TemplateCache::Clear() {
 GameObject* Resources::Load(const std::string& path) {
     std::string why;
     GameObject* tpl = TemplateCache::Get(path, &why);
-    if (tpl == nullptr && why.rfind("no resource", 0) == 0)
+    if (tpl == nullptr && (why.rfind("no resource", 0) == 0 || !IsValidName(path)))
         Log::Error("Resources.Load: " + why);
     return tpl;
 }
 
 std::optional<std::string> Resources::LoadText(const std::string& path, const std::string& extension) {
+    if (!IsValidName(path)) {
+        Log::Error("Resources.LoadText: " + InvalidNameMessage(path));
+        return std::nullopt;
+    }
     return ReadFile(ResourceFile(path, extension));
 }
 

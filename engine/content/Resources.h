@@ -23,6 +23,10 @@ public:
     static bool IsLoaded(const std::string& path);
     /// Forgets every loaded template (they are freed).
     static void UnloadAll();
+    /// Whether a resource or scene name from content can name a file: relative to the content
+    /// root, "/"-separated, with no empty, "." or ".." part, no backslash and no NUL. Every load
+    /// by name refuses (and logs) any other.
+    static bool IsValidName(const std::string& name);
 };
 
 }  // namespace engine

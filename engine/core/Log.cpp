@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace engine {
@@ -17,8 +18,38 @@ LogState& State() {
     return state;
 }
 
+// One entry is one line: control characters in the text (a newline in a saved value, say) are
+// written as escapes, so no value can start a line of its own; a very long text is cut.
+std::string OneLine(std::string_view text) {
+    size_t kept = std::min(text.size(), Log::kMaxLineBytes);
+    while (kept < text.size() && kept > 0 && (static_cast<unsigned char>(text[kept]) & 0xC0) == 0x80)
+        --kept;  // never cut inside a UTF-8 character
+    std::string line;
+    line.reserve(kept + 32);
+    for (size_t i = 0; i < kept; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != 0x7f) {
+            line += static_cast<char>(c);
+        } else if (c == '\n') {
+            line += "\\n";
+        } else if (c == '\r') {
+            line += "\\r";
+        } else if (c == '\t') {
+            line += "\\t";
+        } else {
+            static const char digits[] = "0123456789abcdef";
+            line += "\\x";
+            line += digits[c >> 4];
+            line += digits[c & 0xf];
+        }
+    }
+    if (kept < text.size())
+        line += " [... cut, " + std::to_string(text.size()) + " bytes in all]";
+    return line;
+}
+
 void Write(LogLevel level, std::string_view text) {
-    LogEntry entry{level, std::string(text)};
+    LogEntry entry{level, OneLine(text)};
     LogState& s = State();
     if (s.sink) {
         s.sink(entry);

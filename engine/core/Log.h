@@ -17,6 +17,10 @@ struct LogEntry {
 
 class Log {
 public:
+    /// Longer texts are cut to this many bytes, with a marker saying how long they were.
+    static constexpr size_t kMaxLineBytes = 2000;
+
+    /// Control characters in the text are written as escapes ("\n", "\x1b"): an entry is one line.
     static void Info(std::string_view text);
     static void Error(std::string_view text);
 

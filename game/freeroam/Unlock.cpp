@@ -12,6 +12,9 @@
 #include "engine/render/TextMesh.h"
 #include "engine/storage/Storage.h"
 #include "engine/tween/TransformTweens.h"
+#include "game/data/GameData.h"
+#include "game/data/GameSettings.h"
+#include "game/data/PlayerInfo.h"
 #include "game/foundation/GameServices.h"
 #include "game/foundation/GameSounds.h"
 #include "game/freeroam/FreePlayer.h"
@@ -31,9 +34,21 @@ void Unlock::Awake() {
     Root = t.Find("Root");
     if (Root != nullptr)
         RootScale = Root->GetLocalScale();
-    if (Name.empty() || Name == "GameData" || Name == "PlayerInfo")
+    if (!HasOwnName())
         engine::Log::Error("Unlock '" + GetGameObject().GetName() + "' needs its own save Name, got \"" +
-                           Name + "\"");
+                           Name + "\"; nothing it takes is saved");
+}
+
+bool Unlock::HasOwnName() const {
+    if (Name.empty())
+        return false;
+    // A record's key, or the key of a copy the data layer keeps of one ("PlayerInfo.original-...").
+    for (const char* record : {PlayerInfo::TypeName, GameData::TypeName, GameSettings::TypeName}) {
+        const std::string key = record;
+        if (Name == key || Name.rfind(key + ".", 0) == 0)
+            return false;
+    }
+    return true;
 }
 
 void Unlock::Start() {
@@ -49,7 +64,7 @@ void Unlock::Start() {
 }
 
 int Unlock::GetSaveNum() const {
-    if (Name.empty())
+    if (!HasOwnName())
         return 0;
     const std::string text = engine::Storage::Load(Name, "0");
     int value = 0;
@@ -62,7 +77,7 @@ int Unlock::GetSaveNum() const {
 }
 
 void Unlock::SetSaveNum(int value) {
-    if (!Name.empty())
+    if (HasOwnName())
         engine::Storage::Save(Name, std::to_string(value));
 }
 

@@ -49,7 +49,10 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
 
-    /// The amount paid so far, -1 once open; 0 when nothing is stored.
+    /// False for an empty Name or one that is a save record's key ("PlayerInfo", "GameData",
+    /// "Settings"): such a zone is reported in Awake and neither reads nor writes the save.
+    bool HasOwnName() const;
+    /// The amount paid so far, -1 once open; 0 when nothing is stored (or the Name is not its own).
     int GetSaveNum() const;
     void SetSaveNum(int value);
     int RequiredNum() const { return Num - GetSaveNum(); }

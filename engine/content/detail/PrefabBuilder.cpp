@@ -86,7 +86,8 @@ void PrefabBuilder::BuildScene(const json& scene, std::vector<GameObject*>& root
 GameObject* PrefabBuilder::BuildNode(const json& node, const NodeKey& key) {
     DepthGuard depth;
     if (g_Depth > kMaxDepth)
-        throw ContentError(key.Text(), "nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        throw ContentError(
+            "", "nested deeper than " + std::to_string(kMaxDepth) + " levels");  // the path says no more
     if (!node.is_object())
         throw ContentError(key.Text(), "expected an object node");
     GameObject* go = nullptr;

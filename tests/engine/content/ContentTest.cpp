@@ -241,6 +241,32 @@ TEST_F(ContentTest, NestingDeeperThanTheLimitIsAContentError) {
     EXPECT_TRUE(LogHas("nested deeper than 256 levels"));
 }
 
+// Names from content become file paths: only names inside the content root are loaded.
+TEST_F(ContentTest, ResourceAndSceneNamesOutsideTheContentRootAreRefused) {
+    Write("Resources/Items/Door.json", kDoor);
+    Write("Scenes/Main.json", R"([{"name": "Root"}])");
+    Write("secret.json", R"({"name": "Secret"})");
+    for (const char* name : {"../../../../etc/passwd", "/etc/passwd", "Items/../../secret", "../secret",
+                             "Items//Door", "./Items/Door", "Items\\Door", ""}) {
+        SCOPED_TRACE(name);
+        Log::ClearCaptured();
+        EXPECT_FALSE(Resources::IsValidName(name));
+        EXPECT_EQ(Resources::Load(name), nullptr);
+        EXPECT_FALSE(Resources::LoadText(name));
+        EXPECT_TRUE(LogHas("is not a resource name"));
+    }
+    EXPECT_NE(Resources::Load("Items/Door"), nullptr);
+
+    // The same through a prefab reference and a scene name.
+    Write("Resources/Sneaky.json", R"({"children": [{"prefab": "../secret"}]})");
+    EXPECT_EQ(Resources::Load("Sneaky"), nullptr);
+    EXPECT_TRUE(LogHas("children[0].prefab: '../secret' is not a resource name"));
+    std::vector<GameObject*> roots;
+    EXPECT_FALSE(BuildScene("../Scenes/Main", roots));
+    EXPECT_TRUE(LogHas("'../Scenes/Main' is not a scene name"));
+    EXPECT_TRUE(BuildScene("Main", roots));
+}
+
 TEST_F(ContentTest, PrefabThatIncludesItselfFails) {
     Write("Resources/Loop.json", R"({"children": [{"prefab": "Loop"}]})");
     EXPECT_EQ(Resources::Load("Loop"), nullptr);

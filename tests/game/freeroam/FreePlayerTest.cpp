@@ -471,5 +471,26 @@ TEST_F(FreePlayerTest, ZoneDisplayAndCorruptStoredAmounts) {
     EXPECT_TRUE(LogHas("stored amount \"ten\" is not a count"));
 }
 
+// A zone named like a save record (or a kept copy of one) must never write over the record.
+TEST_F(FreePlayerTest, AZoneNamedLikeASaveRecordIsRefusedAndTouchesNothing) {
+    LoadArena(false);
+    Unlock* zone = Zone("UnlockA");
+    ASSERT_NE(zone, nullptr);
+    for (const char* name : {"PlayerInfo", "GameData", "Settings", "PlayerInfo.original-1766000000", ""}) {
+        SCOPED_TRACE(name);
+        const std::optional<std::string> before = engine::Storage::Load(name);
+        zone->Name = name;
+        engine::Log::ClearCaptured();
+        zone->Awake();
+        EXPECT_TRUE(LogHas("needs its own save Name"));
+        EXPECT_FALSE(zone->HasOwnName());
+        zone->SetValue(5);
+        zone->SetSaveNum(-1);
+        EXPECT_EQ(zone->GetSaveNum(), 0);
+        EXPECT_EQ(engine::Storage::Load(name), before);
+    }
+    EXPECT_TRUE(engine::Storage::Load("PlayerInfo")->starts_with("{"));
+}
+
 }  // namespace
 }  // namespace game::testing
