@@ -18,6 +18,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/ScriptPlayer.h"
 #include "engine/render/Renderer.h"
+#include "engine/storage/DataFolderLock.h"
 
 namespace fs = std::filesystem;
 
@@ -95,6 +96,12 @@ int main(int argc, char** argv) {
     fs::create_directories(options.DataDir, ec);
     if (!fs::is_directory(options.DataDir, ec)) {
         engine::Log::Error("cannot create the data folder '" + options.DataDir + "'");
+        return kUsageExitCode;
+    }
+    // Two games on one save would overwrite each other's progress: the second one stops here.
+    engine::DataFolderLock dataLock;
+    if (std::string why; !dataLock.Acquire(options.DataDir, why)) {
+        engine::Log::Error(why + "; exiting so that neither loses its progress");
         return kUsageExitCode;
     }
 

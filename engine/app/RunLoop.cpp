@@ -1,5 +1,11 @@
 #include "engine/app/RunLoop.h"
 
+#include <signal.h>
+
+#include <csignal>
+#include <cstring>
+#include <iterator>
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -8,11 +14,51 @@
 
 namespace engine {
 
+namespace {
+
+constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+volatile std::sig_atomic_t g_StopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) {
+    g_StopSignal = signal;
+}
+
+}  // namespace
+
+struct RunLoop::SavedHandlers {
+    struct sigaction previous[std::size(kStopSignals)];
+};
+
 RunLoop::RunLoop(const LaunchOptions& options, ScriptPlayer* player, bool endWithScript)
-    : m_Options(options), m_Player(player), m_EndWithScript(endWithScript) {}
+    : m_Options(options),
+      m_Player(player),
+      m_EndWithScript(endWithScript),
+      m_SavedHandlers(std::make_unique<SavedHandlers>()) {
+    g_StopSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (size_t i = 0; i < std::size(kStopSignals); ++i)
+        sigaction(kStopSignals[i], &action, &m_SavedHandlers->previous[i]);
+}
+
+RunLoop::~RunLoop() {
+    for (size_t i = 0; i < std::size(kStopSignals); ++i)
+        sigaction(kStopSignals[i], &m_SavedHandlers->previous[i], nullptr);
+}
+
+bool RunLoop::TakeStopSignal() {
+    const int signal = g_StopSignal;
+    if (signal == 0)
+        return false;
+    g_StopSignal = 0;
+    Log::Info(std::string("signal ") + strsignal(signal) + ": quitting");
+    Application::Quit();
+    return true;
+}
 
 bool RunLoop::BeforeFrame() {
-    if (Application::IsQuitRequested())
+    if (TakeStopSignal() || Application::IsQuitRequested())
         return false;
     if (m_Player == nullptr || m_Player->GetStatus() == ScriptStatus::Finished)
         return true;
@@ -36,7 +82,7 @@ bool RunLoop::AfterFrame(double seconds, int drawCalls) {
 bool RunLoop::AfterFrame(double seconds, const FrameCounts& counts) {
     ++m_Frames;
     m_Report.AddFrame(seconds, counts);
-    if (Application::IsQuitRequested())
+    if (TakeStopSignal() || Application::IsQuitRequested())
         return false;
     return !(m_Options.Frames && m_Frames >= *m_Options.Frames);
 }

@@ -2,6 +2,8 @@
 // (quit, --frames, the script's end or failure), the report and the clean shutdown.
 #pragma once
 
+#include <memory>
+
 #include "engine/app/LaunchOptions.h"
 #include "engine/app/RunReport.h"
 
@@ -12,8 +14,12 @@ class ScriptPlayer;
 class RunLoop {
 public:
     /// player may be null. endWithScript: the run ends when the script does (headless); the window
-    /// stays open after a script that did not quit.
+    /// stays open after a script that did not quit. While the loop lives, SIGTERM, SIGINT and
+    /// SIGHUP end the run the way closing the window does, so the game gets its quit-save.
     RunLoop(const LaunchOptions& options, ScriptPlayer* player, bool endWithScript);
+    ~RunLoop();
+    RunLoop(const RunLoop&) = delete;
+    RunLoop& operator=(const RunLoop&) = delete;
 
     /// Call before each frame (after pumping platform events); false when the run is over.
     bool BeforeFrame();
@@ -29,12 +35,17 @@ public:
     const RunReport& GetReport() const { return m_Report; }
 
 private:
+    /// True (once, logged) when a stop signal arrived; it becomes a quit request.
+    bool TakeStopSignal();
+
     const LaunchOptions& m_Options;
     ScriptPlayer* m_Player;
     bool m_EndWithScript;
     int m_Frames = 0;
     int m_ExitCode = 0;
     RunReport m_Report;
+    struct SavedHandlers;
+    std::unique_ptr<SavedHandlers> m_SavedHandlers;
 };
 
 }  // namespace engine

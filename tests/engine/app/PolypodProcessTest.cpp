@@ -4,13 +4,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "engine/storage/KeyValueStore.h"
 
 extern char** environ;
 
@@ -28,9 +32,9 @@ std::string TempPath(const std::string& name) {
     return ::testing::TempDir() + "polypod_" + std::to_string(getpid()) + "_" + name;
 }
 
-// Runs a program directly (no shell), stderr captured in a file.
-Outcome RunProgram(const std::string& binary, const std::vector<std::string>& args) {
-    const std::string errFile = TempPath("stderr.txt");
+// Starts a program directly (no shell), stderr captured in errFile; -1 when it cannot start.
+pid_t SpawnProgram(const std::string& binary, const std::vector<std::string>& args,
+                   const std::string& errFile) {
     std::vector<std::string> all{binary};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -43,21 +47,34 @@ Outcome RunProgram(const std::string& binary, const std::vector<std::string>& ar
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
-    Outcome out;
     int rc = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        out.stderrText = "cannot start " + binary;
+    return rc == 0 ? pid : -1;
+}
+
+std::string ReadText(const std::string& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Outcome WaitFor(pid_t pid, const std::string& errFile) {
+    Outcome out;
+    if (pid < 0) {
+        out.stderrText = "cannot start the program";
         return out;
     }
     int status = 0;
     waitpid(pid, &status, 0);
     out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    std::ifstream in(errFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    out.stderrText = text.str();
+    out.stderrText = ReadText(errFile);
     return out;
+}
+
+Outcome RunProgram(const std::string& binary, const std::vector<std::string>& args) {
+    const std::string errFile = TempPath("stderr.txt");
+    return WaitFor(SpawnProgram(binary, args, errFile), errFile);
 }
 
 Outcome RunPolypod(const std::vector<std::string>& args) {
@@ -133,6 +150,51 @@ TEST(PolypodProcess, TheReportCountsTheSoundsPlayed) {
     nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
     ASSERT_FALSE(j.is_discarded());
     EXPECT_EQ(j["counters"]["sounds_played"], 2) << j.dump();
+}
+
+// A stop signal ends the game the way closing its window does, with the quit-save; a second game
+// on the same data folder refuses to start instead of overwriting the first one's progress.
+TEST(PolypodProcess, StopSignalsQuitWithTheSaveAndASecondGameOnTheFolderRefusesToStart) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        const std::string dir = TempPath("signal-data");
+        std::filesystem::remove_all(dir);
+        {
+            // A stored level the load clamps: only a save after the load writes the repaired 0.
+            engine::KeyValueStore seed;
+            ASSERT_TRUE(seed.Open(dir + "/save.db"));
+            seed.Save("PlayerInfo", R"({"Level":-3})");
+        }
+        const std::string errFile = TempPath("signal-stderr.txt");
+        pid_t game =
+            SpawnProgram(kPolypod, {"--headless", "--frames", "100000000", "--data-dir", dir}, errFile);
+        ASSERT_GT(game, 0);
+        bool loaded = false;
+        for (int i = 0; i < 400 && !loaded; ++i) {
+            loaded = ReadText(errFile).find("PlayerInfo.Level -3 is out of range") != std::string::npos;
+            if (!loaded)
+                usleep(50 * 1000);
+        }
+        EXPECT_TRUE(loaded) << ReadText(errFile);
+
+        if (signal == SIGTERM) {
+            Outcome second = RunPolypod({"--headless", "--frames", "10", "--data-dir", dir});
+            EXPECT_EQ(second.exitCode, 2);
+            EXPECT_NE(second.stderrText.find("another Polypod is running on the data folder"),
+                      std::string::npos)
+                << second.stderrText;
+        }
+
+        kill(game, signal);
+        Outcome first = WaitFor(game, errFile);
+        EXPECT_EQ(first.exitCode, 0) << first.stderrText;
+        EXPECT_NE(first.stderrText.find(": quitting"), std::string::npos) << first.stderrText;
+        engine::KeyValueStore saved;
+        ASSERT_TRUE(saved.Open(dir + "/save.db"));
+        nlohmann::json player = nlohmann::json::parse(saved.Load("PlayerInfo", "{}"), nullptr, false);
+        EXPECT_EQ(player.value("Level", -1), 0) << "the quit-save did not run";
+        std::filesystem::remove_all(dir);
+    }
 }
 
 // The windowed face end to end on a virtual X server: window, GL context, the script, quit.
