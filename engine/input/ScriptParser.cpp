@@ -50,10 +50,12 @@ std::optional<int> ParseInt(std::string_view s) {
 
 std::optional<float> ParseSeconds(std::string_view s) {
     auto v = ParseFloat(s);
-    if (!v || *v < 0)
+    if (!v || *v < 0 || *v > ScriptParser::kMaxSeconds)
         return std::nullopt;
     return v;
 }
+
+constexpr const char* kSecondsRule = "SECONDS must be a number of seconds, from 0 to 3600";
 
 std::optional<float> ParseFraction(std::string_view s) {
     auto v = ParseFloat(s);
@@ -83,15 +85,15 @@ std::string ParseCommand(const std::vector<std::string_view>& t, std::string_vie
             return wrongArgs("wait SECONDS");
         auto s = ParseSeconds(t[1]);
         if (!s)
-            return "SECONDS must be a number of seconds, 0 or more";
+            return kSecondsRule;
         c.seconds = *s;
     } else if (name == "frames") {
         c.kind = ScriptCommandKind::Frames;
         if (args != 1)
             return wrongArgs("frames N");
         auto n = ParseInt(t[1]);
-        if (!n || *n < 0)
-            return "N must be a whole number, 0 or more";
+        if (!n || *n < 0 || *n > ScriptParser::kMaxFrames)
+            return "N must be a whole number, from 0 to " + std::to_string(ScriptParser::kMaxFrames);
         c.frames = *n;
     } else if (name == "down" || name == "move") {
         c.kind = name == "down" ? ScriptCommandKind::Down : ScriptCommandKind::Move;
@@ -115,7 +117,7 @@ std::string ParseCommand(const std::vector<std::string_view>& t, std::string_vie
             return kFractions;
         auto s = ParseSeconds(t[5]);
         if (!s)
-            return "SECONDS must be a number of seconds, 0 or more";
+            return kSecondsRule;
         c.from = *a;
         c.to = *b;
         c.seconds = *s;
@@ -137,7 +139,7 @@ std::string ParseCommand(const std::vector<std::string_view>& t, std::string_vie
             return wrongArgs("waitfor PATH SECONDS");
         auto s = ParseSeconds(t.back());
         if (!s)
-            return "SECONDS must be a number of seconds, 0 or more";
+            return kSecondsRule;
         c.seconds = *s;
         // The path is everything between the command and the seconds (it may hold spaces).
         std::string_view path = Trim(rest.substr(0, rest.size() - t.back().size()));
@@ -166,6 +168,9 @@ std::string ParseCommand(const std::vector<std::string_view>& t, std::string_vie
 
 ScriptParseResult ScriptParser::Parse(std::string_view text, const std::string& name) {
     ScriptParseResult result;
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
     int lineNo = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -187,8 +192,11 @@ ScriptParseResult ScriptParser::Parse(std::string_view text, const std::string& 
         if (!what.empty()) {
             result.commands.clear();
             result.errorLine = lineNo;
-            result.error =
-                name + ":" + std::to_string(lineNo) + ": " + what + " (line '" + std::string(line) + "')";
+            // The line is quoted for the reader; a very long one only by its start.
+            std::string quoted(line.substr(0, kMaxQuotedLine));
+            if (line.size() > kMaxQuotedLine)
+                quoted += "... [cut, " + std::to_string(line.size()) + " bytes]";
+            result.error = name + ":" + std::to_string(lineNo) + ": " + what + " (line '" + quoted + "')";
             return result;
         }
         result.commands.push_back(std::move(command));

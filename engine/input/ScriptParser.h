@@ -48,6 +48,14 @@ struct ScriptParseResult {
 
 class ScriptParser {
 public:
+    /// The longest single wait (wait, drag, waitfor), in seconds: an hour. A longer one is a typo
+    /// that would hold a run for days, so it is a bad line.
+    static constexpr float kMaxSeconds = 3600.0f;
+    /// The most frames a single "frames" line steps: an hour at 60 frames a second.
+    static constexpr int kMaxFrames = 216000;
+    /// How much of a bad line its error quotes.
+    static constexpr size_t kMaxQuotedLine = 120;
+
     /// Parses the text; name is how errors refer to the file.
     static ScriptParseResult Parse(std::string_view text, const std::string& name);
 };

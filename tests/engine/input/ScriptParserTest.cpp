@@ -91,6 +91,11 @@ TEST(ScriptParser, BadLineNamesItsLineNumber) {
         "screenshot",               // no file
         "quit now",                 // quit takes nothing
         "Wait 1",                   // commands are lower case
+        "wait 3601",                // more than an hour
+        "wait 1e30",                // a typo that would hold the run for ever
+        "frames 216001",            // more than an hour of frames
+        "drag 0 0 1 1 4000",        // a drag longer than an hour
+        "waitfor UIRoot/Root 1e9",  // as for waits
     };
     for (const char* line : bad) {
         std::string text = "wait 0\n# fine\n" + std::string(line) + "\nquit\n";
@@ -100,6 +105,22 @@ TEST(ScriptParser, BadLineNamesItsLineNumber) {
         EXPECT_EQ(r.error.rfind("bad.script:3: ", 0), 0u) << line << " -> " << r.error;
         EXPECT_TRUE(r.commands.empty()) << line;
     }
+}
+
+TEST(ScriptParser, ByteOrderMarkIsSkippedAndLongBadLinesAreQuotedCut) {
+    ScriptParseResult bom = ScriptParser::Parse("\xEF\xBB\xBFwait 1\nquit\n", "bom.script");
+    ASSERT_TRUE(bom.Ok()) << bom.error;
+    ASSERT_EQ(bom.commands.size(), 2u);
+    EXPECT_EQ(bom.commands[0].kind, ScriptCommandKind::Wait);
+
+    // Only at the very start: elsewhere it is part of a (bad) command.
+    EXPECT_FALSE(ScriptParser::Parse("wait 1\n\xEF\xBB\xBFquit\n", "b").Ok());
+
+    const std::string longLine = "jump " + std::string(10000, 'x');
+    ScriptParseResult cut = ScriptParser::Parse(longLine, "long.script");
+    ASSERT_FALSE(cut.Ok());
+    EXPECT_LT(cut.error.size(), 400u);
+    EXPECT_NE(cut.error.find("... [cut, 10005 bytes]"), std::string::npos) << cut.error;
 }
 
 TEST(ScriptParser, EmptyAndCommentOnlyTextIsAnEmptyScript) {
