@@ -12,14 +12,21 @@
 
 namespace game::testing {
 
-/// The shipped tables (built under contentDir by configtool) into DataContral.
-inline void LoadShippedTables(const std::string& contentDir) {
+/// The shipped tables (built under contentDir by configtool), decoded into config.
+inline void ReadShippedTables(const std::string& contentDir, GameConfigurations& config) {
     std::ifstream in(contentDir + "/StreamingAssets/GameConfigurations.bin", std::ios::binary);
     ASSERT_TRUE(in) << "GameConfigurations.bin was not built";
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    GameConfigurations config;
     ASSERT_TRUE(GameConfigurationsCodec::Decode(bytes.str(), config));
+}
+
+/// The shipped tables into DataContral.
+inline void LoadShippedTables(const std::string& contentDir) {
+    GameConfigurations config;
+    ReadShippedTables(contentDir, config);
+    if (::testing::Test::HasFatalFailure())
+        return;
     DataContral::SetExcleData(std::move(config));
 }
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "game/data/GameConfigurationsCodec.h"
+#include "tests/game/ShippedData.h"
 #include "tests/game/data/DataTest.h"
 
 namespace game::testing {
@@ -84,12 +85,8 @@ TEST(ConfigFuzzTest, RandomAndMutatedBytesNeverCrashTheDecoder) {
 // negative or huge, and tables cut short. Whatever the check lets through is playable: every
 // number finite, no negative price, a row for every upgrade level.
 TEST(ConfigFuzzTest, TablesWithNonFiniteNumbersOrShortTablesAreRefused) {
-    std::ifstream in(std::string(POLYPOD_CONTENT_DIR) + "/StreamingAssets/GameConfigurations.bin",
-                     std::ios::binary);
-    std::ostringstream shipped;
-    shipped << in.rdbuf();
     GameConfigurations base;
-    ASSERT_TRUE(GameConfigurationsCodec::Decode(shipped.str(), base));
+    ASSERT_NO_FATAL_FAILURE(ReadShippedTables(POLYPOD_CONTENT_DIR, base));
     ASSERT_TRUE(GameConfigurationsCodec::Check(base));
 
     const float specials[] = {std::numeric_limits<float>::quiet_NaN(),

@@ -10,6 +10,7 @@
 #include "game/data/GameConfigurationsCodec.h"
 #include "game/data/GameConfigurationsHelper.h"
 #include "game/data/ResourcesConfig.h"
+#include "tests/game/ShippedData.h"
 #include "tests/game/data/DataTest.h"
 
 namespace game::testing {
@@ -142,12 +143,8 @@ TEST_F(ConfigTablesTest, LoaderRoutineStoresTheTablesAndRunsTheCallback) {
 // The shipped tables with one change, written as a tables file under dir; its path.
 std::string ShippedTablesWith(const std::string& dir, const std::string& name,
                               const std::function<void(GameConfigurations&)>& change) {
-    std::ifstream in(std::string(POLYPOD_CONTENT_DIR) + "/StreamingAssets/GameConfigurations.bin",
-                     std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
     GameConfigurations c;
-    EXPECT_TRUE(GameConfigurationsCodec::Decode(bytes.str(), c));
+    ReadShippedTables(POLYPOD_CONTENT_DIR, c);
     change(c);
     std::string path = dir + "/" + name + ".bin";
     std::ofstream(path, std::ios::binary) << GameConfigurationsCodec::Encode(c);
