@@ -110,7 +110,11 @@ TEST_F(GameContralTest, BrokenMapIsReportedOnceAndTheNextMapIsPlayed) {
         const int errors = LogErrors();
         EXPECT_LE(errors, 2);  // the loader's line and the fallback's
 
-        // Start and steer for two seconds: no error line comes back.
+        // Start as the start button does and steer for two seconds: the monster runs and moves
+        // sideways, and no error line comes back.
+        InputManager::Instance()->IsReady = true;
+        gc->StartPlay();
+        const engine::Vector3 start = gc->player->GetTransform().GetPosition();
         engine::InputFeed::PointerDown({270, 300});
         Frames(2);
         for (int i = 0; i < 120; ++i) {
@@ -118,6 +122,9 @@ TEST_F(GameContralTest, BrokenMapIsReportedOnceAndTheNextMapIsPlayed) {
             Frames(1);
         }
         engine::InputFeed::PointerUp({270, 300});
+        const engine::Vector3 end = gc->player->GetTransform().GetPosition();
+        EXPECT_GT(end.z - start.z, 1.0f);
+        EXPECT_NE(end.x, start.x);
         EXPECT_EQ(LogErrors(), errors);
         EXPECT_NE(gc->player->m_MaxXPosition, 0.0f);
 
