@@ -7,6 +7,13 @@
 
 namespace game {
 
+namespace {
+
+const engine::Color kGainColor(0.55f, 1.0f, 0.6f, 1.0f);
+const engine::Color kLossColor(1.0f, 0.42f, 0.42f, 1.0f);
+
+}  // namespace
+
 std::string Door::GetLabel(float value) {
     return FormatAmount(value);
 }
@@ -36,6 +43,16 @@ void Door::Hide() {
     GetGameObject().SetActive(false);
     if (engine::Transform* effect = GameServices::Pool().GetResources("Door", nullptr))
         effect->SetPosition(GetTransform().GetPosition() + engine::Vec3::Up());
+    // The gate's own number floats off it, so the change reads where it happened.
+    if (engine::Transform* tip = GameServices::Pool().GetResources("GateTip", nullptr)) {
+        tip->SetPosition(GetTransform().GetPosition() + engine::Vec3::Up() * 2.2f);
+        if (engine::Transform* text = tip->Find("Tip/Text")) {
+            if (auto* mesh = text->GetGameObject().GetComponent<engine::TextMesh>()) {
+                mesh->SetText(GetLabel(Value));
+                mesh->SetColor(Value > 0.0f ? kGainColor : kLossColor);
+            }
+        }
+    }
 }
 
 }  // namespace game

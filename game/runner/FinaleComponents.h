@@ -1,9 +1,10 @@
-// Registers the level finale's component types (the rival monsters) so content files can name them.
+// Registers the level finale's component types (the rival monsters, the waiting boss) so content files can
+// name them.
 #pragma once
 
 namespace game {
 
-/// AIPlayer. Idempotent.
+/// AIPlayer, BossIdle. Idempotent.
 void RegisterFinaleComponents();
 
 }  // namespace game

@@ -78,6 +78,10 @@ Vector3 Player::PlaceInitPos(const Vector3& p, float dx, float dz) {
 void Player::OnCountChanging(int num) {
     GameServices::Sdk().TriggerHaptic(num > 0 ? "light" : "failure");
     GameSounds::Play(num > 0 ? GameSounds::Grow : GameSounds::Cut);
+    if (Head == nullptr)
+        return;
+    if (Transform* effect = GameServices::Pool().GetResources(num > 0 ? "GrowPop" : "CutBits", nullptr))
+        effect->SetPosition(Head->GetPosition());
 }
 
 void Player::OnBodyRefreshed(bool isInit) {

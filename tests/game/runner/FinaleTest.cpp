@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/RagdollPuppet.h"
 #include "game/runner/AttackBoss.h"
+#include "game/runner/BossIdle.h"
 #include "game/runner/CameraControl.h"
 #include "game/runner/FinaleComponents.h"
 #include "game/runner/GameContral.h"
@@ -138,23 +139,23 @@ TEST_F(FinaleTest, FinishLineGlidesToTheCentreAndTenOnAndShowsTheAttackControlAf
     EXPECT_EQ(m_BattleAt.size(), 1u);
 }
 
-TEST_F(FinaleTest, BossFlightGrowsWithTimingAndCountAndTheResultFollowsThreeSecondsAfterIt) {
+TEST_F(FinaleTest, BossFlightGrowsWithTimingAndCountAndTheResultFollowsSoonAfterTheLanding) {
     // The attack's timing factor moves only the boss; the payout stays (1 + 0.5) * 40.
     struct Case {
         float multiple;
         int count;
         float distance, seconds;
     } cases[] = {
-        {1.2f, 100, 120.0f, 5.0f},
-        {0.5f, 20, 12.0f, 0.5f},
-        {1.0f, 50, 60.0f, 2.5f},
+        {1.2f, 100, 120.0f, 3.0f},
+        {0.5f, 20, 12.0f, 0.3f},
+        {1.0f, 50, 60.0f, 1.5f},
         {1.0f, 0, 0.0f, 0.0f},  // a count of 0 reaches the boss too: no flight, still a result
     };
     Player* p = Avatar(0.0f, 130.0f, 0.5f);
     ASSERT_NE(p, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE("multiple " + std::to_string(c.multiple) + " count " + std::to_string(c.count));
-        EXPECT_NEAR(GetBossFlightScale(c.multiple, c.count), c.seconds / 5.0f, 1e-6f);
+        EXPECT_NEAR(GetBossFlightScale(c.multiple, c.count), c.seconds / kFlightSecondsPerScale, 1e-6f);
         Transform* boss = MakeLevel(140.0f);
         ASSERT_NE(boss, nullptr);
         auto* puppet = boss->GetGameObject().GetComponentInChildren<engine::RagdollPuppet>();
@@ -175,9 +176,23 @@ TEST_F(FinaleTest, BossFlightGrowsWithTimingAndCountAndTheResultFollowsThreeSeco
         EXPECT_EQ(m_Camera->GetCameraAnglePreset(), CameraAnglePreset::Boss);
         EXPECT_EQ(p->TargetTra.Get(), boss);
         EXPECT_NE(std::find(m_Spawned.begin(), m_Spawned.end(), "Spark"), m_Spawned.end());
+        // The hit lands in slow motion, which eases off on its own.
+        EXPECT_LT(engine::Time::GetTimeScale(), 0.5f);
 
-        ASSERT_TRUE(FramesUntil([&] { return m_Win.size() > wins; }, 12.0f));
-        EXPECT_NEAR(m_ResultAt - t0, 1.9 + c.seconds + 3.0, 2.5 * kFrame);
+        float peak = from.y;
+        ASSERT_TRUE(FramesUntil(
+            [&] {
+                peak = std::max(peak, boss->GetPosition().y);
+                return m_Win.size() > wins;
+            },
+            12.0f));
+        EXPECT_NEAR(m_ResultAt - t0, 1.9 + c.seconds + kResultDelay, 2.5 * kFrame);
+        EXPECT_FLOAT_EQ(engine::Time::GetTimeScale(), 1.0f);
+        // It flew in an arc and came down with a burst where it landed.
+        if (c.distance > 0.0f) {
+            EXPECT_GT(peak - from.y, 1.5f);
+        }
+        EXPECT_NE(std::find(m_Spawned.begin(), m_Spawned.end(), "BossLand"), m_Spawned.end());
         EXPECT_NEAR(boss->GetPosition().z - from.z, c.distance, 1e-3f);
         EXPECT_NEAR(boss->GetPosition().y - from.y, 1.0f, 1e-3f);
         EXPECT_FLOAT_EQ(p->CamScale, 1.0f);
@@ -187,6 +202,38 @@ TEST_F(FinaleTest, BossFlightGrowsWithTimingAndCountAndTheResultFollowsThreeSeco
         engine::DestroyImmediate(&GameContral::Inst->Map->GetGameObject());
     }
     EXPECT_EQ(m_Win.size(), std::size(cases));
+}
+
+TEST_F(FinaleTest, TheWaitingBossBreathesWithItsArmsDownAndFlinchesAtTheWhip) {
+    Player* p = Avatar(0.0f, 130.0f);
+    ASSERT_NE(p, nullptr);
+    Transform* boss = MakeLevel(140.0f);
+    ASSERT_NE(boss, nullptr);
+    auto* idle = boss->GetGameObject().GetComponentInChildren<BossIdle>();
+    ASSERT_NE(idle, nullptr) << "the shipped boss has its idle";
+    Transform* forearm = boss->Find("Puppet/LowerArm.L");
+    Transform* head = boss->Find("Puppet/Head");
+    ASSERT_NE(forearm, nullptr);
+    ASSERT_NE(head, nullptr);
+    Frames(1);
+    // The ragdoll's standing pose holds the arms out at shoulder height (1.42).
+    const float hanging = forearm->GetLocalPosition().y;
+    EXPECT_LT(hanging, 1.2f);
+    float low = head->GetLocalPosition().y, high = low;
+    for (int i = 0; i < 90; ++i) {
+        Frames(1);
+        low = std::min(low, head->GetLocalPosition().y);
+        high = std::max(high, head->GetLocalPosition().y);
+    }
+    EXPECT_GT(high - low, 0.01f) << "the boss breathes";
+
+    AttackBoss(*p, 1.0f);
+    const double t0 = Now();
+    ASSERT_TRUE(FramesUntil([&] { return Now() - t0 >= 0.25; }, 1.0f));
+    EXPECT_GT(idle->GetFlinch(), 0.9f);
+    EXPECT_GT(forearm->GetLocalPosition().y, hanging + 0.2f) << "the arms come up to guard";
+    EXPECT_LT(head->GetLocalPosition().z, -0.05f) << "the head is thrown back";
+    engine::DestroyImmediate(&GameContral::Inst->Map->GetGameObject());
 }
 
 TEST_F(FinaleTest, WinPaysTheLastBlocksMultiplierPlusIncomeTimesFortyAndReportsTheLevel) {
