@@ -40,21 +40,26 @@ void ParticleEffect::OnEnable() {
     Registry::Add(this);
     // Effects have their own generator so drawing them never shifts the game's random sequence.
     m_Seed = static_cast<uint32_t>(GetInstanceID() * 2654435761u) | 1u;
-    if (PlayOnEnable)
-        Play();
+    // The first burst waits for the effect's first frame: a pooled effect is enabled first and
+    // placed after, and would otherwise burst where the pool keeps it.
+    m_PlayPending = PlayOnEnable;
 }
 
 void ParticleEffect::OnDisable() {
     Registry::Remove(this);
     m_Playing = false;
+    m_PlayPending = false;
     m_Particles.clear();
 }
 
 void ParticleEffect::Update() {
+    if (m_PlayPending)
+        Play();
     Simulate(Time::GetDeltaTime());
 }
 
 void ParticleEffect::Play() {
+    m_PlayPending = false;
     m_Playing = true;
     m_CycleTime = 0.0f;
     m_EmitDebt = 0.0f;
@@ -70,7 +75,7 @@ void ParticleEffect::Clear() {
 }
 
 bool ParticleEffect::IsAlive() const {
-    return m_Playing || !m_Particles.empty();
+    return m_Playing || m_PlayPending || !m_Particles.empty();
 }
 
 float ParticleEffect::NextRandom() {

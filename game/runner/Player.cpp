@@ -80,8 +80,9 @@ void Player::OnCountChanging(int num) {
     GameSounds::Play(num > 0 ? GameSounds::Grow : GameSounds::Cut);
     if (Head == nullptr)
         return;
+    // A little ahead of the head: the monster walks on while the burst plays.
     if (Transform* effect = GameServices::Pool().GetResources(num > 0 ? "GrowPop" : "CutBits", nullptr))
-        effect->SetPosition(Head->GetPosition());
+        effect->SetPosition(Head->GetPosition() + engine::Vec3::Forward() * 1.2f);
 }
 
 void Player::OnBodyRefreshed(bool isInit) {

@@ -45,7 +45,7 @@ write(os.path.join(RES, "GateTip.json"), effect("GateTip", 0.9, [
 ]))
 # Lost tentacles: a spray of skin-pink chunks that tumble to the ground.
 write(os.path.join(RES, "CutBits.json"), effect("CutBits", 1.0, [
-    {"name": "Bits", "components": [particles(26, 0.8, 6, 75, 18, "#FF6FB1", "#B0306A00", 0.28, 0.12,
+    {"name": "Bits", "components": [particles(34, 0.9, 7, 70, 16, "#FF6FB1", "#B0306A00", 0.5, 0.2,
                                               additive=False)]},
     {"name": "Splash", "components": [particles(14, 0.35, 4, 180, 0, "#FFFFFFCC", "#FF5A8A00", 0.35, 0.05)]},
 ]))
@@ -56,8 +56,7 @@ write(os.path.join(RES, "GrowPop.json"), effect("GrowPop", 0.6, [
 # The boss hits the ground: a flash, dust thrown out low, and rocks.
 write(os.path.join(RES, "BossLand.json"), effect("BossLand", 1.6, [
     {"name": "Flash", "transform": {"position": [0, 1.0, 0]},
-     "components": [{"type": "SpriteRenderer", "Color": "#FFF1D6DD", "Size": [3.0, 3.0], "Additive": True},
-                    tween("localScale", [0.3, 0.3, 0.3], [4.0, 4.0, 4.0], 0.3)]},
+     "components": [particles(6, 0.25, 0.5, 180, 0, "#FFF6E0FF", "#FFB06000", 3.2, 5.0)]},
     {"name": "Dust", "transform": {"position": [0, 0.3, 0]},
      "components": [particles(48, 1.2, 10, 88, 2, "#E8D8C0E0", "#A0907800", 1.0, 2.4, additive=False)]},
     {"name": "Rocks", "transform": {"position": [0, 0.5, 0]},

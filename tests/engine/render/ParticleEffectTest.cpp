@@ -50,5 +50,23 @@ TEST_F(ParticleEffectTest, LoopingEffectPlaysOnEnableUntilStopped) {
     EXPECT_TRUE(fx->GetParticles().empty());
 }
 
+TEST_F(ParticleEffectTest, AnEffectPlacedAfterItIsEnabledBurstsWhereItWasPlaced) {
+    // How the effects pool hands one out: activated under the pool's node, then moved.
+    auto* go = GameObject::Create("Fx");
+    go->SetActive(false);
+    auto* fx = go->AddComponent<ParticleEffect>();
+    fx->Burst = 10;
+    fx->Speed = 0.0f;
+    fx->Gravity = 0.0f;
+    fx->Lifetime = 1.0f;
+    go->SetActive(true);
+    go->GetTransform().SetPosition(Vector3(5.0f, 2.0f, 40.0f));
+    EXPECT_TRUE(fx->IsAlive());
+    Frames(1);
+    ASSERT_EQ(fx->GetParticles().size(), 10u);
+    for (const auto& p : fx->GetParticles())
+        EXPECT_NEAR(Distance(p.position, Vector3(5.0f, 2.0f, 40.0f)), 0.0f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace engine
