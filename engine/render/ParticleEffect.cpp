@@ -40,26 +40,33 @@ void ParticleEffect::OnEnable() {
     Registry::Add(this);
     // Effects have their own generator so drawing them never shifts the game's random sequence.
     m_Seed = static_cast<uint32_t>(GetInstanceID() * 2654435761u) | 1u;
-    // The first burst waits for the effect's first frame: a pooled effect is enabled first and
-    // placed after, and would otherwise burst where the pool keeps it.
-    m_PlayPending = PlayOnEnable;
+    if (PlayOnEnable) {
+        Play();
+        // A pooled effect is enabled first and placed after: until its first frame the burst
+        // moves with it, or it would play where the pool keeps it.
+        m_BurstOrigin = GetTransform().GetPosition();
+        m_BurstFollows = true;
+    }
 }
 
 void ParticleEffect::OnDisable() {
     Registry::Remove(this);
     m_Playing = false;
-    m_PlayPending = false;
+    m_BurstFollows = false;
     m_Particles.clear();
 }
 
 void ParticleEffect::Update() {
-    if (m_PlayPending)
-        Play();
+    if (m_BurstFollows) {
+        m_BurstFollows = false;
+        const Vector3 moved = GetTransform().GetPosition() - m_BurstOrigin;
+        for (auto& p : m_Particles)
+            p.position += moved;
+    }
     Simulate(Time::GetDeltaTime());
 }
 
 void ParticleEffect::Play() {
-    m_PlayPending = false;
     m_Playing = true;
     m_CycleTime = 0.0f;
     m_EmitDebt = 0.0f;
@@ -75,7 +82,7 @@ void ParticleEffect::Clear() {
 }
 
 bool ParticleEffect::IsAlive() const {
-    return m_Playing || m_PlayPending || !m_Particles.empty();
+    return m_Playing || !m_Particles.empty();
 }
 
 float ParticleEffect::NextRandom() {

@@ -72,7 +72,8 @@ private:
 
     std::vector<Particle> m_Particles;
     bool m_Playing = false;
-    bool m_PlayPending = false;
+    bool m_BurstFollows = false;
+    Vector3 m_BurstOrigin{0.0f};
     float m_CycleTime = 0.0f;
     float m_EmitDebt = 0.0f;
     uint32_t m_Seed = 0x9E3779B9u;

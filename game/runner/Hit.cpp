@@ -19,6 +19,7 @@ engine::Vector3 GetHitLanding(const engine::Vector3& p, const engine::Vector3& p
 
 void Hit(Player& player, const engine::Vector3& pos) {
     GameSounds::Play(GameSounds::Knockback);
+    Player::FlashEdges();
     const engine::Vector3 landing =
         GetHitLanding(player.GetTransform().GetPosition(), pos, player.m_MaxXPosition);
     player.StartCoroutine(player.IHit(landing));

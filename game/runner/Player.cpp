@@ -192,6 +192,17 @@ void Player::Hit(const Vector3& pos) {
     game::Hit(*this, pos);
 }
 
+void Player::FlashEdges() {
+    if (!CameraControl::Inst)
+        return;
+    // Under the camera, so the frame stays on the screen's edges while the camera moves.
+    Transform& cam = CameraControl::Inst->GetTransform();
+    if (Transform* flash = GameServices::Pool().GetResources("EdgeFlash", &cam)) {
+        flash->SetLocalPosition(engine::Vec3::Zero());
+        flash->SetLocalRotation(engine::Identity());
+    }
+}
+
 void Player::Fail() {
     // A drop and a count of zero can both end the run; the second must not play it again.
     if (m_FailPending)

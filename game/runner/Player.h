@@ -61,6 +61,8 @@ public:
     /// A diamond picked up: money + 1 (WorldModel::AddMoney), then the coin flight from pos, the
     /// diamond's position already converted to the UI plane.
     void AddDiamond(const engine::Vector3& pos);
+    /// The screen's edges flash red: a wall, a trap or a bumper hurt.
+    static void FlashEdges();
 
     /// The number over the head (the count + 1) from which head stage `stage` shows, the rank
     /// allowing: EvolutionaryLVs[stage] + 1, the last entry past the end. The evolution labels

@@ -48,6 +48,7 @@ void TriggerItem::OnTriggerEnter(engine::Collider&) {
             player->AdjustNum(static_cast<int>(Value));  // truncated toward zero
             break;
         case TriggerType::Trap:
+            Player::FlashEdges();
             player->AdjustNum(static_cast<int>(Value));  // truncated toward zero
             break;
         case TriggerType::End:

@@ -51,7 +51,7 @@ write(os.path.join(RES, "CutBits.json"), effect("CutBits", 1.0, [
 ]))
 # New tentacles: a quick ring of light at the head.
 write(os.path.join(RES, "GrowPop.json"), effect("GrowPop", 0.6, [
-    {"name": "Ring", "components": [particles(22, 0.4, 5, 95, -1, "#FFF6A8", "#7CFFB000", 0.3, 0.05)]},
+    {"name": "Ring", "components": [particles(24, 0.45, 5, 95, -1, "#7CFF6B", "#FFF36B00", 0.35, 0.08, additive=False)]},
 ]))
 # The boss hits the ground: a flash, dust thrown out low, and rocks.
 write(os.path.join(RES, "BossLand.json"), effect("BossLand", 1.6, [
@@ -61,6 +61,21 @@ write(os.path.join(RES, "BossLand.json"), effect("BossLand", 1.6, [
      "components": [particles(48, 1.2, 10, 88, 2, "#E8D8C0E0", "#A0907800", 1.0, 2.4, additive=False)]},
     {"name": "Rocks", "transform": {"position": [0, 0.5, 0]},
      "components": [particles(24, 1.0, 9, 50, 20, "#6B5A4A", "#3A302800", 0.35, 0.2, additive=False)]},
+]))
+
+# A knock (wall, trap, rebound): the screen's edges flash red and close in. Hung in front of the
+# camera, one unit out, where a 60-degree view of a 9:16 screen is 0.65 wide and 1.15 high.
+def edge(name, pos, size, squeeze):
+    return {"name": name, "transform": {"position": pos},
+            "components": [{"type": "SpriteRenderer", "Color": "#FF2A3A8C", "Size": size},
+                           tween("localScale", [1, 1, 1], squeeze, 0.32, "InQuad")]}
+
+
+write(os.path.join(RES, "EdgeFlash.json"), effect("EdgeFlash", 0.35, [
+    edge("Left", [-0.33, 0, 1.0], [0.1, 1.3], [0, 1, 1]),
+    edge("Right", [0.33, 0, 1.0], [0.1, 1.3], [0, 1, 1]),
+    edge("Top", [0, 0.58, 1.0], [0.8, 0.1], [1, 0, 1]),
+    edge("Bottom", [0, -0.58, 1.0], [0.8, 0.1], [1, 0, 1]),
 ]))
 
 # The boss: an idle on the puppet, and a trail that streams while it flies (off until the strike).
@@ -79,7 +94,7 @@ with open(BOSS, "w") as f:
 VFXP = os.path.join(FX, "VFX.json")
 vfx = json.load(open(VFXP))
 pool = next(c for c in vfx["components"] if c["type"] == "VFXPool")
-ours = {"GateTip": 3, "CutBits": 2, "GrowPop": 3, "BossLand": 1}
+ours = {"GateTip": 3, "CutBits": 2, "GrowPop": 3, "BossLand": 1, "EdgeFlash": 1}
 pool["Preload"] = [e for e in pool["Preload"] if e["Name"] not in ours] + [{"Name": n, "Count": c} for n, c in ours.items()]
 write(VFXP, vfx)
 print("ok")

@@ -2,6 +2,7 @@
 // boss's flight by timing and count, the payout, the failure, diamonds and the knock-back.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +51,7 @@ protected:
         m_Camera = GameObject::Create("Camera")->AddComponent<CameraControl>();
         Services->OnGetResources = [this](const std::string& name, Transform* parent) {
             m_Spawned.push_back(name);
+            m_SpawnedUnder.push_back(parent);
             return RunnerPool::Spawn(name, parent);
         };
         Services->OnShowBattle = [this] { m_BattleAt.push_back(Now()); };
@@ -103,6 +105,7 @@ protected:
     }
 
     std::vector<std::string> m_Spawned;
+    std::vector<Transform*> m_SpawnedUnder;
     std::vector<double> m_BattleAt;
     CameraControl* m_Camera = nullptr;
     std::vector<float> m_Win;
@@ -284,6 +287,33 @@ TEST_F(FinaleTest, CountFallingToZeroBurstsAtOnceAndOpensTheFailPanelASecondLate
     EXPECT_TRUE(m_Win.empty());
     ASSERT_EQ(m_Ends.size(), 1u);
     EXPECT_EQ(m_Ends[0], std::make_pair(7, false));
+}
+
+TEST_F(FinaleTest, EveryContactShowsItsOwnPooledEffect) {
+    Player* p = Avatar(0.0f, 20.0f);
+    ASSERT_NE(p, nullptr);
+    p->AdjustNum(4);
+    struct Case {
+        const char* what;
+        std::function<void()> contact;
+        const char* effect;
+        Transform* under;  // null: placed in the world
+    } cases[] = {
+        {"growth", [&] { p->AdjustNum(3); }, "GrowPop", nullptr},
+        {"cut", [&] { p->AdjustNum(-2); }, "CutBits", nullptr},
+        {"knock", [&] { p->Hit(p->GetTransform().GetPosition() + Vector3(0.0f, 0.0f, 1.0f)); }, "EdgeFlash",
+         &m_Camera->GetTransform()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_Spawned.clear();
+        m_SpawnedUnder.clear();
+        c.contact();
+        auto it = std::find(m_Spawned.begin(), m_Spawned.end(), c.effect);
+        ASSERT_NE(it, m_Spawned.end());
+        EXPECT_EQ(m_SpawnedUnder[static_cast<size_t>(it - m_Spawned.begin())], c.under);
+        Frames(2);
+    }
 }
 
 TEST_F(FinaleTest, KnockBackLandsFiveUnitsAwayInsideTheLateralBound) {
