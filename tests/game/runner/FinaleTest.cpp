@@ -230,7 +230,7 @@ TEST_F(FinaleTest, TheWaitingBossBreathesWithItsArmsDownAndFlinchesAtTheWhip) {
     }
     EXPECT_GT(high - low, 0.01f) << "the boss breathes";
 
-    AttackBoss(*p, 1.0f);
+    p->AttackBoss(1.0f);
     const double t0 = Now();
     ASSERT_TRUE(FramesUntil([&] { return Now() - t0 >= 0.25; }, 1.0f));
     EXPECT_GT(idle->GetFlinch(), 0.9f);
