@@ -74,10 +74,10 @@ void BossIdle::Pose(float time) {
         Place(*s.tra, s.pos + lean * 0.6f, engine::Euler(-14.0f * f, 0.0f, 1.5f * sway) * s.rot);
     if (Rest& h = m_Bones[Head]; h.tra)
         Place(*h.tra, h.pos + lean, engine::Euler(-22.0f * f + 3.0f * breath, 4.0f * sway, 0.0f) * h.rot);
-    // Braced arms come up towards the face as it recoils.
-    const float drop = kArmDrop - 4.0f * breath - 95.0f * f;
-    PoseArm(UpperArmL, LowerArmL, -1.0f, drop + 3.0f * sway, 18.0f + 50.0f * f);
-    PoseArm(UpperArmR, LowerArmR, 1.0f, drop - 3.0f * sway, 18.0f + 50.0f * f);
+    // Braced arms come up a little and fold forward, across the body, as it recoils.
+    const float drop = kArmDrop - 4.0f * breath - 45.0f * f;
+    PoseArm(UpperArmL, LowerArmL, -1.0f, drop + 3.0f * sway, 18.0f + 70.0f * f);
+    PoseArm(UpperArmR, LowerArmR, 1.0f, drop - 3.0f * sway, 18.0f + 70.0f * f);
 }
 
 void BossIdle::PoseArm(Bone upper, Bone lower, float side, float drop, float bend) {
