@@ -1,12 +1,11 @@
 #include "engine/core/Engine.h"
 
-#include <exception>
 #include <map>
 #include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/Log.h"
+#include "engine/core/InvokeGuarded.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/detail/ObjectLifecycle.h"
@@ -33,13 +32,8 @@ void RunHooks(FramePhase phase) {
     auto it = hooks.find(phase);
     if (it == hooks.end())
         return;
-    for (auto& hook : it->second) {
-        try {
-            hook();
-        } catch (const std::exception& e) {
-            Log::Error(std::string("Exception in an engine module: ") + e.what());
-        }
-    }
+    for (auto& hook : it->second)
+        InvokeGuarded(hook, [] { return std::string("Exception in an engine module: "); });
 }
 
 }  // namespace
@@ -56,12 +50,7 @@ struct EngineAccess {
                 continue;
             if (needStarted && !c->m_Started)
                 continue;
-            try {
-                fn(*c);
-            } catch (const std::exception& e) {
-                Log::Error(std::string("Exception in ") + c->GetTypeName() + "." + hookName + " on '" +
-                           c->GetGameObject().GetName() + "': " + e.what());
-            }
+            InvokeHook(*c, hookName, [&] { fn(*c); });
         }
     }
 

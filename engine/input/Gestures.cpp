@@ -1,10 +1,10 @@
 #include "engine/input/Gestures.h"
 
 #include <algorithm>
-#include <exception>
 #include <string>
 #include <vector>
 
+#include "engine/core/InvokeGuarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/detail/InputState.h"
@@ -114,11 +114,8 @@ void DispatchGestures() {
                 [&](const Subscription& x) { return x.type == s.type && x.ownerKey == s.ownerKey; });
             if (!stillSubscribed)
                 continue;
-            try {
-                s.handler(gesture);
-            } catch (const std::exception& e) {
-                Log::Error(std::string("Exception in a gesture handler: ") + e.what());
-            }
+            InvokeGuarded([&] { s.handler(gesture); },
+                          [] { return std::string("Exception in a gesture handler: "); });
         }
     }
 }

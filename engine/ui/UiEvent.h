@@ -2,12 +2,11 @@
 // removed by owner; a listener whose owner was destroyed is dropped instead of called.
 #pragma once
 
-#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/core/InvokeGuarded.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 
@@ -38,11 +37,8 @@ public:
         for (const Listener& l : snapshot) {
             if (l.hasOwner && !l.owner)
                 continue;
-            try {
-                l.handler(args...);
-            } catch (const std::exception& e) {
-                Log::Error(std::string("UI event listener failed: ") + e.what());
-            }
+            InvokeGuarded([&] { l.handler(args...); },
+                          [] { return std::string("UI event listener failed: "); });
         }
     }
 

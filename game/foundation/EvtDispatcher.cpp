@@ -1,10 +1,10 @@
 #include "game/foundation/EvtDispatcher.h"
 
-#include <exception>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "engine/core/InvokeGuarded.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -94,13 +94,8 @@ void EvtDispatcher::Trigger(Events evt, const ObjectArray& param) {
         }
         // A copy: the handler may add listeners and so move the list's storage.
         const Callback cb = (*list)[index];
-        try {
-            cb(param);
-        } catch (const std::exception& e) {
-            engine::Log::Error("Event is Trigger:" + GetEventName(evt) + ":" + e.what());
-        } catch (...) {
-            engine::Log::Error("Event is Trigger:" + GetEventName(evt) + ":unknown exception");
-        }
+        engine::InvokeGuarded([&] { cb(param); },
+                              [&] { return "Event is Trigger:" + GetEventName(evt) + ":"; });
     }
 }
 

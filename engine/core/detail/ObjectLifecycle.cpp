@@ -1,9 +1,9 @@
 #include "engine/core/detail/ObjectLifecycle.h"
 
 #include <algorithm>
-#include <exception>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/InvokeGuarded.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -30,19 +30,6 @@ void CollectPreOrder(GameObject& go, std::vector<Ref<GameObject>>& out) {
         CollectPreOrder(child->GetGameObject(), out);
 }
 
-template <class Fn>
-void Guarded(Component& c, const char* hook, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Exception in ") + c.GetTypeName() + "." + hook + " on '" +
-                   c.GetGameObject().GetName() + "': " + e.what());
-    } catch (...) {
-        Log::Error(std::string("Exception in ") + c.GetTypeName() + "." + hook + " on '" +
-                   c.GetGameObject().GetName() + "'");
-    }
-}
-
 void ComputeActive(GameObject& go, bool parentActive);
 
 }  // namespace
@@ -60,20 +47,20 @@ struct LifecycleAccess {
             LifecycleState& s = State();
             c.m_LiveIndex = static_cast<int>(s.live.size());
             s.live.push_back(&c);
-            Guarded(c, "Awake", [&] { c.Awake(); });
+            InvokeHook(c, "Awake", [&] { c.Awake(); });
         }
         if (!go.IsActiveInHierarchy() || c.IsDestroying())
             return;  // Awake may have switched it off
         if (c.IsEnabled() && !c.m_LiveEnabled) {
             c.m_LiveEnabled = true;
-            Guarded(c, "OnEnable", [&] { c.OnEnable(); });
+            InvokeHook(c, "OnEnable", [&] { c.OnEnable(); });
         }
     }
 
     static void Sleep(Component& c, bool stopRoutines) {
         if (c.m_LiveEnabled) {
             c.m_LiveEnabled = false;
-            Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+            InvokeHook(c, "OnDisable", [&] { c.OnDisable(); });
         }
         if (stopRoutines) {
             if (auto* b = dynamic_cast<Behaviour*>(&c))
@@ -85,7 +72,7 @@ struct LifecycleAccess {
         Sleep(c, true);
         if (c.m_Awoken && !c.m_Destroyed) {
             c.m_Destroyed = true;
-            Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+            InvokeHook(c, "OnDestroy", [&] { c.OnDestroy(); });
         }
     }
 };

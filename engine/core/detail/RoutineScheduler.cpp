@@ -6,6 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/InvokeGuarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -51,13 +52,7 @@ void DestroyChain(Handle top) {
 
 void LogFailure(const Entry& e, std::exception_ptr error) {
     std::string name = e.ownerRef ? e.ownerRef->GetGameObject().GetName() : std::string("?");
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& ex) {
-        Log::Error("Routine on '" + name + "' failed: " + ex.what());
-    } catch (...) {
-        Log::Error("Routine on '" + name + "' failed");
-    }
+    Log::Error("Routine on '" + name + "' failed: " + ExceptionText(error));
 }
 
 bool IsWaitOver(Routine::promise_type& p) {

@@ -1,27 +1,16 @@
 #include "engine/physics/detail/ContactTracker.h"
 
 #include <algorithm>
-#include <exception>
 #include <iterator>
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/InvokeGuarded.h"
 #include "engine/physics/detail/PhysicsProxy.h"
 
 namespace engine::detail {
 
 namespace {
-
-template <class Fn>
-void Guarded(Component& c, const char* hook, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Exception in ") + c.GetTypeName() + "." + hook + " on '" +
-                   c.GetGameObject().GetName() + "': " + e.what());
-    }
-}
 
 bool Registered(engine::Collider* c) {
     return c != nullptr && PhysicsWorldAccess::Proxy(*c) != nullptr;
@@ -43,9 +32,9 @@ void Deliver(engine::Collider& self, engine::Collider& other, bool enter) {
             if (c.IsDestroying() || !otherRef)
                 continue;
             if (enter) {
-                Guarded(c, "OnTriggerEnter", [&] { c.OnTriggerEnter(other); });
+                InvokeHook(c, "OnTriggerEnter", [&] { c.OnTriggerEnter(other); });
             } else {
-                Guarded(c, "OnTriggerExit", [&] { c.OnTriggerExit(other); });
+                InvokeHook(c, "OnTriggerExit", [&] { c.OnTriggerExit(other); });
             }
         }
     }

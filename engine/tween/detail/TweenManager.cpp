@@ -1,11 +1,10 @@
 #include "engine/tween/detail/TweenManager.h"
 
 #include <algorithm>
-#include <exception>
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/InvokeGuarded.h"
 #include "engine/core/Time.h"
 
 namespace engine::detail {
@@ -139,11 +138,9 @@ void TweenManager::Advance() {
         core->elapsed += dt;
         if (core->elapsed < core->delay)
             continue;
-        try {
-            core->Goto(core->elapsed - core->delay);
-        } catch (const std::exception& e) {
-            // One faulty callback or setter must not stop every other tween this frame.
-            Log::Error(std::string("Exception in a tween; it is killed: ") + e.what());
+        // One faulty callback or setter must not stop every other tween this frame.
+        if (!InvokeGuarded([&] { core->Goto(core->elapsed - core->delay); },
+                           [] { return std::string("Exception in a tween; it is killed: "); })) {
             Kill(*core, true);
             continue;
         }

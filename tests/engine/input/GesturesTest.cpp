@@ -130,6 +130,13 @@ TEST_F(GesturesTest, HandlerMayUnsubscribeItselfAndThrowingIsLogged) {
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(LogHas("boom"));
     EXPECT_EQ(Count(GestureType::SimpleTap), 2);  // the owner's own subscription kept working
+
+    // Nor does a throw of something that is not a std::exception end the process.
+    Gestures::Subscribe(GestureType::SimpleTap, once, [](const Gesture&) { throw 1; });
+    Frames(30);
+    Press(Vector2(1, 1), 1, Vector2(1, 1));
+    EXPECT_TRUE(LogHas("Exception in a gesture handler: unknown exception"));
+    EXPECT_EQ(Count(GestureType::SimpleTap), 3);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Trigger enter/exit delivery: who gets callbacks, how many, and what switching off does.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Objects.h"
 #include "engine/physics/BoxCollider.h"
@@ -78,6 +80,29 @@ TEST_F(TriggerTest, ARigidbodyOnAParentCountsAndHearsItsChildsContacts) {
     EXPECT_EQ(gate->GetComponent<Counter>()->enters, 1);
     EXPECT_EQ(foot->GetComponent<Counter>()->enters, 1);
     EXPECT_EQ(bodyCounter->enters, 1);
+}
+
+struct Raiser final : Behaviour {
+    POLYPOD_COMPONENT(Raiser)
+    void OnTriggerEnter(Collider&) override { throw 7; }  // not a std::exception
+    void OnTriggerExit(Collider&) override { throw std::runtime_error("exit broke"); }
+};
+
+TEST_F(TriggerTest, ThrowingCallbacksAreLoggedAndTheOtherSideStillHearsTheContact) {
+    GameObject* gate = Box("Gate", Vector3(0), Vector3(2.0f), true);
+    gate->AddComponent<Raiser>();
+    GameObject* mover = KinematicMover(Vector3(0, 0, -5));
+    Frames(2);
+    mover->GetTransform().SetPosition(Vector3(0));
+    Frames(2);
+    mover->GetTransform().SetPosition(Vector3(0, 0, 5));
+    Frames(2);
+    EXPECT_TRUE(LogHas("Exception in Raiser.OnTriggerEnter on 'Gate': unknown exception"));
+    EXPECT_TRUE(LogHas("Exception in Raiser.OnTriggerExit on 'Gate': exit broke"));
+    for (GameObject* go : {gate, mover}) {
+        EXPECT_EQ(go->GetComponent<Counter>()->enters, 1) << go->GetName();
+        EXPECT_EQ(go->GetComponent<Counter>()->exits, 1) << go->GetName();
+    }
 }
 
 TEST_F(TriggerTest, OverlapWithoutAnyRigidbodyGivesNoEvents) {

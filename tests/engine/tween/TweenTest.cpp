@@ -445,9 +445,11 @@ TEST_F(TweenTest, CallbacksThatEndTheirOwnTweenOrThrow) {
     // A throwing setter kills only its own tween.
     float other = 0;
     Tween::To([] { return 0.0f; }, [](float) { throw std::runtime_error("setter broke"); }, 1, 1);
+    Tween::To([] { return 0.0f; }, [](float) { throw 3; }, 1, 1);  // not a std::exception either
     Tween fine = Tween::To([&] { return other; }, [&](float v) { other = v; }, 1, 1);
     Frames(2);
     EXPECT_TRUE(LogHas("setter broke"));
+    EXPECT_TRUE(LogHas("Exception in a tween; it is killed: unknown exception"));
     EXPECT_TRUE(fine.IsActive());
     EXPECT_GT(other, 0);
     EXPECT_EQ(Tween::ActiveCount(), 1);

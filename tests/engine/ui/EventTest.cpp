@@ -110,6 +110,17 @@ TEST_F(EventTest, ListenersAreRemovedByOwnerAndDroppedWithTheirOwner) {
     EXPECT_EQ(button->onClick.GetListenerCount(), 0);
 }
 
+TEST_F(EventTest, AThrowingListenerIsLoggedAndTheNextOneStillHearsTheClick) {
+    GameObject* canvas = MakeCanvas("Canvas", 0);
+    auto* button = MakeImage(canvas, "B")->GetGameObject().AddComponent<Button>();
+    int clicks = 0;
+    button->onClick.AddListener([] { throw 5; });  // not a std::exception
+    button->onClick.AddListener([&] { ++clicks; });
+    button->Press();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(LogHas("UI event listener failed: unknown exception"));
+}
+
 TEST_F(EventTest, ScreenToRectangleMissesWhenTheRayMissesThePlane) {
     GameObject* canvas = MakeCanvas("Canvas", 0);
     RectTransform* rt = MakeImage(canvas, "R")->GetRectTransform();
