@@ -7,6 +7,7 @@
 #include "engine/nav/NavComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/UiComponents.h"
 #include "game/boot/BootComponents.h"
 #include "game/boot/ShippedServices.h"
@@ -29,8 +30,10 @@ namespace polypod {
 
 void RegisterModules() {
     engine::InstallContent();
+    // Each module's frame work is installed here, up front; Engine::Step runs it in FrameHook order.
     engine::Audio::Install();
-    engine::Input::Install();  // before the UI, whose event hook reads the frame's input
+    engine::Input::Install();
+    engine::Tween::Install();
     engine::RegisterPhysicsComponents();
     engine::RegisterNavComponents();
     engine::RegisterAnimComponents();

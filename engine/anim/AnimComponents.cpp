@@ -9,6 +9,7 @@ namespace engine {
 void RegisterAnimComponents() {
     ComponentRegistry::Register<Animator>();
     ComponentRegistry::Register<TweenAnimation>();
+    Animator::InstallHooks();
 }
 
 }  // namespace engine

@@ -17,21 +17,6 @@ std::vector<Animator*>& Running() {
     return animators;
 }
 
-void InstallHooks() {
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    Engine::AddHook(FramePhase::Tweens, [] {
-        const float dt = Time::GetDeltaTime();
-        // Index loop: an animator's evaluation never adds animators, but a removal may happen.
-        auto& list = Running();
-        for (size_t i = 0; i < list.size(); ++i)
-            list[i]->Evaluate(dt * list[i]->GetSpeed());
-    });
-    Engine::AddResetHook([] { Running().clear(); });
-}
-
 Vector3 SampleKeys(const std::vector<AnimationKey>& keys, float t) {
     if (keys.empty())
         return Vector3(0.0f);
@@ -49,6 +34,21 @@ Vector3 SampleKeys(const std::vector<AnimationKey>& keys, float t) {
 }
 
 }  // namespace
+
+void Animator::InstallHooks() {
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    Engine::AddHook(FrameHook::Animators, [] {
+        const float dt = Time::GetDeltaTime();
+        // Index loop: an animator's evaluation never adds animators, but a removal may happen.
+        auto& list = Running();
+        for (size_t i = 0; i < list.size(); ++i)
+            list[i]->Evaluate(dt * list[i]->GetSpeed());
+    });
+    Engine::AddResetHook([] { Running().clear(); });
+}
 
 Animator::~Animator() {
     auto& list = Running();

@@ -15,6 +15,8 @@ namespace engine {
 class Animator : public Behaviour {
     POLYPOD_COMPONENT(Animator)
 public:
+    /// The animators' frame hook, once (the first enabled animator installs it too).
+    static void InstallHooks();
     ~Animator() override;
 
     void SetBool(std::string_view name, bool value);

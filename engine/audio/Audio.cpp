@@ -169,7 +169,7 @@ void Audio::Install() {
     if (s.installed)
         return;
     s.installed = true;
-    Engine::AddHook(FramePhase::FrameStart, OnFrameStart);
+    Engine::AddHook(FrameHook::Audio, OnFrameStart);
     Engine::AddResetHook(OnReset);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
-#include <map>
+#include <array>
+#include <string>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -15,8 +16,33 @@ namespace engine {
 
 namespace {
 
+// Where in Step a slot runs.
+enum class Place { FrameStart, FixedStep, Input, AfterUpdate, Tweens };
+
+constexpr Place PlaceOf(FrameHook slot) {
+    switch (slot) {
+        case FrameHook::FrameStart:
+        case FrameHook::Audio:
+            return Place::FrameStart;
+        case FrameHook::PhysicsStep:
+            return Place::FixedStep;
+        case FrameHook::InputState:
+        case FrameHook::UiEvents:
+            return Place::Input;
+        case FrameHook::Navigation:
+            return Place::AfterUpdate;
+        case FrameHook::Tweens:
+        case FrameHook::Animators:
+        case FrameHook::Count:
+            break;
+    }
+    return Place::Tweens;
+}
+
+constexpr size_t kSlots = static_cast<size_t>(FrameHook::Count);
+
 struct EngineState {
-    std::map<FramePhase, std::vector<std::function<void()>>> hooks;
+    std::array<std::vector<std::function<void()>>, kSlots> hooks;
     std::vector<std::function<void()>> resetHooks;
     double fixedAccumulator = 0;
     bool quitDelivered = false;
@@ -27,13 +53,14 @@ EngineState& State() {
     return state;
 }
 
-void RunHooks(FramePhase phase) {
+void RunHooks(Place place) {
     auto& hooks = State().hooks;
-    auto it = hooks.find(phase);
-    if (it == hooks.end())
-        return;
-    for (auto& hook : it->second)
-        InvokeGuarded(hook, [] { return std::string("Exception in an engine module: "); });
+    for (size_t slot = 0; slot < kSlots; ++slot) {
+        if (PlaceOf(static_cast<FrameHook>(slot)) != place)
+            continue;
+        for (auto& hook : hooks[slot])
+            InvokeGuarded(hook, [] { return std::string("Exception in an engine module: "); });
+    }
 }
 
 }  // namespace
@@ -68,7 +95,7 @@ void Engine::Step(float realDelta) {
     EngineState& s = State();
     Time::BeginFrame(realDelta);
     Application::ServiceReads();
-    RunHooks(FramePhase::FrameStart);
+    RunHooks(Place::FrameStart);
 
     SceneManager::ApplyPendingLoad();
     EngineAccess::RunStarts();
@@ -80,20 +107,18 @@ void Engine::Step(float realDelta) {
         s.fixedAccumulator -= fixed;
         Time::EnterFixedStep(true);
         EngineAccess::ForLive("FixedUpdate", true, [](Component& c) { c.FixedUpdate(); });
-        RunHooks(FramePhase::FixedStep);
+        RunHooks(Place::FixedStep);
         Time::EnterFixedStep(false);
     }
     if (s.fixedAccumulator > fixed)
         s.fixedAccumulator = 0;  // fell behind: drop the backlog
 
-    RunHooks(FramePhase::Input);
+    RunHooks(Place::Input);
     EngineAccess::ForLive("Update", true, [](Component& c) { c.Update(); });
-    RunHooks(FramePhase::AfterUpdate);
+    RunHooks(Place::AfterUpdate);
     RoutineScheduler::Tick();
-    RunHooks(FramePhase::Tweens);
+    RunHooks(Place::Tweens);
     EngineAccess::ForLive("LateUpdate", true, [](Component& c) { c.LateUpdate(); });
-    RunHooks(FramePhase::Draw);
-    RunHooks(FramePhase::EndOfFrame);
 
     FlushDelayedDestroys();
     ObjectLifecycle::FlushDestroys();
@@ -121,8 +146,10 @@ bool Engine::StepUntil(const std::function<bool()>& done, float maxSeconds, floa
     return true;
 }
 
-void Engine::AddHook(FramePhase phase, std::function<void()> hook) {
-    State().hooks[phase].push_back(std::move(hook));
+void Engine::AddHook(FrameHook slot, std::function<void()> hook) {
+    if (slot == FrameHook::Count)
+        return;
+    State().hooks[static_cast<size_t>(slot)].push_back(std::move(hook));
 }
 
 void Engine::AddResetHook(std::function<void()> hook) {

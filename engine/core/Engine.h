@@ -8,15 +8,18 @@
 
 namespace engine {
 
-/// Where an engine module hooks into the frame.
-enum class FramePhase {
-    FrameStart,   // after time advanced (async file reads complete here)
-    FixedStep,    // after each FixedUpdate pass: the physics step and trigger callbacks
-    Input,        // input state for the frame, then UI event dispatch
-    AfterUpdate,  // after Update, before routines (navigation crowd)
-    Tweens,       // tweens advance
-    Draw,         // after LateUpdate
-    EndOfFrame,   // before deferred destroys
+/// The modules' frame work, one slot each, in the order a frame runs it. Step runs every slot at
+/// its place in the frame and, within a place, in this order, whichever module installed first.
+enum class FrameHook {
+    FrameStart,   // 1: after time advanced and async file reads completed
+    Audio,        // 1: sound follows the focus and the active scene's music
+    PhysicsStep,  // 4: after each FixedUpdate pass: the physics step, then trigger callbacks
+    InputState,   // 5: this frame's pointer, touches, keys and gestures
+    UiEvents,     // 5: layout, then the event system dispatches presses and clicks
+    Navigation,   // after Update (6), before routines (7): the crowd moves its agents
+    Tweens,       // 8: tweens advance
+    Animators,    // 8: animator clips, after the tweens
+    Count
 };
 
 class Engine {
@@ -28,8 +31,8 @@ public:
     static bool StepUntil(const std::function<bool()>& done, float maxSeconds,
                           float realDelta = 1.0f / 60.0f);
 
-    /// Adds a permanent hook (modules install theirs once; Reset keeps them).
-    static void AddHook(FramePhase phase, std::function<void()> hook);
+    /// Adds a permanent hook to slot (modules install theirs once; Reset keeps them).
+    static void AddHook(FrameHook slot, std::function<void()> hook);
     /// Called by Reset so a module can drop its state.
     static void AddResetHook(std::function<void()> hook);
 

@@ -144,7 +144,7 @@ void Apply(detail::InputState& s, const InputEvent& e, double now) {
     }
 }
 
-// The FramePhase::Input hook: last frame's edges end, then this frame's events apply in order.
+// The FrameHook::InputState hook: last frame's edges end, then this frame's events apply in order.
 void UpdateInput() {
     detail::InputState& s = detail::GetInputState();
     s.buttonDown.fill(false);
@@ -182,7 +182,7 @@ void EnsureInputInstalled() {
     if (installed)
         return;
     installed = true;
-    Engine::AddHook(FramePhase::Input, UpdateInput);
+    Engine::AddHook(FrameHook::InputState, UpdateInput);
     Engine::AddResetHook([] {
         GetInputState() = InputState{};
         ResetGestures();

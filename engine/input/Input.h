@@ -82,8 +82,8 @@ struct Touch {
 
 class Input {
 public:
-    /// Installs the input update into FramePhase::Input (idempotent). Modules that read input in
-    /// that phase (the UI event system) call it before adding their own hook so input runs first.
+    /// Installs the input update into FrameHook::InputState (idempotent); it runs before the UI's
+    /// events whichever is installed first.
     static void Install();
 
     /// Button 0 is the primary pointer (left mouse button or first touch); 1 right, 2 middle.

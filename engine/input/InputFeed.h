@@ -38,7 +38,7 @@ struct InputEvent {
 
 class InputFeed {
 public:
-    /// Queues an event; it takes effect in the next FramePhase::Input.
+    /// Queues an event; it takes effect in the next FrameHook::InputState.
     static void Push(InputEvent event);
 
     static void PointerDown(Vector2 pixels, int button = 0);

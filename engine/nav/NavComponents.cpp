@@ -4,6 +4,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSurface.h"
+#include "engine/nav/detail/NavWorld.h"
 
 namespace engine {
 
@@ -11,6 +12,7 @@ void RegisterNavComponents() {
     ComponentRegistry::Register<NavMeshSurface>();
     ComponentRegistry::Register<NavMeshAgent>();
     ComponentRegistry::Register<NavMeshObstacle>();
+    detail::NavWorld::EnsureCreated();  // the crowd's frame hook
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/physics/RagdollPuppet.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/detail/PhysicsWorld.h"
 
 namespace engine {
 
@@ -15,6 +16,7 @@ void RegisterPhysicsComponents() {
     ComponentRegistry::Register<CapsuleCollider>();
     ComponentRegistry::Register<Rigidbody>();
     ComponentRegistry::Register<RagdollPuppet>();
+    detail::PhysicsWorld::InstallHooks();
 }
 
 }  // namespace engine

@@ -191,6 +191,10 @@ int Tween::ActiveCount() {
     return TweenManager::Get().ActiveCount();
 }
 
+void Tween::Install() {
+    TweenManager::Get().InstallHooks();
+}
+
 int KillTweens(const Object* target, bool complete) {
     return TweenManager::Get().KillByTarget(target, complete);
 }

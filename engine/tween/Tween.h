@@ -88,6 +88,8 @@ public:
 
     /// Tweens not yet finished, sequences counting as one.
     static int ActiveCount();
+    /// Installs the tweens' frame work (idempotent; the first tween does it otherwise).
+    static void Install();
 
 protected:
     friend class Sequence;

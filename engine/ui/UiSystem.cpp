@@ -116,8 +116,8 @@ void UiSystem::Install() {
     if (installed)
         return;
     installed = true;
-    Input::Install();  // input state first, then the UI reads it in the same phase
-    Engine::AddHook(FramePhase::Input, [] {
+    Input::Install();  // the UI reads the frame's input state
+    Engine::AddHook(FrameHook::UiEvents, [] {
         Layout();
         if (EventSystem::IsEnabled())
             EventSystem::ProcessPointer(Input::GetMousePosition(), Input::GetMouseButton(0));

@@ -15,7 +15,7 @@ void RegisterBotComponents() {
     if (installed)
         return;
     installed = true;
-    engine::Engine::AddHook(engine::FramePhase::FrameStart, [] {
+    engine::Engine::AddHook(engine::FrameHook::FrameStart, [] {
         if (!engine::LaunchOptions::Current().Autoplay || AutoPlayer::Inst)
             return;
         engine::GameObject* bot = engine::GameObject::Create("AutoPlayer");

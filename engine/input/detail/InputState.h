@@ -26,7 +26,7 @@ struct InputState {
 };
 
 InputState& GetInputState();
-/// Adds the FramePhase::Input hook and the reset hook once.
+/// Adds the FrameHook::InputState hook and the reset hook once.
 void EnsureInputInstalled();
 
 // Gesture recognition, fed by the input update with the primary pointer's events in order.

@@ -478,7 +478,7 @@ void NavWorld::EnsureCreated() {
     if (g_Hooked)
         return;
     g_Hooked = true;
-    Engine::AddHook(FramePhase::AfterUpdate, [] { Update(Time::GetDeltaTime()); });
+    Engine::AddHook(FrameHook::Navigation, [] { Update(Time::GetDeltaTime()); });
     Engine::AddResetHook([] {
         State& s = S();
         s.agents.clear();

@@ -119,15 +119,19 @@ void SyncAll(World& w, bool full) {
     }
 }
 
+void PhysicsWorld::InstallHooks() {
+    if (g_HooksInstalled)
+        return;
+    g_HooksInstalled = true;
+    Engine::AddHook(FrameHook::PhysicsStep, [] {
+        if (WorldSlot())
+            Simulate(Time::GetFixedDeltaTime());
+    });
+    Engine::AddResetHook([] { WorldSlot().reset(); });
+}
+
 void PhysicsWorld::EnsureCreated() {
-    if (!g_HooksInstalled) {
-        g_HooksInstalled = true;
-        Engine::AddHook(FramePhase::FixedStep, [] {
-            if (WorldSlot())
-                Simulate(Time::GetFixedDeltaTime());
-        });
-        Engine::AddResetHook([] { WorldSlot().reset(); });
-    }
+    InstallHooks();
     auto& slot = WorldSlot();
     if (!slot) {
         slot = std::make_unique<World>();

@@ -74,6 +74,8 @@ public:
     static bool Exists();
     /// Installs the frame hooks and loads the layer settings if not done yet.
     static void EnsureCreated();
+    /// The physics step's frame hook, once (EnsureCreated installs it too).
+    static void InstallHooks();
 };
 
 }  // namespace engine::detail

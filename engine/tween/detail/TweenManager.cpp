@@ -14,12 +14,16 @@ TweenManager& TweenManager::Get() {
     return manager;
 }
 
+void TweenManager::InstallHooks() {
+    if (m_HooksInstalled)
+        return;
+    m_HooksInstalled = true;
+    Engine::AddHook(FrameHook::Tweens, [] { Get().Advance(); });
+    Engine::AddResetHook([] { Get().Clear(); });
+}
+
 TweenCore* TweenManager::Add(std::unique_ptr<TweenCore> core) {
-    if (!m_HooksInstalled) {
-        m_HooksInstalled = true;
-        Engine::AddHook(FramePhase::Tweens, [] { Get().Advance(); });
-        Engine::AddResetHook([] { Get().Clear(); });
-    }
+    InstallHooks();
     uint32_t slot;
     if (!m_FreeSlots.empty()) {
         slot = m_FreeSlots.back();

@@ -15,6 +15,8 @@ public:
 
     /// Takes a new tween; it first advances in the frame after this one (or the next frame, when
     /// made between frames).
+    /// The tweens' frame hook, once (the first tween installs it too).
+    void InstallHooks();
     TweenCore* Add(std::unique_ptr<TweenCore> core);
     TweenCore* Resolve(uint32_t slot, uint32_t generation) const;
     uint32_t GenerationOf(const TweenCore& core) const { return m_Slots[core.slot].generation; }
