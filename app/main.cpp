@@ -19,6 +19,7 @@
 #include "engine/input/ScriptPlayer.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/DataFolderLock.h"
+#include "game/bot/AutoPlayer.h"
 
 namespace fs = std::filesystem;
 
@@ -114,6 +115,8 @@ int main(int argc, char** argv) {
         engine::Random::InitState(*options.Seed);
 
     polypod::RegisterModules();
+    if (options.Autoplay)
+        game::AutoPlayer::Create().Skill = options.AutoplaySkill;
 
     engine::ScriptPlayer player;
     engine::ScriptPlayer* script = nullptr;

@@ -8,6 +8,7 @@
 #include "engine/app/RunReport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Objects.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -112,6 +113,14 @@ bool AutoPlayer::PointerNearUpright(engine::Transform& pointer, float maxAngle) 
     m_HaveAngle = true;
     // The press lands next frame and the click on the one after; the panel reads the pointer then.
     return known && std::abs(signedAngle + 2.0f * step) < maxAngle;
+}
+
+AutoPlayer& AutoPlayer::Create() {
+    engine::GameObject* go = engine::GameObject::Create("AutoPlayer");
+    engine::DontDestroyOnLoad(go);
+    AutoPlayer* bot = go->AddComponent<AutoPlayer>();
+    Inst = engine::Ref<AutoPlayer>(bot);
+    return *bot;
 }
 
 void AutoPlayer::Update() {

@@ -51,6 +51,9 @@ public:
 
     /// The live bot of --autoplay, if any.
     static inline engine::Ref<AutoPlayer> Inst;
+    /// Puts the bot on an object kept across scene loads and makes it Inst; the app does for
+    /// --autoplay.
+    static AutoPlayer& Create();
 
 private:
     enum class Phase { Idle, Shopping, Running, Finale, Result };

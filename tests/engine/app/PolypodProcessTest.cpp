@@ -197,6 +197,21 @@ TEST(PolypodProcess, StopSignalsQuitWithTheSaveAndASecondGameOnTheFolderRefusesT
     }
 }
 
+// The app creates the bot for --autoplay; at eight frames a second 800 frames are 100 s of play.
+TEST(PolypodProcess, AutoplayAtSlowFramesWinsTheFirstLevel) {
+    const std::string report = TempPath("autoplay_report.json");
+    std::filesystem::remove(report);
+    std::filesystem::remove_all(DataDir());
+    Outcome o = RunPolypod({"--headless", "--autoplay", "--frame-time", "0.125", "--frames", "800", "--seed",
+                            "3", "--report", report, "--data-dir", DataDir()});
+    ASSERT_EQ(o.exitCode, 0) << o.stderrText;
+    std::ifstream in(report);
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(j.is_discarded());
+    EXPECT_GE(j["counters"]["levels_won"].get<double>(), 1.0) << o.stderrText;
+    EXPECT_EQ(o.stderrText.find("\nE "), std::string::npos) << o.stderrText;
+}
+
 // The windowed face end to end on a virtual X server: window, GL context, the script, quit.
 TEST(PolypodProcess, WindowedScriptedRunUnderXvfb) {
     const std::string xvfbRun = "/usr/bin/xvfb-run";
