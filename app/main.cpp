@@ -2,8 +2,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "app/modules/Modules.h"
@@ -11,7 +13,11 @@
 #include "engine/app/LaunchOptions.h"
 #include "engine/app/ProjectSettings.h"
 #include "engine/app/RenderHooks.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/app/WebShell.h"
+#else
 #include "engine/app/WindowShell.h"
+#endif
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -118,12 +124,12 @@ int main(int argc, char** argv) {
     if (options.Autoplay)
         game::AutoPlayer::Create().Skill = options.AutoplaySkill;
 
-    engine::ScriptPlayer player;
-    engine::ScriptPlayer* script = nullptr;
+    // On the heap: the web build's run outlives main().
+    std::unique_ptr<engine::ScriptPlayer> player;
     if (!options.ScriptFile.empty()) {
-        if (!player.LoadFile(options.ScriptFile))
-            return player.GetExitCode();
-        script = &player;
+        player = std::make_unique<engine::ScriptPlayer>();
+        if (!player->LoadFile(options.ScriptFile))
+            return player->GetExitCode();
     }
 
     const engine::ProjectSettings project = engine::ProjectSettings::Load(options.ContentDir);
@@ -132,7 +138,11 @@ int main(int argc, char** argv) {
     if (options.Headless) {
         // Counting costs the frame builder's time; only a report asks for it.
         const engine::RenderHooks counter = MakeRenderHooks(true);
-        return engine::HeadlessShell::Run(options, script, options.ReportFile.empty() ? nullptr : &counter);
+        return engine::HeadlessShell::Run(options, player.get(), options.ReportFile.empty() ? nullptr : &counter);
     }
-    return engine::WindowShell::Run(options, script, MakeRenderHooks(false));
+#ifdef __EMSCRIPTEN__
+    return engine::WebShell::Run(options, std::move(player), MakeRenderHooks(false));
+#else
+    return engine::WindowShell::Run(options, player.get(), MakeRenderHooks(false));
+#endif
 }

@@ -1,4 +1,10 @@
-# Every third-party library comes from the system (see scripts/setup).
+# Every third-party library comes from the system (see scripts/setup); the web build's come from
+# the sysroot scripts/setup-web builds.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
+
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SDL2 REQUIRED)

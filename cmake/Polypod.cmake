@@ -4,9 +4,13 @@ set(POLYPOD_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initial
 
 # A static library from the .cpp files of the calling folder (and its detail/ folder).
 #   polypod_library(engine_tween DEPS engine_core PRIVATE_DEPS glm::glm)
+# EXCLUDE drops globbed files (by name) that SOURCES replaces, as the web build does.
 function(polypod_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;SOURCES;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/detail/*.cpp)
+  foreach(file ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  endforeach()
   if(NOT sources AND NOT ARG_SOURCES)
     # A folder of headers only (or one whose sources are still to come).
     add_library(${name} INTERFACE)

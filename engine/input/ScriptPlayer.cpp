@@ -35,6 +35,11 @@ void ScriptPlayer::SetElementLocator(ElementLocator locator) {
 bool ScriptPlayer::HasElementLocator() {
     return static_cast<bool>(Locator());
 }
+std::optional<Vector2> ScriptPlayer::LocateElement(GameObject& object) {
+    if (!Locator())
+        return std::nullopt;
+    return Locator()(object);
+}
 
 bool ScriptPlayer::LoadFile(const std::string& path) {
     std::string text;

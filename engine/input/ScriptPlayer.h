@@ -23,6 +23,8 @@ public:
     using ElementLocator = std::function<std::optional<Vector2>(GameObject&)>;
     static void SetElementLocator(ElementLocator locator);
     static bool HasElementLocator();
+    /// Where the registered locator puts the object; nothing without a locator or off screen.
+    static std::optional<Vector2> LocateElement(GameObject& object);
 
     /// Process exit code of a run whose script failed (bad line, missing path, waitfor timeout).
     static constexpr int kFailureExitCode = 2;

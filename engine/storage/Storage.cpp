@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -35,7 +36,22 @@ KeyValueStore& Opened() {
     return s.store;
 }
 
+std::function<void()>& CommitHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+bool Committed(bool ok) {
+    if (ok && CommitHook())
+        CommitHook()();
+    return ok;
+}
+
 }  // namespace
+
+void Storage::SetCommitHook(std::function<void()> hook) {
+    CommitHook() = std::move(hook);
+}
 
 std::string Storage::GetDataDirectory() {
     const std::string& persistent = Application::GetPersistentDataPath();
@@ -66,13 +82,13 @@ std::string Storage::Load(const std::string& key, const std::string& defaultValu
     return Opened().Load(key, defaultValue);
 }
 bool Storage::Save(const std::string& key, const std::string& value) {
-    return Opened().Save(key, value);
+    return Committed(Opened().Save(key, value));
 }
 bool Storage::SaveBatch(const std::vector<KeyValueStore::Entry>& entries) {
-    return Opened().SaveBatch(entries);
+    return Committed(Opened().SaveBatch(entries));
 }
 bool Storage::AppendEvent(const std::string& name) {
-    return Opened().AppendEvent(name);
+    return Committed(Opened().AppendEvent(name));
 }
 KeyValueStore& Storage::GetStore() {
     return Opened();

@@ -1,6 +1,7 @@
 // The save store of the running game: the key-value operations over the one save database.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,10 @@ public:
     /// All entries in one transaction, in the given order.
     static bool SaveBatch(const std::vector<KeyValueStore::Entry>& entries);
     static bool AppendEvent(const std::string& name);
+
+    /// Called after every write that committed; the web build copies the save folder to the
+    /// browser's storage then. Survives Close and Engine::Reset.
+    static void SetCommitHook(std::function<void()> hook);
 
     /// The open store (opening it if needed); the analytics backend and tests reach the events here.
     static KeyValueStore& GetStore();

@@ -78,6 +78,13 @@ void SdlEventPump::UpdateScreen() {
         Screen::SetDpi(dpi);
 }
 
+void SdlEventPump::SetFocus(bool focused) {
+    if (focused == m_Focused)
+        return;
+    m_Focused = focused;
+    InputFeed::Focus(focused);
+}
+
 void SdlEventPump::Pump() {
     // Mouse positions come in window points, top-left origin; the engine works in drawable pixels.
     int ww = 1, wh = 1, dw = 1, dh = 1;
@@ -91,12 +98,7 @@ void SdlEventPump::Pump() {
     auto finger = [&](float x, float y) {
         return Vector2(x * static_cast<float>(dw), (1.0f - y) * static_cast<float>(dh));
     };
-    auto focus = [this](bool focused) {
-        if (focused == m_Focused)
-            return;
-        m_Focused = focused;
-        InputFeed::Focus(focused);
-    };
+    auto focus = [this](bool focused) { SetFocus(focused); };
 
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {

@@ -14,6 +14,9 @@ public:
     void Pump();
     /// Sets Screen from the window's drawable size and display DPI.
     void UpdateScreen();
+    /// Reports a focus change (only a change); for platform signals SDL does not turn into
+    /// window events, such as a browser page being hidden.
+    void SetFocus(bool focused);
 
 private:
     SDL_Window* m_Window;

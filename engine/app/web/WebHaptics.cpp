@@ -1,0 +1,44 @@
+// Haptics in the browser: the vibration call, where the browser has one (phones' Chrome and
+// Firefox; not Safari, not desktops). Strength has no browser form; the duration carries it.
+#include <emscripten.h>
+
+#include <algorithm>
+
+#include "engine/app/Haptics.h"
+
+namespace engine {
+
+namespace {
+
+bool& Enabled() {
+    static bool enabled = false;
+    return enabled;
+}
+
+}  // namespace
+
+void Haptics::Enable() {
+    Enabled() = true;
+}
+
+bool Haptics::Rumble(float strength, int milliseconds) {
+    if (!Enabled() || strength <= 0.0f || milliseconds <= 0)
+        return false;
+    return EM_ASM_INT(
+               {
+                   if (typeof navigator === "undefined" || !navigator.vibrate)
+                       return 0;
+                   try {
+                       return navigator.vibrate($0) ? 1 : 0;
+                   } catch (e) {
+                       return 0;
+                   }
+               },
+               std::min(milliseconds, 5000)) != 0;
+}
+
+void Haptics::Shutdown() {
+    Enabled() = false;
+}
+
+}  // namespace engine
