@@ -18,11 +18,14 @@ Module["preRun"].push(function () {
   });
 });
 
-(function () {
-  // One copy at a time; a save during a copy is taken by one more copy after it.
+// One copy at a time; a save during a copy is taken by one more copy after it. A copy can fail
+// when the database removes a file mid-copy (its log, on close): the next copy, made after it,
+// sees the folder as it then is, so only a second failure in a row is reported.
+Module["polypodFlush"] = (function () {
   var copying = false;
   var again = false;
-  Module["polypodFlush"] = function flush() {
+  var failedOnce = false;
+  return function flush() {
     if (copying) {
       again = true;
       return;
@@ -30,10 +33,16 @@ Module["preRun"].push(function () {
     copying = true;
     FS.syncfs(false, function (error) {
       copying = false;
-      if (error)
+      if (error && !failedOnce) {
+        failedOnce = true;
+        again = true;
+      } else if (error) {
         console.error("E save: cannot write the browser's storage: " + error);
-      if (Module["onPolypodSaved"])
-        Module["onPolypodSaved"](!error);
+      } else {
+        failedOnce = false;
+      }
+      if (!error && Module["onPolypodSaved"])
+        Module["onPolypodSaved"](true);
       if (again) {
         again = false;
         flush();

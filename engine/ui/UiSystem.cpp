@@ -119,8 +119,13 @@ void UiSystem::Install() {
     Input::Install();  // the UI reads the frame's input state
     Engine::AddHook(FrameHook::UiEvents, [] {
         Layout();
-        if (EventSystem::IsEnabled())
-            EventSystem::ProcessPointer(Input::GetMousePosition(), Input::GetMouseButton(0));
+        if (!EventSystem::IsEnabled())
+            return;
+        // A tap shorter than a frame (a slow frame, a quick finger) is pressed and released in
+        // one input phase; the held state alone would never show the UI the press.
+        if (Input::GetMouseButtonDown(0) && Input::GetMouseButtonUp(0) && !Input::GetMouseButton(0))
+            EventSystem::ProcessPointer(Input::GetMousePosition(), true);
+        EventSystem::ProcessPointer(Input::GetMousePosition(), Input::GetMouseButton(0));
     });
     Engine::AddResetHook([] {
         State() = UiState{};

@@ -6,9 +6,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -38,13 +38,30 @@ T FromBits(Bits bits) {
 }
 
 TEST(FloatCharconvTest, WritesTheStandardTextForEveryKindOfValue) {
-    const float floats[] = {0.0f, -0.0f, 0.2f, 1.0f, 10.0f, 100.0f, 123456.0f, 1e7f, 1.5e10f, 3.4028235e38f,
-                            1e-5f, 0.001f, 1.17549435e-38f, 1e-45f, -2.5f, 0.1f + 0.2f, 16777216.0f,
-                            std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    const float floats[] = {0.0f,
+                            -0.0f,
+                            0.2f,
+                            1.0f,
+                            10.0f,
+                            100.0f,
+                            123456.0f,
+                            1e7f,
+                            1.5e10f,
+                            3.4028235e38f,
+                            1e-5f,
+                            0.001f,
+                            1.17549435e-38f,
+                            1e-45f,
+                            -2.5f,
+                            0.1f + 0.2f,
+                            16777216.0f,
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()};
     for (float f : floats)
         EXPECT_EQ(Fallback(f), Standard(f));
-    const double doubles[] = {0.1, 0.3, 1e21, 1e22, 123456789012345680.0, 5e-324, 1.7976931348623157e308,
-                              -1e-7, 1234.5678, 1e15, 1e16};
+    const double doubles[] = {
+        0.1,   0.3,       1e21, 1e22, 123456789012345680.0, 5e-324, 1.7976931348623157e308,
+        -1e-7, 1234.5678, 1e15, 1e16};
     for (double d : doubles)
         EXPECT_EQ(Fallback(d), Standard(d));
 }
@@ -65,9 +82,9 @@ TEST(FloatCharconvTest, MatchesTheStandardOverRandomBitPatterns) {
 }
 
 TEST(FloatCharconvTest, ReadsWhatTheStandardReadsAndStopsWhereItStops) {
-    const char* texts[] = {"1.5",  "-0.25", ".5",      "5.",    "1e3",    "1E-3",   "1e",     "1e+",
-                           "+1",   " 1",    "",        "-",     "abc",    "inf",    "-Infinity", "nan",
-                           "nan(x1)", "0x1p3", "1e400", "1e-400", "12abc", "007",   "1.2.3",  "--1"};
+    const char* texts[] = {"1.5",     "-0.25", ".5",    "5.",     "1e3",   "1E-3", "1e",        "1e+",
+                           "+1",      " 1",    "",      "-",      "abc",   "inf",  "-Infinity", "nan",
+                           "nan(x1)", "0x1p3", "1e400", "1e-400", "12abc", "007",  "1.2.3",     "--1"};
     for (const char* text : texts) {
         const char* last = text + std::strlen(text);
         double standard = -7.0, fallback = -7.0;
@@ -75,14 +92,16 @@ TEST(FloatCharconvTest, ReadsWhatTheStandardReadsAndStopsWhereItStops) {
         auto f = polypod_compat::FromChars(text, last, fallback);
         EXPECT_EQ(f.ec, s.ec) << '"' << text << '"';
         EXPECT_EQ(f.ptr - text, s.ptr - text) << '"' << text << '"';
-        if (s.ec == std::errc{} && !std::isnan(standard))
+        if (s.ec == std::errc{} && !std::isnan(standard)) {
             EXPECT_EQ(fallback, standard) << '"' << text << '"';
+        }
         float standardF = -7.0f, fallbackF = -7.0f;
         auto sf = std::from_chars(text, last, standardF);
         auto ff = polypod_compat::FromChars(text, last, fallbackF);
         EXPECT_EQ(ff.ec, sf.ec) << '"' << text << "\" as float";
-        if (sf.ec == std::errc{} && !std::isnan(standardF))
+        if (sf.ec == std::errc{} && !std::isnan(standardF)) {
             EXPECT_EQ(fallbackF, standardF) << '"' << text << "\" as float";
+        }
     }
 }
 

@@ -150,11 +150,16 @@ ToCharsResult ToChars(char* first, char* last, T value) {
 
         char fixed[400];
         size_t f = 0;
-        if (exponent >= 0) {
-            for (int i = 0; i <= exponent || i < count; ++i) {
+        if (exponent >= count - 1) {
+            // A whole number: the standard writes its exact digits, not the shortest ones padded
+            // with zeros (same length, other text).
+            f = static_cast<size_t>(
+                std::snprintf(fixed, sizeof fixed, "%.0f", static_cast<double>(magnitude)));
+        } else if (exponent >= 0) {
+            for (int i = 0; i < count; ++i) {
                 if (i == exponent + 1)
                     fixed[f++] = '.';
-                fixed[f++] = i < count ? digits[i] : '0';
+                fixed[f++] = digits[i];
             }
         } else {
             fixed[f++] = '0';
@@ -172,8 +177,9 @@ ToCharsResult ToChars(char* first, char* last, T value) {
             for (int i = 1; i < count; ++i)
                 scientific[s++] = digits[i];
         }
-        s += static_cast<size_t>(std::snprintf(scientific + s, sizeof scientific - s, "e%c%02d",
-                                               exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent));
+        s +=
+            static_cast<size_t>(std::snprintf(scientific + s, sizeof scientific - s, "e%c%02d",
+                                              exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent));
         const bool useFixed = f <= s;
         const char* chosen = useFixed ? fixed : scientific;
         const size_t length = useFixed ? f : s;

@@ -1,6 +1,6 @@
 // Starts the game on the page: checks for WebGL 2, turns the URL's query into the game's options
-// (?seed=7&script=level1.txt is --seed 7 --script ...), shows the download progress and loads the
-// packed content, then the game.
+// (?seed=7&script=level1.txt is --seed 7 --script ...; ?pixelratio=1 lowers the canvas's pixel
+// ratio cap), shows the download progress and loads the packed content, then the game.
 (function () {
   "use strict";
   const loading = document.getElementById("loading");
@@ -25,7 +25,12 @@
   const params = new URLSearchParams(location.search);
   const args = [];
   let scriptUrl = null;
+  let pixelRatio = 0; // the game's own cap unless the URL lowers it
   for (const [key, value] of params) {
+    if (key === "pixelratio") {
+      pixelRatio = Number(value);
+      continue;
+    }
     if (key === "script") {
       scriptUrl = value;
       args.push("--script", "/script/input.txt");
@@ -61,6 +66,7 @@
     onAbort: function (what) {
       showNotice("Polypod stopped: " + what);
     },
+    polypodMaxPixelRatio: pixelRatio,
     onPolypodExit: function (code) {
       window.polypodExitCode = code;
     },

@@ -26,7 +26,10 @@ bool Haptics::Rumble(float strength, int milliseconds) {
         return false;
     return EM_ASM_INT(
                {
-                   if (typeof navigator === "undefined" || !navigator.vibrate)
+                   // Before the player's first touch the browser refuses, and says so in the console.
+                   if (typeof navigator ==
+                       = "undefined" || !navigator.vibrate ||
+                         (navigator.userActivation && !navigator.userActivation.hasBeenActive))
                        return 0;
                    try {
                        return navigator.vibrate($0) ? 1 : 0;

@@ -66,13 +66,17 @@ void FlushSaves(WebRun& r) {
 void FitCanvas(WebRun& r) {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
-    const double ratio = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
+    // The page may lower the cap (?pixelratio=1: software WebGL in tests draws a quarter of the pixels).
+    const double pageCap = EM_ASM_DOUBLE({ return Module.polypodMaxPixelRatio || 0; });
+    const double cap = pageCap > 0 ? std::min(pageCap, kMaxPixelRatio) : kMaxPixelRatio;
+    const double ratio = std::min(emscripten_get_device_pixel_ratio(), cap);
     const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
     const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
     int current = 0, currentHeight = 0;
     emscripten_get_canvas_element_size(kCanvas, &current, &currentHeight);
     if (current != width || currentHeight != height || r.first) {
-        emscripten_set_canvas_element_size(kCanvas, width, height);
+        // Through SDL, so its window (and so the pointer's and fingers' mapping) is the canvas's pixels.
+        SDL_SetWindowSize(r.window, width, height);
         Screen::SetSize(width, height);
         Screen::SetDpi(static_cast<float>(96.0 * ratio));
     }
@@ -234,8 +238,10 @@ EMSCRIPTEN_KEEPALIVE int polypod_locate(const char* path, float* xy) {
         return 0;
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(engine::kCanvas, &cssWidth, &cssHeight);
-    const float sx = static_cast<float>(cssWidth) / static_cast<float>(std::max(1, engine::Screen::GetWidth()));
-    const float sy = static_cast<float>(cssHeight) / static_cast<float>(std::max(1, engine::Screen::GetHeight()));
+    const float sx =
+        static_cast<float>(cssWidth) / static_cast<float>(std::max(1, engine::Screen::GetWidth()));
+    const float sy =
+        static_cast<float>(cssHeight) / static_cast<float>(std::max(1, engine::Screen::GetHeight()));
     xy[0] = at->x * sx;
     xy[1] = (static_cast<float>(engine::Screen::GetHeight()) - at->y) * sy;
     return 1;

@@ -91,6 +91,26 @@ TEST_F(EventTest, ButtonsClickOnlyWhenInteractableAndPointerDownVariantOnPress) 
     EXPECT_EQ(quickClicks, 1);
 }
 
+// On a slow frame a whole tap, or a touch, falls between two input phases.
+TEST_F(EventTest, ATapWithinOneFrameStillClicks) {
+    GameObject* canvas = MakeCanvas("Canvas", 0);
+    auto* button = MakeImage(canvas, "B")->GetGameObject().AddComponent<Button>();
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+
+    InputFeed::PointerDown(kCentre);
+    InputFeed::PointerUp(kCentre);
+    Frames(1);
+    EXPECT_EQ(clicks, 1);
+
+    InputFeed::TouchDown(3, kCentre);
+    InputFeed::TouchUp(3, kCentre);
+    Frames(1);
+    EXPECT_EQ(clicks, 2);
+    Frames(2);
+    EXPECT_EQ(clicks, 2);  // and once only
+}
+
 TEST_F(EventTest, ListenersAreRemovedByOwnerAndDroppedWithTheirOwner) {
     GameObject* canvas = MakeCanvas("Canvas", 0);
     auto* button = MakeImage(canvas, "B")->GetGameObject().AddComponent<Button>();

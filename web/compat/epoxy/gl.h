@@ -2,8 +2,8 @@
 // the three epoxy queries the renderer makes.
 #pragma once
 
-#include <GLES3/gl3.h>
 #include <GLES2/gl2ext.h>
+#include <GLES3/gl3.h>
 #include <emscripten/html5_webgl.h>
 
 #include <cstring>
