@@ -15,10 +15,9 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 add_library(PkgConfig::EPOXY INTERFACE IMPORTED)
 target_include_directories(PkgConfig::EPOXY SYSTEM INTERFACE ${PROJECT_SOURCE_DIR}/web/compat)
 
-# Not SYSTEM: Emscripten's own include path holds SDL 1's headers, and -I is searched before it.
 function(polypod_web_static target include)
   add_library(${target} INTERFACE IMPORTED)
-  target_include_directories(${target} INTERFACE ${POLYPOD_WEB_SYSROOT}/include${include})
+  target_include_directories(${target} SYSTEM INTERFACE ${POLYPOD_WEB_SYSROOT}/include${include})
   foreach(lib ${ARGN})
     find_library(POLYPOD_WEB_${lib} ${lib} PATHS ${POLYPOD_WEB_SYSROOT}/lib NO_DEFAULT_PATH REQUIRED)
     target_link_libraries(${target} INTERFACE ${POLYPOD_WEB_${lib}})

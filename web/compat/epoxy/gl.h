@@ -2,8 +2,9 @@
 // the three epoxy queries the renderer makes.
 #pragma once
 
-#include <GLES2/gl2ext.h>
 #include <GLES3/gl3.h>
+// The extension header needs the core one first.
+#include <GLES2/gl2ext.h>
 #include <emscripten/html5_webgl.h>
 
 #include <cstring>
