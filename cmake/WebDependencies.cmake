@@ -26,6 +26,8 @@ endfunction()
 
 # SDL by hand: Emscripten's own SDL2 package would pull in its downloaded port.
 polypod_web_static(SDL2::SDL2 /SDL2 SDL2)
+polypod_web_static(PkgConfig::SDL2_MIXER /SDL2 SDL2_mixer)
+target_link_libraries(PkgConfig::SDL2_MIXER INTERFACE SDL2::SDL2)
 polypod_web_static(PkgConfig::BULLET /bullet BulletSoftBody BulletDynamics BulletCollision LinearMath)
 polypod_web_static(SQLite::SQLite3 "" sqlite3)
 polypod_web_static(Freetype::Freetype /freetype2 freetype)
