@@ -138,7 +138,8 @@ int main(int argc, char** argv) {
     if (options.Headless) {
         // Counting costs the frame builder's time; only a report asks for it.
         const engine::RenderHooks counter = MakeRenderHooks(true);
-        return engine::HeadlessShell::Run(options, player.get(), options.ReportFile.empty() ? nullptr : &counter);
+        return engine::HeadlessShell::Run(options, player.get(),
+                                          options.ReportFile.empty() ? nullptr : &counter);
     }
 #ifdef __EMSCRIPTEN__
     return engine::WebShell::Run(options, std::move(player), MakeRenderHooks(false));
