@@ -320,8 +320,10 @@ async function main() {
   page = await openPage(browser, origin + QUERY);
   await waitUntil("the main panel after the restart", 120, () => locate(page, START));
   const restarted = await saved(page, "PlayerInfo");
+  // The game may save again while it boots (a later stamp); an older one means the hide's save was lost.
+  if (!(restarted.OfflineTime >= won.OfflineTime))
+    fail("the hide's save was lost: OfflineTime " + won.OfflineTime + " saved, " + restarted.OfflineTime + " after the restart");
   for (const [name, a, b] of [
-    ["OfflineTime", won.OfflineTime, restarted.OfflineTime],
     ["UnlockProgress", won.WorldInfos[0].UnlockProgress, restarted.WorldInfos[0].UnlockProgress],
     ["Level", won.Level, restarted.Level],
     ["Money", won.WorldInfos[0].Money, restarted.WorldInfos[0].Money],
