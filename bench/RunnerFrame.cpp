@@ -1,7 +1,11 @@
 // One runner frame without drawing: the avatar at count 50 (52 stepping tentacles) walking the
 // track, six rival-sized bodies of 30 tentacles each walking beside it, the camera following.
+// The argument is the number of tentacles (232 is the scene above): below 52 the avatar alone at
+// a lower count, above 232 more rows of rivals, so the cost can be read against the count.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -36,8 +40,8 @@ using engine::GameObject;
 using engine::Transform;
 using engine::Vector3;
 
-constexpr int kRivals = 6;
 constexpr int kRivalTentacles = 30;
+constexpr int kAvatarTentacles = 52;
 
 // A rival-sized body: a head over a ring of foot points, walking straight ahead, re-planting
 // tentacles the way the avatar does.
@@ -66,7 +70,7 @@ public:
     }
 };
 
-BenchBody* MakeRival(const Vector3& at) {
+BenchBody* MakeRival(const Vector3& at, int tentacles) {
     GameObject* body = GameObject::Create("Rival");
     body->GetTransform().SetPosition(at);
     auto* b = body->AddComponent<BenchBody>();
@@ -74,7 +78,7 @@ BenchBody* MakeRival(const Vector3& at) {
     head->GetTransform().SetParent(&body->GetTransform(), false);
     head->GetTransform().SetLocalPosition(Vector3(0, 1.2f, 0));
     b->Head = &head->GetTransform();
-    for (int i = 0; i < kRivalTentacles; ++i) {
+    for (int i = 0; i < tentacles; ++i) {
         GameObject* foot = GameObject::Create("P");
         foot->GetTransform().SetParent(&body->GetTransform(), false);
         const float a = 6.2831853f * static_cast<float>(i) / kRivalTentacles;
@@ -83,7 +87,7 @@ BenchBody* MakeRival(const Vector3& at) {
         b->Points.push_back(foot->AddComponent<game::FootPoint>());
     }
     // Staggered first plants, so the legs step at different moments.
-    for (int i = 0; i < kRivalTentacles; ++i) {
+    for (int i = 0; i < tentacles; ++i) {
         const Vector3 p = b->Points[static_cast<size_t>(i)]->GetPlanePos();
         b->Plant(i, p - Vector3(0, 0, 2.9f * static_cast<float>((i * 7) % 10) / 10.0f));
     }
@@ -105,7 +109,9 @@ void BM_RunnerFrame(benchmark::State& state) {
         state.SkipWithError("the data layer did not load");
         return;
     }
-    game::DataContral::GetCurrentWorld().Num.SetLV(50);
+    const int wanted = static_cast<int>(state.range(0));
+    const int avatarTentacles = std::clamp(wanted, 2, kAvatarTentacles);
+    game::DataContral::GetCurrentWorld().Num.SetLV(avatarTentacles - 2);
 
     // A long ground strip on layer 12; the bodies walk up it for the whole run.
     GameObject* ground = GameObject::Create("Ground");
@@ -126,26 +132,51 @@ void BM_RunnerFrame(benchmark::State& state) {
     GameObject* camera = GameObject::Create("MainCamera");
     camera->AddComponent<game::CameraControl>()->Init();
 
+    // Rows of six rivals beside the avatar, each row further back.
     std::vector<BenchBody*> rivals;
-    for (int i = 0; i < kRivals; ++i) {
-        const float x = (i % 2 == 0 ? 1.0f : -1.0f) * (4.0f + 3.0f * static_cast<float>(i / 2));
-        rivals.push_back(MakeRival(Vector3(x, 0.65f, 3.0f * static_cast<float>(i))));
+    for (int left = wanted - avatarTentacles, i = 0; left > 0; left -= kRivalTentacles, ++i) {
+        const int column = i % 6;
+        const float x = (column % 2 == 0 ? 1.0f : -1.0f) * (4.0f + 3.0f * static_cast<float>(column / 2));
+        const float z = 3.0f * static_cast<float>(column) - 10.0f * static_cast<float>(i / 6);
+        rivals.push_back(MakeRival(Vector3(x, 0.65f, z), std::min(left, kRivalTentacles)));
     }
     engine::Engine::StepFrames(60);  // past the start: legs grown, first steps taken
 
     int tentacles = 0;
+    std::vector<double> frameUs;
+    frameUs.reserve(static_cast<size_t>(state.max_iterations));
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         engine::Engine::Step(1.0f / 60.0f);
+        frameUs.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         tentacles = player->GetTentacleCount();
         for (BenchBody* r : rivals)
             tentacles += static_cast<int>(r->Tentacles.size());
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["tentacles"] = static_cast<double>(tentacles);
+    if (!frameUs.empty()) {
+        std::sort(frameUs.begin(), frameUs.end());
+        auto at = [&frameUs](double q) {
+            return frameUs[std::min(frameUs.size() - 1,
+                                    static_cast<size_t>(q * static_cast<double>(frameUs.size())))];
+        };
+        state.counters["frame_p50_us"] = at(0.5);
+        state.counters["frame_p99_us"] = at(0.99);
+        state.counters["frame_max_us"] = frameUs.back();
+    }
     state.counters["avatar_z"] = player->GetTransform().GetPosition().z;
 
     bench::EndGameBench(dir);
 }
-BENCHMARK(BM_RunnerFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunnerFrame)
+    ->Arg(232)
+    ->Arg(10)
+    ->Arg(52)
+    ->Arg(112)
+    ->Arg(412)
+    ->Arg(652)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

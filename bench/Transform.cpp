@@ -2,6 +2,7 @@
 // next, then read back, once a frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -64,5 +65,41 @@ void BM_TransformWrite(benchmark::State& state) {
     engine::Engine::Reset();
 }
 BENCHMARK(BM_TransformWrite);
+
+// The rotations of a tentacle's bone chain, one at a time and four at a time: 4,640 headings,
+// as many as 232 tentacles of 20 bones turn each frame.
+std::vector<Vector3> ChainHeadings() {
+    std::vector<engine::Vector3> headings(4640);
+    for (size_t i = 0; i < headings.size(); ++i) {
+        const float a = 0.37f * static_cast<float>(i);
+        headings[i] = engine::Vector3(std::sin(a), 0.6f * std::cos(1.3f * a), std::cos(a));
+    }
+    return headings;
+}
+
+void BM_LookRotation(benchmark::State& state) {
+    const std::vector<engine::Vector3> headings = ChainHeadings();
+    std::vector<engine::Quaternion> out(headings.size());
+    for (auto _ : state) {
+        for (size_t i = 0; i < headings.size(); ++i)
+            out[i] = engine::LookRotation(headings[i]);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(headings.size()));
+}
+BENCHMARK(BM_LookRotation)->Unit(benchmark::kMicrosecond);
+
+void BM_LookRotations(benchmark::State& state) {
+    const std::vector<engine::Vector3> headings = ChainHeadings();
+    std::vector<engine::Quaternion> out(headings.size());
+    for (auto _ : state) {
+        // In chains of 15, as the tentacles hand them in.
+        for (size_t i = 0; i < headings.size(); i += 15)
+            engine::LookRotations(&headings[i], &out[i], std::min<size_t>(15, headings.size() - i));
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(headings.size()));
+}
+BENCHMARK(BM_LookRotations)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

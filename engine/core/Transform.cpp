@@ -133,6 +133,46 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     MarkChildrenDirty();
 }
 
+void Transform::SetWorldPoses(std::span<Transform* const> nodes, const Vector3* positions,
+                              const Quaternion* rotations, const std::uint8_t* aimed) {
+    const Transform* parent = nullptr;
+    Vector3 parentPosition(0.0f), parentScale(1.0f);
+    Quaternion parentRotation(1, 0, 0, 0), inverseParent(1, 0, 0, 0);
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        Transform& t = *nodes[i];
+        if (i == 0 || t.m_Parent != parent) {
+            parent = t.m_Parent;
+            if (parent != nullptr) {
+                parent->UpdateWorld();
+                parentPosition = parent->m_WorldPosition;
+                parentRotation = parent->m_WorldRotation;
+                parentScale = parent->m_WorldScale;
+                inverseParent = Inverse(parentRotation);
+            }
+        }
+        const Vector3& p = positions[i];
+        if (parent == nullptr) {
+            t.m_LocalPosition = p;
+            if (aimed[i] != 0)
+                t.m_LocalRotation = rotations[i];
+            t.m_WorldRotation = t.m_LocalRotation;
+            t.m_WorldScale = t.m_LocalScale;
+        } else {
+            t.m_LocalPosition = SafeDivide(inverseParent * (p - parentPosition), parentScale);
+            if (aimed[i] != 0) {
+                t.m_LocalRotation = inverseParent * rotations[i];
+                t.m_WorldRotation = rotations[i];
+            } else {
+                t.m_WorldRotation = parentRotation * t.m_LocalRotation;
+            }
+            t.m_WorldScale = parentScale * t.m_LocalScale;
+        }
+        t.m_WorldPosition = p;
+        t.m_Dirty = false;
+        t.MarkChildrenDirty();
+    }
+}
+
 void Transform::SetUp(const Vector3& up) {
     Vector3 u = SafeNormalize(up);
     if (u == Vector3(0.0f))

@@ -3,6 +3,8 @@
 // stale nodes on the way up, so writing a chain of bones costs O(chain) per frame.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -60,6 +62,11 @@ public:
     Vector3 GetEulerAngles() const { return ToEuler(GetRotation()); }
     void SetEulerAngles(const Vector3& degrees) { SetRotation(Euler(degrees)); }
     void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+    /// For each i, SetPositionAndRotation(positions[i], rotations[i]) on nodes[i] when aimed[i],
+    /// else SetPosition(positions[i]); rotations must be unit length. Runs of nodes under one
+    /// parent (a chain of sibling bones) read and invert that parent once.
+    static void SetWorldPoses(std::span<Transform* const> nodes, const Vector3* positions,
+                              const Quaternion* rotations, const std::uint8_t* aimed);
 
     Vector3 GetForward() const { return GetRotation() * Vec3::Forward(); }
     Vector3 GetRight() const { return GetRotation() * Vec3::Right(); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #if defined(__SSE__)
@@ -219,6 +220,130 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
     }
     // The estimate leaves the result a hair off unit length; renormalise so it does not drift.
     return q * InvSqrt(glm::dot(q, q));
+}
+
+// The general version picks the largest of four diagonal sums by branches, which a chain of
+// bones turning every which way mispredicts; here every candidate is weighed by a 0/1 mask
+// instead (multiplying by 0 or 1 and adding zeros is exact, so the result is the same choice),
+// four bones at a time where the hardware has four-wide floats.
+namespace {
+
+#if defined(__SSE__)
+// GCC and Clang give __m128 the arithmetic operators.
+using F4 = __m128;
+inline F4 Splat(float v) {
+    return _mm_set1_ps(v);
+}
+// 1.0 where a < b, else 0.0.
+inline F4 Less(F4 a, F4 b) {
+    return _mm_and_ps(_mm_cmplt_ps(a, b), Splat(1.0f));
+}
+inline F4 Max(F4 a, F4 b) {
+    return _mm_max_ps(a, b);
+}
+inline F4 RSqrt(F4 x) {
+    const F4 e = _mm_rsqrt_ps(x);
+    return e * (Splat(1.5f) - Splat(0.5f) * x * e * e);
+}
+constexpr size_t kLanes = 4;
+#else
+using F4 = float;
+inline F4 Splat(float v) {
+    return v;
+}
+inline F4 Less(F4 a, F4 b) {
+    return static_cast<float>(a < b);
+}
+inline F4 Max(F4 a, F4 b) {
+    return a > b ? a : b;
+}
+inline F4 RSqrt(F4 x) {
+    return 1.0f / std::sqrt(x);
+}
+constexpr size_t kLanes = 1;
+#endif
+
+struct Look4 {
+    F4 w, x, y, z;
+};
+
+Look4 LookRotationLanes(F4 dx, F4 dy, F4 dz) {
+    const F4 one = Splat(1.0f), tiny = Splat(1e-30f);
+    const F4 lengthSq = dx * dx + dy * dy + dz * dz;
+    const F4 none = one - Less(Splat(1e-10f), lengthSq);
+    const F4 il = RSqrt(Max(lengthSq, tiny));
+    const F4 fx = dx * il, fy = dy * il, fz = dz * il;
+    // right = up x forward with up = +Y; along up, forward x (+X x forward) as LookRotation does.
+    // Both come straight from the heading, so the two square roots run side by side.
+    const F4 level = one - Less(dz * dz + dx * dx, Splat(1e-12f) * lengthSq);
+    const F4 plumb = one - level;
+    F4 rx = dz * level + (dy * dy + dz * dz) * plumb;
+    F4 ry = Splat(0.0f) - dx * dy * plumb;
+    F4 rz = Splat(0.0f) - dx * level - dx * dz * plumb;
+    const F4 ir = RSqrt(Max(rx * rx + ry * ry + rz * rz, tiny));
+    rx = rx * ir;
+    ry = ry * ir;
+    rz = rz * ir;
+    // up = forward x right
+    const F4 ux = fy * rz - fz * ry, uy = fz * rx - fx * rz, uz = fx * ry - fy * rx;
+    const F4 trace = rx + uy + fz;
+    const F4 m0 = Less(Splat(0.0f), trace);
+    const F4 m1 = (one - m0) * Less(uy, rx) * Less(fz, rx);
+    const F4 m2 = (one - m0 - m1) * Less(fz, uy);
+    const F4 m3 = one - m0 - m1 - m2;
+    const F4 diagonal = m0 * (one + trace) + m1 * (one + rx - uy - fz) + m2 * (one + uy - rx - fz) +
+                        m3 * (one + fz - rx - uy);
+    // s = 2 sqrt(diagonal); each picked term is diagonal-sum / s, the chosen one s / 4.
+    const F4 id = RSqrt(Max(diagonal, tiny));
+    const F4 inv = Splat(0.5f) * id;
+    const F4 quarter = Splat(0.5f) * diagonal * id;
+    const F4 a = (uz - fy) * inv, b = (fx - rz) * inv, c = (ry - ux) * inv;
+    const F4 d = (ux + ry) * inv, e = (fx + rz) * inv, g = (fy + uz) * inv;
+    Look4 q{m0 * quarter + m1 * a + m2 * b + m3 * c, m0 * a + m1 * quarter + m2 * d + m3 * e,
+            m0 * b + m1 * d + m2 * quarter + m3 * g, m0 * c + m1 * e + m2 * g + m3 * quarter};
+    const F4 n = (one - none) * RSqrt(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z);
+    q.w = q.w * n + none;
+    q.x = q.x * n;
+    q.y = q.y * n;
+    q.z = q.z * n;
+    return q;
+}
+
+}  // namespace
+
+void LookRotations(const Vector3* forwards, Quaternion* out, size_t count) {
+#if defined(__SSE__)
+    static_assert(sizeof(Quaternion) == 16 && offsetof(Quaternion, x) == 0 && offsetof(Quaternion, w) == 12,
+                  "quaternions are stored x, y, z, w");
+    for (size_t i = 0; i < count; i += kLanes) {
+        const size_t lanes = std::min(kLanes, count - i);
+        // A short last group is padded with a harmless heading and only its real lanes kept.
+        const Vector3& f0 = forwards[i];
+        const Vector3& f1 = lanes > 1 ? forwards[i + 1] : Vec3::Forward();
+        const Vector3& f2 = lanes > 2 ? forwards[i + 2] : Vec3::Forward();
+        const Vector3& f3 = lanes > 3 ? forwards[i + 3] : Vec3::Forward();
+        const Look4 q =
+            LookRotationLanes(_mm_setr_ps(f0.x, f1.x, f2.x, f3.x), _mm_setr_ps(f0.y, f1.y, f2.y, f3.y),
+                              _mm_setr_ps(f0.z, f1.z, f2.z, f3.z));
+        F4 r0 = q.x, r1 = q.y, r2 = q.z, r3 = q.w;
+        _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+        if (lanes == kLanes) {
+            _mm_storeu_ps(&out[i].x, r0);
+            _mm_storeu_ps(&out[i + 1].x, r1);
+            _mm_storeu_ps(&out[i + 2].x, r2);
+            _mm_storeu_ps(&out[i + 3].x, r3);
+        } else {
+            const F4 rows[4] = {r0, r1, r2, r3};
+            for (size_t k = 0; k < lanes; ++k)
+                _mm_storeu_ps(&out[i + k].x, rows[k]);
+        }
+    }
+#else
+    for (size_t i = 0; i < count; ++i) {
+        const Look4 q = LookRotationLanes(forwards[i].x, forwards[i].y, forwards[i].z);
+        out[i] = Quaternion(q.w, q.x, q.y, q.z);
+    }
+#endif
 }
 
 Quaternion Nlerp(const Quaternion& a, const Quaternion& b, float t) {

@@ -2,6 +2,8 @@
 // a left-handed world (+X right, +Y up, +Z forward), Euler angles in degrees applied Z, X, then Y.
 #pragma once
 
+#include <cstddef>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -92,6 +94,9 @@ Vector3 ToEuler(const Quaternion& q);
 Quaternion AngleAxis(float degrees, const Vector3& axis);
 /// Rotation that maps local +Z to forward and keeps local +Y as close to up as it can.
 Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vec3::Up());
+/// LookRotation(forwards[i]) with world up for each i, written to out[i], without branches: the
+/// same rotation and sign to float rounding, at a fraction of the cost for chains of bones.
+void LookRotations(const Vector3* forwards, Quaternion* out, size_t count);
 Quaternion Nlerp(const Quaternion& a, const Quaternion& b, float t);
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
 Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees);

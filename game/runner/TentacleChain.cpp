@@ -20,6 +20,9 @@ bool TentacleChain::Bind(const std::string& who, const std::string& boneKind, st
     }
     ReadCurve(points, curve);
     m_BonePositions.resize(bones.size());
+    m_BoneHeadings.resize(bones.size());
+    m_BoneRotations.resize(bones.size());
+    m_BoneAimed.resize(bones.size());
     return true;
 }
 
@@ -29,9 +32,18 @@ void TentacleChain::LayBones(const std::vector<Transform*>& bones, const engine:
     const float step = extent / static_cast<float>(n - 1);
     for (size_t i = 0; i < n; ++i)
         m_BonePositions[i] = curve.Evaluate(step * static_cast<float>(i));
-    for (size_t i = 0; i + 1 < n; ++i)
-        PlaceAimed(*bones[i], m_BonePositions[i], m_BonePositions[i + 1]);
-    bones[n - 1]->SetPosition(m_BonePositions[n - 1]);
+    AimChain(m_BonePositions.data(), n, m_BoneHeadings.data(), m_BoneRotations.data(), m_BoneAimed.data());
+    Transform::SetWorldPoses(bones, m_BonePositions.data(), m_BoneRotations.data(), m_BoneAimed.data());
+}
+
+void TentacleChain::AimChain(const Vector3* positions, size_t n, Vector3* headings,
+                             engine::Quaternion* rotations, std::uint8_t* aimed) {
+    for (size_t i = 0; i + 1 < n; ++i) {
+        headings[i] = positions[i + 1] - positions[i];
+        aimed[i] = engine::Dot(headings[i], headings[i]) > 1e-10f ? 1 : 0;
+    }
+    aimed[n - 1] = 0;
+    engine::LookRotations(headings, rotations, n - 1);
 }
 
 void TentacleChain::ReadCurve(const std::vector<Transform*>& points, engine::BezierCurve& curve) {
@@ -47,9 +59,11 @@ void TentacleChain::LineUpPoints(const std::vector<Transform*>& points, const Ve
 }
 
 void TentacleChain::PlacePoints(const std::vector<Transform*>& points, const Vector3 (&p)[5]) {
-    for (int k = 0; k < 4; ++k)
-        PlaceAimed(*points[static_cast<size_t>(k)], p[k], p[k + 1]);
-    points[4]->SetPosition(p[4]);
+    Vector3 headings[5];
+    engine::Quaternion rotations[5];
+    std::uint8_t aimed[5];
+    AimChain(p, 5, headings, rotations, aimed);
+    Transform::SetWorldPoses(std::span<Transform* const>(points.data(), 5), p, rotations, aimed);
 }
 
 void TentacleChain::PlaceAimed(Transform& t, const Vector3& p, const Vector3& next) {

@@ -2,6 +2,7 @@
 // control points of a Bezier curve, and a chain of bones laid along that curve.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,17 @@ public:
     static void PlacePoints(const std::vector<engine::Transform*>& points, const engine::Vector3 (&p)[5]);
     /// Aims a shaping point or bone at the next one; a zero gap keeps the last heading.
     static void PlaceAimed(engine::Transform& t, const engine::Vector3& p, const engine::Vector3& next);
+    /// The headings and rotations of a chain of n >= 2 points, each but the last aimed at the next;
+    /// aimed[i] is 0 where the gap is zero (that node keeps its heading) and for the last.
+    static void AimChain(const engine::Vector3* positions, size_t n, engine::Vector3* headings,
+                         engine::Quaternion* rotations, std::uint8_t* aimed);
 
 private:
+    // The chain in flat arrays: computed in one pass each, then written to the bones in one go.
     std::vector<engine::Vector3> m_BonePositions;
+    std::vector<engine::Vector3> m_BoneHeadings;
+    std::vector<engine::Quaternion> m_BoneRotations;
+    std::vector<std::uint8_t> m_BoneAimed;
 };
 
 }  // namespace game

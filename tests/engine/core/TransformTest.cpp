@@ -1,5 +1,9 @@
 #include <glm/gtc/epsilon.hpp>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
 #include "tests/support/EngineTest.h"
@@ -53,6 +57,32 @@ TEST(MathTest, LookRotationMapsForwardAndKeepsUp) {
         }
     }
     ExpectNear(LookRotation({1, 0, 0}) * Vec3::Up(), Vec3::Up());
+}
+
+TEST(MathTest, LookRotationsAgreeWithLookRotationInValueAndSign) {
+    // One of each way the general version picks its largest term, straight up and down, almost
+    // vertical, tiny, zero, then a spread of seeded directions.
+    std::vector<Vector3> dirs = {{0, 0, 1},     {1, 0.2f, 0.1f}, {-1, 0.3f, -0.2f}, {0.1f, -0.2f, -1},
+                                 {0, 1, 0},     {0, -2, 0},      {1e-7f, 1, 0},     {0, -1, 1e-7f},
+                                 {1e-4f, 0, 0}, {0, 0, 0},       {-3, 0.5f, 2},     {0.2f, 5, -0.1f}};
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+    };
+    for (int i = 0; i < 500; ++i)
+        dirs.emplace_back(next(), next(), next());
+    std::vector<Quaternion> fast(dirs.size());
+    LookRotations(dirs.data(), fast.data(), dirs.size());
+    for (size_t i = 0; i < dirs.size(); ++i) {
+        const Quaternion q = LookRotation(dirs[i]);
+        SCOPED_TRACE(::testing::Message()
+                     << "direction " << dirs[i].x << ", " << dirs[i].y << ", " << dirs[i].z);
+        EXPECT_NEAR(fast[i].w, q.w, 2e-6f);
+        EXPECT_NEAR(fast[i].x, q.x, 2e-6f);
+        EXPECT_NEAR(fast[i].y, q.y, 2e-6f);
+        EXPECT_NEAR(fast[i].z, q.z, 2e-6f);
+    }
 }
 
 TEST(MathTest, SafeNormalizeZeroesTinyVectors) {
@@ -143,6 +173,59 @@ TEST_F(TransformTest, ChainWritesAndReadsAgree) {
         ExpectNear(bones[i]->GetForward(), SafeNormalize(target(i + 1) - target(i)));
         ExpectNear(bones[i]->GetParent()->TransformPoint(bones[i]->GetLocalPosition()), target(i));
     }
+}
+
+TEST_F(TransformTest, SetWorldPosesWritesWhatOneByOneWritesWould) {
+    // Two twin rigs: siblings under a moved, turned and scaled parent, then a root node and a node
+    // under another parent, so the batch must notice each change of parent. One node is not aimed
+    // and keeps its local heading; a grandchild must follow its parent's new pose.
+    auto rig = [] {
+        GameObject* parent = GameObject::Create("parent");
+        parent->GetTransform().SetPositionAndRotation({1, 2, 3}, Euler(10, 40, 0));
+        parent->GetTransform().SetLocalScale({2, 2, 0.5f});
+        GameObject* other = GameObject::Create("other");
+        other->GetTransform().SetPosition({-4, 0, 1});
+        std::vector<Transform*> nodes;
+        for (int i = 0; i < 5; ++i) {
+            GameObject* go = GameObject::Create("node");
+            if (i < 3)
+                go->GetTransform().SetParent(&parent->GetTransform(), false);
+            else if (i == 4)
+                go->GetTransform().SetParent(&other->GetTransform(), false);
+            go->GetTransform().SetLocalRotation(Euler(0, 0, 15.0f * i));
+            nodes.push_back(&go->GetTransform());
+        }
+        GameObject* leaf = GameObject::Create("leaf");
+        leaf->GetTransform().SetParent(nodes[1], false);
+        leaf->GetTransform().SetLocalPosition({0, 0, 1});
+        return nodes;
+    };
+    const std::vector<Transform*> batch = rig();
+    const std::vector<Transform*> single = rig();
+    const Vector3 positions[5] = {{0, 1, 0}, {1, 1, 2}, {2, 0, 3}, {5, 5, 5}, {-1, 2, -3}};
+    const Quaternion rotations[5] = {Euler(0, 30, 0), Euler(20, 0, 5), Euler(0, 0, 0), Euler(0, 90, 90),
+                                     Euler(45, 45, 0)};
+    const std::uint8_t aimed[5] = {1, 1, 0, 1, 1};
+    Transform::SetWorldPoses(batch, positions, rotations, aimed);
+    for (int i = 0; i < 5; ++i) {
+        if (aimed[i] != 0)
+            single[i]->SetPositionAndRotation(positions[i], rotations[i]);
+        else
+            single[i]->SetPosition(positions[i]);
+    }
+    auto near = [](const Quaternion& a, const Quaternion& b) {
+        EXPECT_NEAR(glm::abs(glm::dot(a, b)), 1.0f, 1e-6f);
+    };
+    for (size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(::testing::Message() << "node " << i);
+        ExpectNear(batch[i]->GetPosition(), single[i]->GetPosition(), 1e-5f);
+        ExpectNear(batch[i]->GetLocalPosition(), single[i]->GetLocalPosition(), 1e-5f);
+        ExpectNear(batch[i]->GetLossyScale(), single[i]->GetLossyScale(), 1e-6f);
+        near(batch[i]->GetRotation(), single[i]->GetRotation());
+        near(batch[i]->GetLocalRotation(), single[i]->GetLocalRotation());
+    }
+    ExpectNear(batch[1]->GetChild(0)->GetPosition(), single[1]->GetChild(0)->GetPosition(), 1e-5f);
+    ExpectNear(batch[1]->GetChild(0)->GetPosition(), batch[1]->TransformPoint({0, 0, 1}), 1e-5f);
 }
 
 TEST_F(TransformTest, FindWalksPathsAndSiblingOrder) {
