@@ -135,38 +135,35 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 
 void Transform::SetWorldPoses(std::span<Transform* const> nodes, const Vector3* positions,
                               const Quaternion* rotations, const std::uint8_t* aimed) {
+    // A root node is handled as a child of the identity, which gives its values exactly.
     const Transform* parent = nullptr;
-    Vector3 parentPosition(0.0f), parentScale(1.0f);
+    Vector3 parentPosition(0.0f), parentScale(1.0f), inverseScale(1.0f);
     Quaternion parentRotation(1, 0, 0, 0), inverseParent(1, 0, 0, 0);
     for (size_t i = 0; i < nodes.size(); ++i) {
         Transform& t = *nodes[i];
         if (i == 0 || t.m_Parent != parent) {
             parent = t.m_Parent;
+            parentPosition = Vector3(0.0f);
+            parentRotation = Quaternion(1, 0, 0, 0);
+            parentScale = Vector3(1.0f);
             if (parent != nullptr) {
                 parent->UpdateWorld();
                 parentPosition = parent->m_WorldPosition;
                 parentRotation = parent->m_WorldRotation;
                 parentScale = parent->m_WorldScale;
-                inverseParent = Inverse(parentRotation);
             }
+            inverseParent = Inverse(parentRotation);
+            inverseScale = SafeDivide(Vector3(1.0f), parentScale);
         }
         const Vector3& p = positions[i];
-        if (parent == nullptr) {
-            t.m_LocalPosition = p;
-            if (aimed[i] != 0)
-                t.m_LocalRotation = rotations[i];
-            t.m_WorldRotation = t.m_LocalRotation;
-            t.m_WorldScale = t.m_LocalScale;
+        t.m_LocalPosition = (inverseParent * (p - parentPosition)) * inverseScale;
+        if (aimed[i] != 0) {
+            t.m_LocalRotation = inverseParent * rotations[i];
+            t.m_WorldRotation = rotations[i];
         } else {
-            t.m_LocalPosition = SafeDivide(inverseParent * (p - parentPosition), parentScale);
-            if (aimed[i] != 0) {
-                t.m_LocalRotation = inverseParent * rotations[i];
-                t.m_WorldRotation = rotations[i];
-            } else {
-                t.m_WorldRotation = parentRotation * t.m_LocalRotation;
-            }
-            t.m_WorldScale = parentScale * t.m_LocalScale;
+            t.m_WorldRotation = parentRotation * t.m_LocalRotation;
         }
+        t.m_WorldScale = parentScale * t.m_LocalScale;
         t.m_WorldPosition = p;
         t.m_Dirty = false;
         t.MarkChildrenDirty();
