@@ -222,10 +222,10 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
     return q * InvSqrt(glm::dot(q, q));
 }
 
-// The general version picks the largest of four diagonal sums by branches, which a chain of
-// bones turning every which way mispredicts; here every candidate is weighed by a 0/1 mask
-// instead (multiplying by 0 or 1 and adding zeros is exact, so the result is the same choice),
-// four bones at a time where the hardware has four-wide floats.
+// The general version picks the largest of four diagonal sums by branches, which keeps it to one
+// bone at a time; here every candidate is weighed by a 0/1 mask instead (multiplying by 0 or 1
+// and adding zeros is exact, so the result is the same choice), four bones at a time where the
+// hardware has four-wide floats.
 namespace {
 
 #if defined(__SSE__)
@@ -245,7 +245,6 @@ inline F4 RSqrt(F4 x) {
     const F4 e = _mm_rsqrt_ps(x);
     return e * (Splat(1.5f) - Splat(0.5f) * x * e * e);
 }
-constexpr size_t kLanes = 4;
 #else
 using F4 = float;
 inline F4 Splat(float v) {
@@ -260,7 +259,6 @@ inline F4 Max(F4 a, F4 b) {
 inline F4 RSqrt(F4 x) {
     return 1.0f / std::sqrt(x);
 }
-constexpr size_t kLanes = 1;
 #endif
 
 struct Look4 {
@@ -315,6 +313,7 @@ void LookRotations(const Vector3* forwards, Quaternion* out, size_t count) {
 #if defined(__SSE__)
     static_assert(sizeof(Quaternion) == 16 && offsetof(Quaternion, x) == 0 && offsetof(Quaternion, w) == 12,
                   "quaternions are stored x, y, z, w");
+    constexpr size_t kLanes = 4;
     for (size_t i = 0; i < count; i += kLanes) {
         const size_t lanes = std::min(kLanes, count - i);
         // A short last group is padded with a harmless heading and only its real lanes kept.
