@@ -124,7 +124,7 @@ void BM_TransformWrite(benchmark::State& state) {
 BENCHMARK(BM_TransformWrite);
 
 // The rotations of a tentacle's bone chain, one at a time and four at a time: 4,640 headings,
-// as many as 232 tentacles turn each frame (15 bone headings and 4 shaping-point headings each).
+// about as many as 232 tentacles turn each frame (15 bone and 4 shaping-point headings each).
 std::vector<Vector3> ChainHeadings() {
     std::vector<engine::Vector3> headings(4640);
     for (size_t i = 0; i < headings.size(); ++i) {
