@@ -121,6 +121,10 @@ void WinPanel::RefreshProgress() {
 void WinPanel::Update() {
     if (IsFinish || !MultipleNum || !Point)
         return;
+    ReadPointer();
+}
+
+void WinPanel::ReadPointer() {
     EulerAngles = GetSignedAngle(Point->GetLocalEulerAngles().z);
     const int multiple = GetMultiple(EulerAngles);
     // The pointer ticks as it passes from one factor to the next.
@@ -135,6 +139,10 @@ void WinPanel::GetCB() {
     // A second press (two clicks in one frame, a script) must not pay again.
     if (IsFinish)
         return;
+    // A press before the panel's first frame (a quick tap on a slow phone) would pay 0: read the
+    // pointer now. Otherwise pay what the button shows.
+    if (m_ShownMultiple == 0 && MultipleNum && Point)
+        ReadPointer();
     IsFinish = true;
     GameSounds::Play(GameSounds::MultiplierStop);
     if (Point) {

@@ -63,6 +63,9 @@ public:
     static constexpr float kNextDelay = 1.5f;
 
 private:
+    /// The factor under the pointer into MultipleMoney and the button's number.
+    void ReadPointer();
+
     engine::Ref<engine::Transform> m_ProgressGroup;
     int m_ShownMultiple = 0;  // the factor under the pointer last frame (0 before the first)
 };

@@ -129,6 +129,18 @@ TEST_F(ResultPanelTest, RewardOf250Point9PaysTruncatedTimesFactorOnceThenNextLev
     EXPECT_FLOAT_EQ(World().GetMoney(), before + 1250.0f);  // credited exactly once
 }
 
+// A tap that lands before the panel's first frame (slow phones, a browser at ten frames a second)
+// pays the factor under the pointer, not nothing.
+TEST_F(ResultPanelTest, APressBeforeThePanelsFirstFramePaysTheFactorUnderThePointer) {
+    const float before = World().GetMoney();
+    WinPanel* win = OpenWin(40, false);
+    ASSERT_NE(win, nullptr);
+    win->Point->SetLocalEulerAngles(Vector3(0, 0, 45));  // factor 3, no frame stepped
+    win->Get->Press();
+    EXPECT_FLOAT_EQ(win->MultipleMoney, 120.0f);
+    EXPECT_FLOAT_EQ(World().GetMoney(), before + 120.0f);
+}
+
 TEST_F(ResultPanelTest, SkinProgressSteps) {
     struct Case {
         const char* what;
