@@ -14,6 +14,7 @@
 #include "engine/app/Haptics.h"
 #include "engine/app/RunLoop.h"
 #include "engine/app/detail/SdlEventPump.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -159,6 +160,8 @@ bool OpenContext(WebRun& r) {
         return false;
     }
     Haptics::Enable();
+    // The browser keeps the sound suspended until the player's first touch, which SDL waits for.
+    Audio::OpenMixer();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

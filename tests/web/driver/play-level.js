@@ -129,9 +129,9 @@ async function waitUntil(what, seconds, probe) {
     if (value)
       return value;
     if (problems.length)
-      fail("console error while waiting for " + what + ": " + problems[0]);
+      fail("console error while waiting for " + (typeof what === "function" ? what() : what) + ": " + problems[0]);
     if (Date.now() > end)
-      fail("gave up after " + seconds + " s waiting for " + what);
+      fail("gave up after " + seconds + " s waiting for " + (typeof what === "function" ? what() : what));
     await sleep(250);
   }
 }
@@ -155,6 +155,14 @@ function saved(page, key) {
     const text = window.Module.ccall("polypod_load", "string", ["string"], [k]);
     return text ? JSON.parse(text) : null;
   }, key);
+}
+
+// The state of the page's Web Audio context ("suspended", "running"), or "none" without one.
+function audioState(page) {
+  return page.evaluate(() => {
+    const sdl = window.Module && window.Module.SDL2;
+    return sdl && sdl.audioContext ? sdl.audioContext.state : "none";
+  });
 }
 
 const loggedLine = (text) => () => consoleLines.some((l) => l.text.includes(text));
@@ -249,6 +257,8 @@ async function main() {
   const ratio = Math.min(PHONE.deviceScaleFactor, PIXEL_RATIO);
   if (canvas.width !== PHONE.width * ratio || canvas.height !== PHONE.height * ratio)
     fail("canvas is " + canvas.width + "x" + canvas.height + ", not the viewport at ratio " + ratio);
+  if (!consoleLines.some((l) => /^I audio: .* output at/.test(l.text)))
+    fail("the sound device did not open");
   const fresh = await saved(page, "PlayerInfo");
   if (!fresh || fresh.Level !== 0)
     fail("a fresh profile should start from the default save: " + JSON.stringify(fresh));
@@ -259,8 +269,15 @@ async function main() {
   //    strike the boss, collect the win.
   const client = await page.createCDPSession();
   step("main panel up");
+  const audioBefore = await audioState(page);
   await tapUntil(page, client, START, 60, "level 1 to start", loggedLine("Publisher:LevelStarted:1"));
   step("level 1 started");
+  // A phone's browser holds a page's sound until the first touch, which SDL answers by resuming it.
+  // Headless Chromium grants sound at once, so this shows the sound runs, not the unlock itself.
+  let audioAfter = audioBefore;
+  await waitUntil(() => "the sound to run after the first touch (it is " + audioAfter + ")", 10,
+                  async () => (audioAfter = await audioState(page)) === "running");
+  step("sound " + audioBefore + " before the first touch, " + audioAfter + " after");
   // The steer of the desktop's golden run: the monster runs while the finger is held; a little
   // right takes it through the good gates.
   const y = PHONE.height * 0.7;
@@ -309,9 +326,11 @@ async function main() {
   const won = await saved(page, "PlayerInfo");
   if (!(won.Level > fresh.Level))
     fail("the won level was not saved: " + JSON.stringify(won));
+  if (!(won.WorldInfos[0].Money > fresh.WorldInfos[0].Money))
+    fail("collecting the win paid nothing: Money " + fresh.WorldInfos[0].Money + " -> " + won.WorldInfos[0].Money);
   if (!(won.OfflineTime > beforeHide.OfflineTime))
     fail("hiding the page saved nothing new (OfflineTime " + beforeHide.OfflineTime + " -> " + won.OfflineTime + ")");
-  step("page hide saved");
+  step("page hide saved (Money " + fresh.WorldInfos[0].Money + " -> " + won.WorldInfos[0].Money + ")");
   // 4. The browser killed (no page-hide event at all), then opened again on the same profile: the
   //    hide's save is there, and so are the level and the money.
   browser.process().kill("SIGKILL");
