@@ -30,7 +30,8 @@ polypod_web_static(PkgConfig::SDL2_MIXER /SDL2 SDL2_mixer)
 target_link_libraries(PkgConfig::SDL2_MIXER INTERFACE SDL2::SDL2)
 polypod_web_static(PkgConfig::BULLET /bullet BulletSoftBody BulletDynamics BulletCollision LinearMath)
 polypod_web_static(SQLite::SQLite3 "" sqlite3)
-polypod_web_static(Freetype::Freetype /freetype2 freetype)
+# FreeType decodes the colour emoji's PNG glyphs through libpng and zlib.
+polypod_web_static(Freetype::Freetype /freetype2 freetype png16 z)
 # Recast/Detour only when setup-web could build it (see engine/nav/CMakeLists.txt).
 if(EXISTS ${POLYPOD_WEB_SYSROOT}/include/recastnavigation/Recast.h)
   set(POLYPOD_WEB_HAS_RECAST ON)
