@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 
@@ -53,6 +54,11 @@ public:
     virtual void Field(const char* name, Quaternion& value) = 0;
     virtual void Field(const char* name, Color& value) = 0;
     virtual void Field(const char* name, const ObjectRefSlot& ref) = 0;
+    /// An enum field as its number; readers and writers of content use the names.
+    virtual void Field(const char* name, int& value, const EnumNames& names) {
+        (void)names;
+        Field(name, value);
+    }
     /// Starts an array; returns the element count to visit (the reader's length, or currentSize).
     virtual size_t BeginArray(const char* name, size_t currentSize) = 0;
     virtual void EndArray() = 0;
@@ -83,8 +89,9 @@ private:
     template <class E>
     requires std::is_enum_v<E>
     void Visit(const char* name, E& v) {
+        static_assert(NamedEnum<E>, "an enum field needs EnumNamesOf (engine/core/EnumNames.h)");
         int i = static_cast<int>(v);
-        Field(name, i);
+        Field(name, i, EnumNamesOf(v));
         v = static_cast<E>(i);
     }
     template <class T>

@@ -9,6 +9,9 @@ class CapsuleCollider final : public Collider {
     POLYPOD_COMPONENT(CapsuleCollider)
 public:
     enum class Axis { X = 0, Y = 1, Z = 2 };
+    static constexpr EnumName kAxisNames[] = {POLYPOD_ENUM_NAME(Axis, X), POLYPOD_ENUM_NAME(Axis, Y),
+                                              POLYPOD_ENUM_NAME(Axis, Z)};
+    friend constexpr EnumNames EnumNamesOf(Axis) { return {"Axis", kAxisNames}; }
 
     float GetRadius() const { return m_Radius; }
     void SetRadius(float radius);

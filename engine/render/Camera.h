@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/EnumNames.h"
 #include "engine/render/Ray.h"
 
 namespace engine {
@@ -15,6 +16,12 @@ enum class CameraClearFlags {
     Depth = 1,       // depth only (draw over the cameras before)
     Nothing = 2,
 };
+inline constexpr EnumName kCameraClearFlagsNames[] = {POLYPOD_ENUM_NAME(CameraClearFlags, SolidColor),
+                                                      POLYPOD_ENUM_NAME(CameraClearFlags, Depth),
+                                                      POLYPOD_ENUM_NAME(CameraClearFlags, Nothing)};
+constexpr EnumNames EnumNamesOf(CameraClearFlags) {
+    return {"CameraClearFlags", kCameraClearFlagsNames};
+}
 
 class Camera : public Behaviour {
     POLYPOD_COMPONENT(Camera)

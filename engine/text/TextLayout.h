@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/EnumNames.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -24,6 +25,15 @@ enum class TextAnchor {
     LowerCenter,
     LowerRight
 };
+inline constexpr EnumName kTextAnchorNames[] = {
+    POLYPOD_ENUM_NAME(TextAnchor, UpperLeft),    POLYPOD_ENUM_NAME(TextAnchor, UpperCenter),
+    POLYPOD_ENUM_NAME(TextAnchor, UpperRight),   POLYPOD_ENUM_NAME(TextAnchor, MiddleLeft),
+    POLYPOD_ENUM_NAME(TextAnchor, MiddleCenter), POLYPOD_ENUM_NAME(TextAnchor, MiddleRight),
+    POLYPOD_ENUM_NAME(TextAnchor, LowerLeft),    POLYPOD_ENUM_NAME(TextAnchor, LowerCenter),
+    POLYPOD_ENUM_NAME(TextAnchor, LowerRight)};
+constexpr EnumNames EnumNamesOf(TextAnchor) {
+    return {"TextAnchor", kTextAnchorNames};
+}
 
 struct TextSettings {
     float fontSize = 32.0f;  // layout units

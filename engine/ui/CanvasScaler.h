@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/EnumNames.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -15,6 +16,12 @@ enum class ScreenMatchMode {
     /// The larger: the canvas is never bigger than the reference.
     Shrink = 2,
 };
+inline constexpr EnumName kScreenMatchModeNames[] = {POLYPOD_ENUM_NAME(ScreenMatchMode, MatchWidthOrHeight),
+                                                     POLYPOD_ENUM_NAME(ScreenMatchMode, Expand),
+                                                     POLYPOD_ENUM_NAME(ScreenMatchMode, Shrink)};
+constexpr EnumNames EnumNamesOf(ScreenMatchMode) {
+    return {"ScreenMatchMode", kScreenMatchModeNames};
+}
 
 class CanvasScaler final : public Behaviour {
     POLYPOD_COMPONENT(CanvasScaler)

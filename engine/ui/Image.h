@@ -5,12 +5,25 @@
 
 #include <string>
 
+#include "engine/core/EnumNames.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
 
 enum class ImageShape { Rectangle, RoundedRectangle, Circle, Pill };
+inline constexpr EnumName kImageShapeNames[] = {
+    POLYPOD_ENUM_NAME(ImageShape, Rectangle), POLYPOD_ENUM_NAME(ImageShape, RoundedRectangle),
+    POLYPOD_ENUM_NAME(ImageShape, Circle), POLYPOD_ENUM_NAME(ImageShape, Pill)};
+constexpr EnumNames EnumNamesOf(ImageShape) {
+    return {"ImageShape", kImageShapeNames};
+}
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
+inline constexpr EnumName kFillMethodNames[] = {
+    POLYPOD_ENUM_NAME(FillMethod, None), POLYPOD_ENUM_NAME(FillMethod, Horizontal),
+    POLYPOD_ENUM_NAME(FillMethod, Vertical), POLYPOD_ENUM_NAME(FillMethod, Radial360)};
+constexpr EnumNames EnumNamesOf(FillMethod) {
+    return {"FillMethod", kFillMethodNames};
+}
 
 class Image : public Graphic {
     POLYPOD_COMPONENT(Image)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Text.h"
@@ -14,6 +15,12 @@
 namespace engine {
 
 enum class InputContentType { Standard, IntegerNumber, DecimalNumber };
+inline constexpr EnumName kInputContentTypeNames[] = {POLYPOD_ENUM_NAME(InputContentType, Standard),
+                                                      POLYPOD_ENUM_NAME(InputContentType, IntegerNumber),
+                                                      POLYPOD_ENUM_NAME(InputContentType, DecimalNumber)};
+constexpr EnumNames EnumNamesOf(InputContentType) {
+    return {"InputContentType", kInputContentTypeNames};
+}
 
 class InputField : public Behaviour, public IPointerClickHandler, public ISelectHandler {
     POLYPOD_COMPONENT(InputField)

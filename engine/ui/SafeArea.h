@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/EnumNames.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -12,6 +13,12 @@ namespace engine {
 class RectTransform;
 
 enum class SafeAreaMode { Inset = 0, Bleed = 1, Shift = 2 };
+inline constexpr EnumName kSafeAreaModeNames[] = {POLYPOD_ENUM_NAME(SafeAreaMode, Inset),
+                                                  POLYPOD_ENUM_NAME(SafeAreaMode, Bleed),
+                                                  POLYPOD_ENUM_NAME(SafeAreaMode, Shift)};
+constexpr EnumNames EnumNamesOf(SafeAreaMode) {
+    return {"SafeAreaMode", kSafeAreaModeNames};
+}
 
 class SafeArea final : public Behaviour {
     POLYPOD_COMPONENT(SafeArea)

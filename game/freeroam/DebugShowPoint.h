@@ -2,11 +2,19 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/EnumNames.h"
 #include "engine/math/Math.h"
 
 namespace game {
 
 enum class DebugDrawColor { BLACK, RED, GREEN, BLUE, GAMMA, MAGENTA };
+inline constexpr engine::EnumName kDebugDrawColorNames[] = {
+    POLYPOD_ENUM_NAME(DebugDrawColor, BLACK), POLYPOD_ENUM_NAME(DebugDrawColor, RED),
+    POLYPOD_ENUM_NAME(DebugDrawColor, GREEN), POLYPOD_ENUM_NAME(DebugDrawColor, BLUE),
+    POLYPOD_ENUM_NAME(DebugDrawColor, GAMMA), POLYPOD_ENUM_NAME(DebugDrawColor, MAGENTA)};
+constexpr engine::EnumNames EnumNamesOf(DebugDrawColor) {
+    return {"DebugDrawColor", kDebugDrawColorNames};
+}
 
 class DebugShowPoint : public engine::Behaviour {
     POLYPOD_COMPONENT(DebugShowPoint)

@@ -150,6 +150,30 @@ void JsonFieldReader::Field(const char* name, const ObjectRefSlot& ref) {
     m_Fixups.push_back(RefFixup{ref, j->get<std::string>(), key});
 }
 
+void JsonFieldReader::Field(const char* name, int& value, const EnumNames& names) {
+    std::string key;
+    const json* j = Lookup(name, key);
+    if (j == nullptr)
+        return;
+    if (j->is_number_integer()) {
+        value = j->get<int>();
+        return;
+    }
+    if (!j->is_string())
+        Fail(key, std::string("expected a ") + names.type + " name or an integer");
+    const std::string given = j->get<std::string>();
+    if (names.ValueOf(given, value))
+        return;
+    // A misspelt name costs the field, not the whole file: it keeps the value it had.
+    std::string known;
+    for (const EnumName& e : names.values)
+        known += (known.empty() ? "" : ", ") + std::string(e.name);
+    const char* kept = names.NameOf(value);
+    m_Warnings.push_back({key, "unknown " + std::string(names.type) + " '" + given + "' (" + known +
+                                   "); keeps the default " +
+                                   (kept != nullptr ? kept : std::to_string(value))});
+}
+
 size_t JsonFieldReader::BeginArray(const char* name, size_t currentSize) {
     std::string key;
     const json* j = Lookup(name, key);

@@ -10,6 +10,12 @@
 
 namespace engine {
 
+/// A fault the loader reports and carries on from (the field keeps its value).
+struct ContentWarning {
+    std::string key;
+    std::string message;
+};
+
 /// A reference field waiting for the whole tree to exist.
 struct RefFixup {
     ObjectRefSlot slot;
@@ -24,6 +30,7 @@ public:
 
     /// Throws ContentError for keys the visit never asked for (misspelt fields).
     void CheckAllKeysUsed(const std::set<std::string>& ignored) const;
+    const std::vector<ContentWarning>& GetWarnings() const { return m_Warnings; }
 
     void Field(const char* name, bool& value) override;
     void Field(const char* name, int& value) override;
@@ -35,6 +42,8 @@ public:
     void Field(const char* name, Quaternion& value) override;
     void Field(const char* name, Color& value) override;
     void Field(const char* name, const ObjectRefSlot& ref) override;
+    /// A name of the enum, or its number (files written before the names).
+    void Field(const char* name, int& value, const EnumNames& names) override;
     size_t BeginArray(const char* name, size_t currentSize) override;
     void EndArray() override;
     bool BeginObject(const char* name) override;
@@ -58,6 +67,7 @@ private:
 
     std::vector<Frame> m_Stack;
     std::vector<RefFixup>& m_Fixups;
+    std::vector<ContentWarning> m_Warnings;
 };
 
 }  // namespace engine

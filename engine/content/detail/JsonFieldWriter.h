@@ -30,6 +30,11 @@ public:
         Put(name, nlohmann::json::array({c.r, c.g, c.b, c.a}));
     }
     void Field(const char* name, const ObjectRefSlot& ref) override;
+    /// The value's name; a number the enum does not name stays a number.
+    void Field(const char* name, int& value, const EnumNames& names) override {
+        const char* n = names.NameOf(value);
+        Put(name, n != nullptr ? nlohmann::json(n) : nlohmann::json(value));
+    }
     size_t BeginArray(const char* name, size_t currentSize) override;
     void EndArray() override { m_Stack.pop_back(); }
     bool BeginObject(const char* name) override;

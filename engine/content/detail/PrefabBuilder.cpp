@@ -4,6 +4,7 @@
 #include "engine/content/detail/TemplateCache.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Objects.h"
 
 namespace engine {
@@ -200,6 +201,8 @@ void PrefabBuilder::ApplyComponents(GameObject& go, const json& components, cons
             JsonFieldReader reader(c, "", m_Fixups);
             target->Visit(reader);
             reader.CheckAllKeysUsed({"type"});
+            for (const ContentWarning& w : reader.GetWarnings())
+                Log::Error("Content: " + m_File + ": " + Join(at(), w.key) + ": " + w.message);
         } catch (const ContentError& e) {
             throw ContentError(Join(at(), e.GetKey()), e.what());
         }

@@ -25,6 +25,14 @@ struct Leg {
     }
 };
 
+// Sliding is not next to the others, so a name cannot pass for its position in the list.
+enum class Hinge { Left = 0, Right = 1, Sliding = 5 };
+constexpr EnumName kHingeNames[] = {POLYPOD_ENUM_NAME(Hinge, Left), POLYPOD_ENUM_NAME(Hinge, Right),
+                                    POLYPOD_ENUM_NAME(Hinge, Sliding)};
+constexpr EnumNames EnumNamesOf(Hinge) {
+    return {"Hinge", kHingeNames};
+}
+
 class Gate : public Behaviour {
     POLYPOD_COMPONENT(Gate)
 public:
@@ -38,6 +46,8 @@ public:
     Ref<Gate> Partner;
     std::vector<Ref<GameObject>> Parts;
     std::vector<Leg> Legs;
+    Hinge Swing = Hinge::Right;
+    std::vector<Hinge> Spares;
     int Awakes = 0;
 
     void Visit(FieldVisitor& v) override {
@@ -52,6 +62,8 @@ public:
         v("Partner", Partner);
         v("Parts", Parts);
         v("Legs", Legs);
+        v("Swing", Swing);
+        v("Spares", Spares);
     }
     void Awake() override { ++Awakes; }
 };
@@ -194,6 +206,82 @@ TEST_F(ContentTest, BrokenFilesFailCleanlyWithOneLineNamingFileAndKey) {
         EXPECT_NE(line.find(c.key), std::string::npos) << line;
     }
     EXPECT_TRUE(SceneManager::GetActiveScene().roots.empty()) << "nothing half-built leaks into the scene";
+}
+
+// Enum fields are written by name; numbers from older files still load, and a misspelt name costs
+// only that field.
+TEST_F(ContentTest, EnumFieldsReadNamesAndNumbers) {
+    struct Case {
+        const char* what;
+        const char* field;  // the component's "Swing" and "Spares"
+        bool loads;
+        Hinge swing;
+        std::vector<Hinge> spares;
+        const char* logged;  // expected in the one error line, or null for none
+    };
+    const Case cases[] = {
+        {"name",
+         R"("Swing": "Sliding", "Spares": ["Left", "Sliding"])",
+         true,
+         Hinge::Sliding,
+         {Hinge::Left, Hinge::Sliding},
+         nullptr},
+        {"number", R"("Swing": 5, "Spares": [1])", true, Hinge::Sliding, {Hinge::Right}, nullptr},
+        {"absent", R"("Num": 1)", true, Hinge::Right, {}, nullptr},
+        {"unknown name",
+         R"("Swing": "Slidng")",
+         true,
+         Hinge::Right,
+         {},
+         "Enum.json: components[0] Gate.Swing: unknown Hinge 'Slidng' (Left, Right, Sliding); keeps the "
+         "default Right"},
+        {"unknown name in an array",
+         R"("Spares": ["Left", "left"])",
+         true,
+         Hinge::Right,
+         {Hinge::Left, Hinge::Left},
+         "Gate.Spares[1]: unknown Hinge 'left'"},
+        {"wrong type",
+         R"("Swing": true)",
+         false,
+         Hinge::Right,
+         {},
+         "Enum.json: components[0] Gate.Swing: expected a Hinge name or an integer"},
+        {"fraction", R"("Swing": 1.5)", false, Hinge::Right, {}, "Gate.Swing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Log::ClearCaptured();
+        Write("Resources/Enum.json", std::string(R"({"components": [{"type": "Gate", )") + c.field + "}]}");
+        Resources::UnloadAll();
+        GameObject* tpl = Resources::Load("Enum");
+        ASSERT_EQ(tpl != nullptr, c.loads);
+        EXPECT_EQ(LogErrors(), c.logged != nullptr ? 1 : 0);
+        if (c.logged != nullptr) {
+            EXPECT_TRUE(LogHas(c.logged)) << Log::GetCaptured().back().text;
+        }
+        if (tpl == nullptr)
+            continue;
+        const Gate* gate = tpl->GetComponent<Gate>();
+        EXPECT_EQ(gate->Swing, c.swing);
+        EXPECT_EQ(gate->Spares, c.spares);
+    }
+}
+
+TEST_F(ContentTest, EnumFieldsAreWrittenByName) {
+    Write("Resources/Enum.json", R"({"components": [{"type": "Gate", "Swing": 5, "Spares": [0, 3]}]})");
+    GameObject* tpl = Resources::Load("Enum");
+    ASSERT_NE(tpl, nullptr);
+    const std::string dump = DumpObject(*tpl);
+    EXPECT_NE(dump.find(R"("Swing": "Sliding")"), std::string::npos) << dump;
+    EXPECT_NE(dump.find(R"("Left",)"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("3\n"), std::string::npos) << "a number the enum has no name for stays a number";
+    Write("Resources/Dumped.json", dump);
+    GameObject* again = Resources::Load("Dumped");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetComponent<Gate>()->Swing, Hinge::Sliding);
+    EXPECT_EQ(again->GetComponent<Gate>()->Spares, (std::vector<Hinge>{Hinge::Left, static_cast<Hinge>(3)}));
+    EXPECT_EQ(LogErrors(), 0);
 }
 
 // Nesting is limited well before the builder's recursion could run out of stack, within a file
