@@ -1,18 +1,19 @@
 #!/usr/bin/env python3
-"""Writes the free-roam arena: content/Scenes/Play.json and the templates under
-content/Resources/FreeRoam/ (the avatar, a person, a zone, the pooled orbs, the joystick).
+"""Writes the free-roam arena: Scenes/Play.json and the templates under Resources/FreeRoam/ (the
+avatar, a person, a zone, the pooled orbs, the joystick, the HUD).
 
-The avatar's body is taken from Resources/Avatar/Player.json, so the two monsters look alike;
-run this again after changing that file. Hand edits of the outputs are fine otherwise."""
-import copy
-import json
+Usage: make_freeroam_content.py [CONTENT_DIR]   (default: the repo's content/)
+
+The avatar's body and the scenery tentacles' shaping points are the runner generator's, so the
+two monsters look alike: run this again after changing the avatar there."""
 import math
 import os
 import random
+import sys
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "content")
-RES = os.path.join(ROOT, "Resources")
-OUT = os.path.join(RES, "FreeRoam")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_runner_content as runner  # noqa: E402
+from nodes import ENUMS, command_line, enum, node, write  # noqa: E402
 
 GROUND_LAYER = 12
 AVATAR_LAYER = 9
@@ -22,22 +23,13 @@ UI_LAYER = 5
 ARENA = 60.0  # side of the square arena
 
 
-def write(path, data):
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
-
-
 def mesh(name, kind, size, material, pos=(0, 0, 0), color=None, rot=None, shadows=True):
     c = {"type": "MeshRenderer", "Mesh": kind, "Size": list(size), "Material": material}
     if color:
         c["Color"] = color
     if not shadows:
         c["CastShadows"] = False
-    t = {"position": list(pos)}
-    if rot:
-        t["rotation"] = list(rot)
-    return {"name": name, "transform": t, "components": [c]}
+    return node(name, pos=pos, rot=rot or None, comps=[c], digits=None)
 
 
 def rig(bone_count, step):
@@ -79,9 +71,7 @@ def attack_tentacle():
 
 
 def free_player():
-    with open(os.path.join(RES, "Avatar", "Player.json")) as f:
-        runner = json.load(f)
-    body = copy.deepcopy(runner)
+    body = runner.player()
     body["name"] = "FreePlayer"
     body["layer"] = AVATAR_LAYER
     body["components"] = [
@@ -98,9 +88,7 @@ def free_player():
 
 def free_tentacle():
     """A scenery tentacle: its object is the root up on a rock, its last bone the tip on the floor."""
-    with open(os.path.join(RES, "Tentacl_UV.json")) as f:
-        pooled = json.load(f)
-    points = copy.deepcopy(next(c for c in pooled["children"] if c["name"] == "Points"))
+    points = next(c for c in runner.tentacle()["children"] if c["name"] == "Points")
     n, tip = 16, (0.0, -2.4, 3.2)
     bones = [{"name": "Root"}] + [
         {"name": "B%d" % i, "transform": {"position": [round(tip[0] * i / n, 4), round(tip[1] * i / n, 4),
@@ -242,10 +230,10 @@ def orb(name, material):
     return {"name": name, "children": [mesh("Model", "gem", (0.45, 0.55, 0.45), material)]}
 
 
-ZONE_LOOK = {1: ("Gem", "#38BDF8"), 0: ("Glow", "#FACC15")}  # Diamonds, Power: icon material, rim
+ZONE_LOOK = {"Diamonds": ("Gem", "#38BDF8"), "Power": ("Glow", "#FACC15")}  # icon material, rim
 
 
-def unlock_zone(kind=1, name="Unlock"):
+def unlock_zone(kind, name):
     icon, rim = ZONE_LOOK[kind]
 
     def label(name, pos, size, value, color="#FFFFFF"):
@@ -260,7 +248,7 @@ def unlock_zone(kind=1, name="Unlock"):
     return {
         "name": name,
         "components": [
-            {"type": "Unlock", "Resources": kind, "Name": name, "Num": 40},
+            {"type": "Unlock", "Resources": enum("ResourcesType", kind), "Name": name, "Num": 40},
             {"type": "BoxCollider", "IsTrigger": True, "Size": [3.6, 2.0, 3.6], "Center": [0, 1.0, 0]},
         ],
         "children": [
@@ -298,12 +286,12 @@ def joystick():
         "children": [
             {"name": "Joystick", "layer": UI_LAYER, "components": [
                 rect((0.5, 0), (0.5, 0), (0, 420), (420, 420)),
-                {"type": "Image", "Color": "#0F172A55", "Shape": 2},
+                {"type": "Image", "Color": "#0F172A55", "Shape": enum("ImageShape", "Circle")},
                 {"type": "Joystick", "Handle": "Joystick/Handle", "DeadZone": 0.05},
             ], "children": [
                 {"name": "Handle", "layer": UI_LAYER, "components": [
                     rect((0.5, 0.5), (0.5, 0.5), (0, 0), (170, 170)),
-                    {"type": "Image", "Color": "#FFFFFFCC", "Shape": 2, "RaycastTarget": False},
+                    {"type": "Image", "Color": "#FFFFFFCC", "Shape": enum("ImageShape", "Circle"), "RaycastTarget": False},
                 ]},
             ]},
         ],
@@ -411,11 +399,11 @@ def outland(rng):
 
 
 ZONES = [
-    # name, what it takes (1 diamonds, 0 power), required, position, what it guards
-    ("UnlockA", 1, 60, (-12, 0, 10), "grove"),
-    ("UnlockB", 1, 150, (12, 0, 10), "house"),
-    ("UnlockC", 1, 400, (0, 0, -16), "monument"),
-    ("UnlockD", 0, 8, (18, 0, -6), "shrine"),
+    # name, what it takes, required, position, what it guards
+    ("UnlockA", "Diamonds", 60, (-12, 0, 10), "grove"),
+    ("UnlockB", "Diamonds", 150, (12, 0, 10), "house"),
+    ("UnlockC", "Diamonds", 400, (0, 0, -16), "monument"),
+    ("UnlockD", "Power", 8, (18, 0, -6), "shrine"),
 ]
 
 
@@ -425,7 +413,7 @@ def scene():
     roots = [
         {"name": "MainCamera", "transform": {"position": [0, 14, -11], "rotation": [52, 0, 0]},
          "components": [
-             {"type": "Camera", "FieldOfView": 55, "BackgroundColor": "#9ED8FF", "FogDensity": 0.008, "MainCamera": True,
+             {"type": "Camera", "FieldOfView": 55, "FitAspect": 0.5625, "BackgroundColor": "#9ED8FF", "FogDensity": 0.008, "MainCamera": True,
               "FarClipPlane": 220},
              # Held back from the walls, so the view stays on the arena and its surroundings.
              {"type": "CameraFollow", "player": "FreePlayer", "offset": [0, 14, -11], "Clamp": True,
@@ -455,7 +443,8 @@ def scene():
         a = 2 * math.pi * i / 12
         r = 9 if i % 2 else 19
         areas.append({"name": "Area%d" % i, "transform": {"position": [round(r * math.cos(a), 2), 0, round(r * math.sin(a), 2)]},
-                      "components": [{"type": "DebugShowPoint", "W": 3.0, "color": i % 6}]})
+                      "components": [{"type": "DebugShowPoint", "W": 3.0,
+                                                     "color": enum("DebugDrawColor", ENUMS["DebugDrawColor"][i % 6])}]})
     roots.append({"name": "AIMap", "components": [{"type": "AIMap"}],
                   "children": [{"name": "Points", "children": areas},
                                {"name": "People", "children": [{"prefab": "FreeRoam/AI", "active": False}]}]})
@@ -463,9 +452,9 @@ def scene():
     guarded, paths = [], []
     makers = {"grove": lambda: grove(rng), "house": lambda: house(rng), "monument": monument, "shrine": lambda: shrine(rng)}
     for name, kind, num, pos, what in ZONES:
-        prefab = "FreeRoam/Unlock" if kind == 1 else "FreeRoam/UnlockPower"
+        prefab = "FreeRoam/Unlock" if kind == "Diamonds" else "FreeRoam/UnlockPower"
         z = {"prefab": prefab, "name": name, "transform": {"position": list(pos)}}
-        z["components"] = [{"type": "Unlock", "Resources": kind, "Name": name, "Num": num,
+        z["components"] = [{"type": "Unlock", "Resources": enum("ResourcesType", kind), "Name": name, "Num": num,
                             "LockTra": "Guarded/" + name + "Content"}]
         roots.append(z)
         guarded.append({"name": name + "Content", "transform": {"position": [pos[0], 0, pos[2] + 6]},
@@ -492,18 +481,19 @@ def hud():
         return {"type": "RectTransform", "AnchorMin": list(amin), "AnchorMax": list(amax), "Pivot": list(pivot),
                 "AnchoredPosition": list(pos), "SizeDelta": list(size)}
 
-    def text(value, size, align=4, color="#FFFFFF"):
-        return {"type": "Text", "Text": value, "FontSize": size, "Color": color, "Alignment": align, "Bold": True,
+    def text(value, size, align="MiddleCenter", color="#FFFFFF"):
+        return {"type": "Text", "Text": value, "FontSize": size, "Color": color, "Alignment": enum("TextAnchor", align),
+                "Bold": True,
                 "ShadowColor": "#0F172A99", "ShadowOffset": [0, -4], "RaycastTarget": False, "Wrap": False}
 
     def counter(name, y, icon, outline):
         return {"name": name, "layer": UI_LAYER, "components": [
             rect((1, 1), (1, 1), (-36, y), (260, 104), (1, 1)),
-            {"type": "Image", "Color": "#0F172AB3", "Shape": 3, "OutlineWidth": 4, "OutlineColor": outline,
+            {"type": "Image", "Color": "#0F172AB3", "Shape": enum("ImageShape", "Pill"), "OutlineWidth": 4, "OutlineColor": outline,
              "RaycastTarget": False}], "children": [
             {"name": "Icon", "layer": UI_LAYER, "components": [rect((0, 0.5), (0, 0.5), (56, 2), (90, 90)), text(icon, 64)]},
             {"name": "Num", "layer": UI_LAYER, "components": [rect((0, 0.5), (0, 0.5), (108, 0), (140, 90), (0, 0.5)),
-                                                            text("0", 58, 3)]}]}
+                                                            text("0", 58, "MiddleLeft")]}]}
 
     return {
         "name": "Hud",
@@ -519,16 +509,16 @@ def hud():
             counter("Power", -540, "\u26A1", "#FACC15"),
             {"name": "Arrow", "layer": UI_LAYER, "components": [
                 rect((0, 0), (0, 0), (540, 960), (150, 150)),
-                {"type": "Image", "Color": "#0F172ACC", "Shape": 2, "OutlineWidth": 5, "OutlineColor": "#FFFFFF",
+                {"type": "Image", "Color": "#0F172ACC", "Shape": enum("ImageShape", "Circle"), "OutlineWidth": 5, "OutlineColor": "#FFFFFF",
                  "RaycastTarget": False}], "children": [
                 {"name": "Point", "layer": UI_LAYER, "components": [
-                    rect((0.5, 0.5), (0.5, 0.5), (0, 0), (150, 150)), text("\u27A4", 84, 4, "#FDE047")]},
+                    rect((0.5, 0.5), (0.5, 0.5), (0, 0), (150, 150)), text("\u27A4", 84, "MiddleCenter", "#FDE047")]},
                 {"name": "Label", "layer": UI_LAYER, "components": [
                     rect((0.5, 0), (0.5, 0), (0, -40), (320, 70)), text("", 46)]}]},
             # What the visit earned its payout with, put on the win panel when the visit ends.
             {"name": "Summary", "layer": UI_LAYER, "active": False, "components": [
                 rect((0.5, 0.5), (0.5, 0.5), (0, 40), (760, 96)),
-                {"type": "Image", "Color": "#0F172AB3", "Shape": 3, "OutlineWidth": 4, "OutlineColor": "#FDE047",
+                {"type": "Image", "Color": "#0F172AB3", "Shape": enum("ImageShape", "Pill"), "OutlineWidth": 4, "OutlineColor": "#FDE047",
                  "RaycastTarget": False}], "children": [
                 {"name": "Text", "layer": UI_LAYER, "components": [rect((0, 0), (1, 1), (0, 0), (0, 0)), text("", 56)]}]},
         ],
@@ -536,21 +526,22 @@ def hud():
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    write(os.path.join(OUT, "FreePlayer.json"), free_player())
-    write(os.path.join(OUT, "AI.json"), person())
-    write(os.path.join(OUT, "FreeTentacle.json"), free_tentacle())
-    write(os.path.join(OUT, "Unlock.json"), unlock_zone(1, "Unlock"))
-    write(os.path.join(OUT, "UnlockPower.json"), unlock_zone(0, "UnlockPower"))
-    write(os.path.join(OUT, "Hud.json"), hud())
-    write(os.path.join(OUT, "DiamondObj.json"), diamond_obj())
-    write(os.path.join(OUT, "Diamonds.json"), orb("Diamonds", "Gem"))
-    write(os.path.join(OUT, "Power.json"), orb("Power", "Glow"))
-    write(os.path.join(OUT, "JoystickCanvas.json"), joystick())
+    out = command_line("Writes the free-roam arena and its templates.").out
+    res = "Resources/FreeRoam/"
+    write(out, res + "FreePlayer.json", free_player())
+    write(out, res + "AI.json", person())
+    write(out, res + "FreeTentacle.json", free_tentacle())
+    write(out, res + "Unlock.json", unlock_zone("Diamonds", "Unlock"))
+    write(out, res + "UnlockPower.json", unlock_zone("Power", "UnlockPower"))
+    write(out, res + "Hud.json", hud())
+    write(out, res + "DiamondObj.json", diamond_obj())
+    write(out, res + "Diamonds.json", orb("Diamonds", "Gem"))
+    write(out, res + "Power.json", orb("Power", "Glow"))
+    write(out, res + "JoystickCanvas.json", joystick())
     # The arena's pool looks in FreeRoam/ first; the shared effects it also spawns are found here.
     for name in ["Upgrade", "MoneyIcon", "UITip", "WorldTip", "PowerTip", "Spark", "Death", "Door", "Boom", "Advanced"]:
-        write(os.path.join(OUT, name + ".json"), {"prefab": "Effects/" + name})
-    write(os.path.join(ROOT, "Scenes", "Play.json"), scene())
+        write(out, res + name + ".json", {"prefab": "Effects/" + name})
+    write(out, "Scenes/Play.json", scene())
 
 
 if __name__ == "__main__":

@@ -1,38 +1,21 @@
 #!/usr/bin/env python3
-# Generates the runner's authored content: the tentacle template, the avatar with its nine head
-# stages, effects, the skin preview, maps L1-L3, scenes S1-S5 and the runner materials.
-import json, math, os, sys
+"""Writes the runner's authored content: the tentacle template, the avatar with its nine head
+stages, the avatar's effects, the skin preview and the scenes S1-S5.
 
-# The repository root: the first argument, else the folder two levels above this script.
-ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-RES = os.path.join(ROOT, "content/Resources")
-SCN = os.path.join(ROOT, "content/Scenes")
+Usage: make_runner_content.py [CONTENT_DIR]   (default: the repo's content/)
+
+The maps are make_maps.py's; the materials are hand-written in Resources/Materials.json."""
+import math
+import os
+import random
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from nodes import command_line, node, write  # noqa: E402
 
 
 def r3(v):
     return [round(float(x), 4) for x in v]
-
-
-def node(name, pos=None, rot=None, scale=None, comps=None, children=None, layer=None, active=None):
-    n = {"name": name}
-    if layer is not None:
-        n["layer"] = layer
-    if active is not None:
-        n["active"] = active
-    t = {}
-    if pos is not None:
-        t["position"] = r3(pos)
-    if rot is not None:
-        t["rotation"] = r3(rot)
-    if scale is not None:
-        t["scale"] = r3(scale) if isinstance(scale, (list, tuple)) else scale
-    if t:
-        n["transform"] = t
-    if comps:
-        n["components"] = comps
-    if children:
-        n["children"] = children
-    return n
 
 
 def mesh(kind, size, mat, seg=None, shadows=None, color=None):
@@ -50,29 +33,26 @@ def part(name, kind, size, mat, pos, rot=None, seg=None):
     return node(name, pos=pos, rot=rot, comps=[mesh(kind, size, mat, seg)])
 
 
-def write(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
-
-
 # ---------------------------------------------------------------- tentacle template
 DRIVEN = 16
-bones = [node("Root")] + [node("B%d" % i, pos=[0, 0, 0.15 * i]) for i in range(1, DRIVEN + 1)]
-# Offsets of the curve's control points from the shaping points (their local +Z runs toward the
-# next point, +Y is up): the middle of the leg lifts into a knee, the end curls under.
-offsets = [[0, 0, 0], [0, 0.22, 0.05], [0, 0.3, 0], [0, 0.14, -0.05], [0, 0, 0]]
-points = [node("P%d" % k, children=[node("C", pos=offsets[k])]) for k in range(5)]
-tentacle = node("Tentacl_UV", comps=[{"type": "BaseTentacle"}], children=[
-    node("Bones", children=bones),
-    node("Points", children=points),
-    node("Model", comps=[{
-        "type": "SkinnedMeshRenderer", "Bones": "Bones", "FirstBone": 1,
-        "RadiusStart": 0.21, "RadiusEnd": 0.04, "Rings": 36, "Sides": 10,
-        "Suckers": 9, "SuckerHeight": 0.28, "Material": "Skin_0"}]),
-])
-write(os.path.join(RES, "Tentacl_UV.json"), tentacle)
+
+
+def tentacle():
+    """The pooled tentacle: 16 driven bones and the five shaping points its curve runs through."""
+    bones = [node("Root")] + [node("B%d" % i, pos=[0, 0, 0.15 * i]) for i in range(1, DRIVEN + 1)]
+    # Offsets of the curve's control points from the shaping points (their local +Z runs toward the
+    # next point, +Y is up): the middle of the leg lifts into a knee, the end curls under.
+    offsets = [[0, 0, 0], [0, 0.22, 0.05], [0, 0.3, 0], [0, 0.14, -0.05], [0, 0, 0]]
+    points = [node("P%d" % k, children=[node("C", pos=offsets[k])]) for k in range(5)]
+    return node("Tentacl_UV", comps=[{"type": "BaseTentacle"}], children=[
+        node("Bones", children=bones),
+        node("Points", children=points),
+        node("Model", comps=[{
+            "type": "SkinnedMeshRenderer", "Bones": "Bones", "FirstBone": 1,
+            "RadiusStart": 0.21, "RadiusEnd": 0.04, "Rings": 36, "Sides": 10,
+            "Suckers": 9, "SuckerHeight": 0.28, "Material": "Skin_0"}]),
+    ])
+
 
 # ---------------------------------------------------------------- head stages
 def eye(name, x, y, z, size, glow=False, lid=False):
@@ -226,13 +206,15 @@ def stage(i):
                  horn("HornR", -0.6, 0.55 * s, -0.1, 1.2, 0.34, 42, mat="HornDark", curl=0.3)]
         kids += crown(8, 0.42 * s, 0.5 * s, 0.42, mat="SpikeGlow")
         kids += spikes(9, 0.72 * s, 0.0, 0.5, mat="SpikeDark", arc=(30, 130))
-    # Bigger with the count inside a stage; the thresholds follow the evolution steps.
+    # Bigger with the count inside a stage; the thresholds follow the evolution steps. Each stage's
+    # model is 8% bigger than the last, so an evolution shows at a glance.
+    grow = 1 + 0.08 * i
     nums = [5, 10, 20, 30, 40, 50]
-    scales = [round(0.75 * (1 + 0.12 * k), 3) for k in range(len(nums))]
+    scales = [round(0.75 * (1 + 0.12 * k) * grow, 3) for k in range(len(nums))]
     # The model carrier rises with the count (up to 1 at 50); sinking the model by the start of
-    # each band keeps the head under its number tip.
+    # each band keeps the head under its number tip, and a bigger stage rides higher with it.
     lows = [0, 5, 10, 20, 30, 40]
-    poss = [[0, round(0.1 - lows[k] / 50.0, 3), 0] for k in range(len(nums))]
+    poss = [[0, round(0.1 - lows[k] / 50.0 + 0.6 * (grow - 1), 3), 0] for k in range(len(nums))]
     return node("Head%d" % i, comps=[{"type": "AdjustModel", "NumList": nums, "ScaleList": scales, "PosList": poss}],
                 children=kids)
 
@@ -257,24 +239,26 @@ def foot_points():
     return pts
 
 
-player = node("Player", layer=9, comps=[
-    {"type": "Player", "m_AutoMoveForward": False},
-    {"type": "Rigidbody", "IsKinematic": True, "UseGravity": False},
-    {"type": "SphereCollider", "Radius": 0.45, "Center": [0, 0.35, 0]},
-], children=[
-    node("HeadObj", children=[
-        node("Head", pos=[0, 0.25, 0], children=[
-            node("Model", children=[stage(i) for i in range(9)]),
-            node("Tip", pos=[0, 1.2, 0], children=[
-                node("Back", pos=[0, 0.55, 0.05], comps=[mesh("roundedpanel", [1.1, 0.62, 0.06], "TipBack")]),
-                node("Num", pos=[0, 0.55, 0], comps=[{"type": "TextMesh", "Text": "1", "CharacterSize": 0.55, "Bold": True,
-                                    "Color": "#FFFFFF", "Billboard": True}]),
+def player():
+    """The runner's avatar: the head with its nine stages, the number tip, the 52 foot points."""
+    return node("Player", layer=9, comps=[
+        {"type": "Player", "m_AutoMoveForward": False},
+        {"type": "Rigidbody", "IsKinematic": True, "UseGravity": False},
+        {"type": "SphereCollider", "Radius": 0.45, "Center": [0, 0.35, 0]},
+    ], children=[
+        node("HeadObj", children=[
+            node("Head", pos=[0, 0.25, 0], children=[
+                node("Model", children=[stage(i) for i in range(9)]),
+                node("Tip", pos=[0, 1.2, 0], children=[
+                    node("Back", pos=[0, 0.55, 0.05], comps=[mesh("roundedpanel", [1.1, 0.62, 0.06], "TipBack")]),
+                    node("Num", pos=[0, 0.55, 0], comps=[{"type": "TextMesh", "Text": "1", "CharacterSize": 0.55, "Bold": True,
+                                        "Color": "#FFFFFF", "Billboard": True}]),
+                ]),
             ]),
         ]),
-    ]),
-    node("Points", children=foot_points()),
-])
-write(os.path.join(RES, "Avatar/Player.json"), player)
+        node("Points", children=foot_points()),
+    ])
+
 
 # ---------------------------------------------------------------- effects for the runner's own pool
 def burst(name, colors, count, speed, size, gravity=-4.0, life=0.8):
@@ -285,9 +269,12 @@ def burst(name, colors, count, speed, size, gravity=-4.0, life=0.8):
                               "EndSize": size * 0.2, "MaxParticles": count, "Additive": True}])
 
 
-write(os.path.join(RES, "Avatar/Upgrade.json"), burst("Upgrade", ["#FFE36BFF", "#FF5AD400"], 60, 5, 0.45, -2, 1.0))
-write(os.path.join(RES, "Avatar/Death.json"), burst("Death", ["#FF4FA3FF", "#6A1B9A00"], 90, 7, 0.6, -6, 1.1))
-write(os.path.join(RES, "Avatar/DoorBurst.json"), burst("Door", ["#9FE8FFFF", "#3F7FFF00"], 40, 4, 0.35, -3, 0.7))
+BURSTS = {
+    "Upgrade": ("Upgrade", ["#FFE36BFF", "#FF5AD400"], 60, 5, 0.45, -2, 1.0),
+    "Death": ("Death", ["#FF4FA3FF", "#6A1B9A00"], 90, 7, 0.6, -6, 1.1),
+    "DoorBurst": ("Door", ["#9FE8FFFF", "#3F7FFF00"], 40, 4, 0.35, -3, 0.7),
+}
+
 
 # ---------------------------------------------------------------- skin preview
 def static_tube(name, angle):
@@ -305,86 +292,20 @@ def static_tube(name, angle):
     ])
 
 
-# High above the track, so its camera films the model against nothing but its clear colour.
-skinshow = node("UISkinShow", pos=[0, 40, -40], children=[
-    node("Player", children=[
-        part("Head", "sphere", [1.3, 1.1, 1.3], "Skin_0", [0, 1.0, 0]),
-        node("Tentacles", children=[static_tube("T%d" % k, 2 * math.pi * k / 6) for k in range(6)]),
-    ]),
-    node("Progress", pos=[0, 0, -1.2], children=[part("Cover", "box", [3.2, 2.6, 0.1], "PreviewCover", [0, 1.3, 0])]),
-    # Films the model into the texture the win panel's preview frame shows.
-    node("PreviewCamera", pos=[0, 1.5, -6.0], rot=[8, 0, 0],
-         comps=[{"type": "Camera", "FieldOfView": 40, "TargetTexture": "SkinPreview",
-                 "BackgroundColor": "#00000000", "NearClipPlane": 0.3, "FarClipPlane": 20}]),
-])
-write(os.path.join(RES, "Avatar/UISkinShow.json"), skinshow)
-
-# ---------------------------------------------------------------- maps
-def gate(name, x, z, value, moving=False):
-    mat = "GatePlus" if value > 0 else "GateMinus"
-    label_color = "#FFFFFF"
-    comps = [{"type": "Door", "ItemType": 0, "Value": value, "IsMove": moving},
-             {"type": "BoxCollider", "IsTrigger": True, "Size": [3.3, 3, 0.5], "Center": [0, 1.5, 0]}]
-    return node(name, pos=[x, 0, z], comps=comps, children=[
-        part("Panel", "box", [3.3, 2.6, 0.08], mat, [0, 1.45, 0]),
-        part("PostL", "cylinder", [0.16, 3.0, 0.16], "GatePost", [1.7, 1.5, 0]),
-        part("PostR", "cylinder", [0.16, 3.0, 0.16], "GatePost", [-1.7, 1.5, 0]),
-        part("Bar", "box", [3.56, 0.18, 0.18], "GatePost", [0, 3.0, 0]),
-        node("Num", pos=[0, 1.6, -0.1], comps=[{"type": "TextMesh", "Text": "", "CharacterSize": 1.1, "Bold": True,
-                                                "Color": label_color}]),
+def skin_show():
+    # High above the track, so its camera films the model against nothing but its clear colour.
+    return node("UISkinShow", pos=[0, 40, -40], children=[
+        node("Player", children=[
+            part("Head", "sphere", [1.3, 1.1, 1.3], "Skin_0", [0, 1.0, 0]),
+            node("Tentacles", children=[static_tube("T%d" % k, 2 * math.pi * k / 6) for k in range(6)]),
+        ]),
+        node("Progress", pos=[0, 0, -1.2], children=[part("Cover", "box", [3.2, 2.6, 0.1], "PreviewCover", [0, 1.3, 0])]),
+        # Films the model into the texture the win panel's preview frame shows.
+        node("PreviewCamera", pos=[0, 1.15, -4.3], rot=[6, 0, 0],
+             comps=[{"type": "Camera", "FieldOfView": 40, "TargetTexture": "SkinPreview",
+                     "BackgroundColor": "#00000000", "NearClipPlane": 0.3, "FarClipPlane": 20}]),
     ])
 
-
-def track_map(n, rows, length, width=8.0):
-    kids = [
-        node("Track", comps=[{"type": "Plane"}], children=[
-            node("Cube", pos=[0, -0.25, length / 2 - 6], scale=[width, 0.5, length], layer=12,
-                 comps=[{"type": "BoxCollider", "Size": [1, 1, 1]}],
-                 children=[node("Cube", comps=[mesh("box", [1, 1, 1], "Track", shadows=False)])]),
-        ]),
-        part("CurbL", "box", [0.3, 0.3, length], "Curb", [width / 2 + 0.15, 0.05, length / 2 - 6]),
-        part("CurbR", "box", [0.3, 0.3, length], "Curb", [-width / 2 - 0.15, 0.05, length / 2 - 6]),
-        node("MoveRange", pos=[0, 1, 0], comps=[
-            {"type": "TriggerItem", "ItemType": 5, "Value": width / 2 - 0.9},
-            {"type": "BoxCollider", "IsTrigger": True, "Size": [width + 2, 4, 6]}]),
-    ]
-    for k, (z, left, right) in enumerate(rows):
-        kids.append(gate("Door%dL" % k, 2.0, z, left))
-        kids.append(gate("Door%dR" % k, -2.0, z, right))
-    fin = length - 24
-    kids.append(node("End", pos=[0, 0, fin], comps=[
-        {"type": "TriggerItem", "ItemType": 3, "Value": 0},
-        {"type": "BoxCollider", "IsTrigger": True, "Size": [width, 3, 0.6], "Center": [0, 1.5, 0]}], children=[
-        part("Line", "box", [width, 0.04, 1.2], "Finish", [0, 0.02, 0]),
-        part("ArchL", "cylinder", [0.35, 4.5, 0.35], "FinishPost", [width / 2 + 0.2, 2.25, 0]),
-        part("ArchR", "cylinder", [0.35, 4.5, 0.35], "FinishPost", [-width / 2 - 0.2, 2.25, 0]),
-        part("Banner", "box", [width + 0.8, 0.9, 0.15], "Finish", [0, 4.3, 0]),
-        node("Win", active=False, pos=[0, 3, 0], comps=[{"type": "ParticleEffect", "Duration": 1.5, "Loop": False,
-                                                         "PlayOnEnable": True, "Burst": 120, "Rate": 0,
-                                                         "Lifetime": 1.6, "Speed": 8, "SpeedRandom": 4, "Spread": 60,
-                                                         "Gravity": -9, "StartColor": "#FFE36B",
-                                                         "EndColor": "#FF5AD4", "StartSize": 0.3, "EndSize": 0.2,
-                                                         "MaxParticles": 120}]),
-    ]))
-    kids.append(node("Reward", pos=[0, 0, fin + 14], children=[
-        node("BossPuppet", children=[
-            part("Body", "capsule", [2.2, 4.2, 2.2], "Boss", [0, 2.3, 0]),
-            part("Head", "sphere", [1.7, 1.7, 1.7], "Boss", [0, 5.0, 0]),
-            part("EyeL", "sphere", [0.4, 0.4, 0.4], "EyeWhite", [0.4, 5.2, -0.7]),
-            part("EyeR", "sphere", [0.4, 0.4, 0.4], "EyeWhite", [-0.4, 5.2, -0.7]),
-            part("Arena", "cylinder", [9, 0.2, 9], "Arena", [0, 0.02, 0]),
-        ]),
-    ]))
-    return node("L%d" % n, children=kids)
-
-
-maps = {
-    1: ([(14, 5, -3), (30, 8, 2), (46, -5, 10), (62, 15, -10), (78, 6, -4)], 120),
-    2: ([(14, 4, -2), (28, -6, 9), (42, 12, -8), (56, 5, 3), (70, -10, 14), (84, 7, -5)], 128),
-    3: ([(14, 3, 6), (28, -4, 10), (42, 15, -12), (56, -8, 8), (70, 12, -6), (84, 6, 9), (98, -15, 10)], 142),
-}
-for n, (rows, length) in maps.items():
-    write(os.path.join(RES, "Map/L%d.json" % n), track_map(n, rows, length))
 
 # ---------------------------------------------------------------- scenes
 THEMES = {
@@ -402,7 +323,6 @@ THEMES = {
 
 
 def scenery(kind, seed):
-    import random
     rnd = random.Random(seed)
     out = []
     for i in range(26):
@@ -442,20 +362,22 @@ def scenery(kind, seed):
     return out
 
 
-for n, th in THEMES.items():
+def scene(n, th):
+    """A runner scene: the camera, the sun, the ground, the scenery and the game's own objects."""
     roots = [
         node("MainCamera", pos=[0, 8.4, -7.0], rot=[38, 0, 0], comps=[
-            {"type": "Camera", "FieldOfView": 60, "BackgroundColor": th["sky"], "FogDensity": th["fog"],
-             "MainCamera": True, "FarClipPlane": 300},
+            {"type": "Camera", "FieldOfView": 60, "FitAspect": 0.5625, "BackgroundColor": th["sky"],
+             "FogDensity": th["fog"], "MainCamera": True, "FarClipPlane": 300},
             {"type": "CameraControl", "LookAtOffset": [0, -7.2, -1.5]}]),
         node("Sun", rot=th["rot"], comps=[{"type": "Light", "Color": th["light"], "Intensity": 1.0,
                                             "AmbientColor": th["ambient"], "ShadowDistance": 30,
                                             "ShadowStrength": 0.65}]),
         # Long enough for the longest map (its end reaches z 246) with scenery beyond.
         # Solid too (layer 0, so the avatar's ground probe ignores it): the limp boss lands on it.
-        node("Ground", pos=[0, -0.6, 120], comps=[mesh("plane", [120, 1, 400], th["ground"], shadows=False),
-                                                 {"type": "BoxCollider", "Size": [120, 0.2, 400],
-                                                  "Center": [0, -0.1, 0]}]),
+        node("Ground", pos=[0, -0.6, 120], digits=None, comps=[
+            {"type": "MeshRenderer", "Mesh": "plane", "Size": [120, 1, 400], "Material": th["ground"],
+             "CastShadows": False},
+            {"type": "BoxCollider", "Size": [120, 0.2, 400], "Center": [0, -0.1, 0]}]),
         node("Scenery", children=scenery(th["kind"], n)),
         node("GameContral", comps=[{"type": "GameContral"}], children=[
             {"prefab": "Avatar/Player", "name": "Player"},
@@ -465,79 +387,19 @@ for n, th in THEMES.items():
         {"prefab": "Effects/VFX"},
         {"prefab": "Effects/WorldCanvas"},
     ]
-    write(os.path.join(SCN, "S%d.json" % n), {"roots": roots})
+    return {"roots": roots}
 
-# ---------------------------------------------------------------- materials (appended entries)
-MATS = {
-    "Skin_0": {"Color": "#FF6FB1", "Specular": 0.55},
-    "Skin_1": {"Color": "#A77BFF", "Specular": 0.55},
-    "Skin_2": {"Color": "#5FD39A", "Specular": 0.55},
-    "Skin_3": {"Color": "#FF9A4D", "Specular": 0.55},
-    "Skin_4": {"Color": "#4DB8FF", "Specular": 0.6},
-    "Skin_5": {"Color": "#FF5A5A", "Specular": 0.55},
-    "Skin_6": {"Color": "#FFD84D", "Specular": 0.6},
-    "Skin_7": {"Color": "#3E3E5E", "Specular": 0.7},
-    "Skin_8": {"Color": "#7CFFF0", "Emission": "#0E3A38", "Specular": 0.8},
-    "MonsterBelly": {"Color": "#FFD2E6", "Specular": 0.3},
-    "MonsterDark": {"Color": "#2A0F24", "Specular": 0.1},
-    "EyeWhite": {"Color": "#FFFFFF", "Specular": 0.9},
-    "EyeGlow": {"Color": "#FFF36B", "Emission": "#FFB300", "Specular": 0.9},
-    "Pupil": {"Color": "#111111", "Specular": 0.9},
-    "PupilSlit": {"Color": "#C80000", "Emission": "#600000", "Specular": 0.9},
-    "Tooth": {"Color": "#FFFBEA", "Specular": 0.6},
-    "ToothGold": {"Color": "#FFD24D", "Specular": 0.9},
-    "Horn": {"Color": "#E8D8B8", "Specular": 0.4},
-    "HornDark": {"Color": "#3A2A2A", "Specular": 0.5},
-    "Spike": {"Color": "#F0E6D0", "Specular": 0.4},
-    "SpikeDark": {"Color": "#46304A", "Specular": 0.5},
-    "SpikeGlow": {"Color": "#FF5A2A", "Emission": "#A02000", "Specular": 0.6},
-    "TipBack": {"Color": "#00000080", "Transparent": True, "Specular": 0},
-    "PreviewCover": {"Color": "#202030C0", "Transparent": True, "Specular": 0},
-    "GatePlus": {"Color": "#3FA9FF90", "Transparent": True, "Specular": 0.6, "DoubleSided": True},
-    "GateMinus": {"Color": "#FF4F5A90", "Transparent": True, "Specular": 0.6, "DoubleSided": True},
-    "GatePost": {"Color": "#FFFFFF", "Specular": 0.5},
-    "Curb": {"Color": "#FFFFFF", "Pattern": "stripes", "PatternColor": "#FF5A7A", "TextureScale": [1, 40]},
-    "Finish": {"Color": "#FFFFFF", "Pattern": "checker", "PatternColor": "#222222", "TextureScale": [8, 1]},
-    "FinishPost": {"Color": "#FFD84D", "Specular": 0.5},
-    "Boss": {"Color": "#6B4A8F", "Specular": 0.3},
-    "Arena": {"Color": "#F4E1A6", "Pattern": "checker", "PatternColor": "#E0C070", "TextureScale": [4, 4]},
-    "GroundMeadow": {"Color": "#7CC85A", "Pattern": "checker", "PatternColor": "#E6F5D2", "TextureScale": [30, 60],
-                     "Specular": 0.05},
-    "GroundDesert": {"Color": "#F0C98A", "Pattern": "checker", "PatternColor": "#FCEBD0", "TextureScale": [30, 60],
-                     "Specular": 0.05},
-    "GroundCandy": {"Color": "#FFB3D9", "Pattern": "checker", "PatternColor": "#FFF0F8", "TextureScale": [30, 60],
-                    "Specular": 0.1},
-    "GroundIce": {"Color": "#DDF2FF", "Pattern": "checker", "PatternColor": "#FFFFFF", "TextureScale": [30, 60],
-                  "Specular": 0.5},
-    "GroundVolcano": {"Color": "#3A2C30", "Pattern": "checker", "PatternColor": "#5A4048", "TextureScale": [30, 60],
-                      "Specular": 0.1},
-    "Trunk": {"Color": "#8A5A3A", "Specular": 0.1},
-    "Leaves": {"Color": "#3FA34D", "Specular": 0.1},
-    "Leaves2": {"Color": "#6CCB4A", "Specular": 0.1},
-    "Cactus": {"Color": "#4F9A4A", "Specular": 0.15},
-    "RockSand": {"Color": "#C98F5A", "Specular": 0.1},
-    "CandyStick": {"Color": "#FFFFFF", "Pattern": "stripes", "PatternColor": "#FF4F8F", "TextureScale": [1, 4]},
-    "Candy": {"Color": "#FF6FB1", "Pattern": "stripes", "PatternColor": "#FFFFFF", "TextureScale": [4, 1],
-              "Specular": 0.7},
-    "Candy2": {"Color": "#7FD4FF", "Specular": 0.7},
-    "IceSpike": {"Color": "#A8E4FFD0", "Transparent": True, "Specular": 0.9},
-    "Snow": {"Color": "#FFFFFF", "Specular": 0.3},
-    "Basalt": {"Color": "#2E2428", "Specular": 0.2},
-    "Lava": {"Color": "#FF7A1A", "Emission": "#FF3A00", "Unlit": True},
-}
-matpath = os.path.join(RES, "Materials.json")
-lines = open(matpath).read().rstrip().splitlines()
-assert lines[0] == "{" and lines[-1] == "}", "Materials.json layout changed"
-body_lines = [l for l in lines[1:-1] if l.strip()]
-existing = {}
-kept = []
-for l in body_lines:
-    key = l.strip().split('"')[1]
-    if key in MATS:
-        continue  # ours: rewritten below
-    kept.append(l.rstrip().rstrip(","))
-for k, v in MATS.items():
-    kept.append("  " + json.dumps(k) + ": " + json.dumps(v, separators=(", ", ": ")))
-with open(matpath, "w") as f:
-    f.write("{\n" + ",\n".join(kept) + "\n}\n")
-print("ok")
+
+def main():
+    out = command_line("Writes the runner's avatar, tentacle, effects, skin preview and scenes.").out
+    write(out, "Resources/Tentacl_UV.json", tentacle())
+    write(out, "Resources/Avatar/Player.json", player())
+    for file, args in BURSTS.items():
+        write(out, "Resources/Avatar/%s.json" % file, burst(*args))
+    write(out, "Resources/Avatar/UISkinShow.json", skin_show())
+    for n, th in THEMES.items():
+        write(out, "Scenes/S%d.json" % n, scene(n, th))
+
+
+if __name__ == "__main__":
+    main()

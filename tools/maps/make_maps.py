@@ -1,20 +1,21 @@
 #!/usr/bin/env python3
 """Builds the runner maps content/Resources/Map/L1.json ... L30.json from the level table levels.txt.
 
-Usage: make_maps.py [--check]   (--check prints each map's length and the count a run keeps on the
-centre line, without writing anything)
+Usage: make_maps.py [CONTENT_DIR] [--check]   (default: the repo's content/; --check prints each
+map's length and the count a run keeps on the centre line, without writing anything)
 
 Every map holds the track (ground segments on layer 12, with pit floors under the drops so the
 avatar's probe sees them), the lateral-range markers, the items of its slots as prefab nodes of
 Items/, rivals from Rival/AIPlayer, the finish line and the boss at "Reward/BossPuppet".
 """
-import json
+import functools
 import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
-OUT = os.path.join(ROOT, "content", "Resources", "Map")
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "content"))
+import nodes  # noqa: E402
+from nodes import enum  # noqa: E402
 
 HALF = 4.0  # half-width of the track's ground
 BOUND = 3.1  # the lateral bound on the full-width track
@@ -33,33 +34,9 @@ def r3(v):
     return round(float(v), 3)
 
 
-def node(name, pos=None, comps=None, children=None, layer=None, scale=None, active=None):
-    n = {"name": name}
-    if layer is not None:
-        n["layer"] = layer
-    if active is not None:
-        n["active"] = active
-    t = {}
-    if pos is not None:
-        t["position"] = [r3(c) for c in pos]
-    if scale is not None:
-        t["scale"] = [r3(c) for c in scale]
-    if t:
-        n["transform"] = t
-    if comps:
-        n["components"] = comps
-    if children:
-        n["children"] = children
-    return n
-
-
-def prefab(path, name, pos, comps=None, children=None):
-    n = {"prefab": path, "name": name, "transform": {"position": [r3(c) for c in pos]}}
-    if comps:
-        n["components"] = comps
-    if children:
-        n["children"] = children
-    return n
+# Map coordinates are kept to three decimals.
+node = functools.partial(nodes.node, digits=3)
+prefab = functools.partial(nodes.prefab, digits=3)
 
 
 def box_visual(name, pos, size, mat, color=None, shadows=False):
@@ -96,7 +73,7 @@ def pit(name, x0, x1, z0, z1):
 
 def range_marker(name, z, value):
     return prefab("Items/MoveRange", name, [0, 0, z], comps=[
-        {"type": "TriggerItem", "ItemType": 5, "Value": value},
+        {"type": "TriggerItem", "ItemType": enum("TriggerType", "MoveRange"), "Value": value},
         {"type": "BoxCollider", "Size": [2 * HALF + 2, 4, 2.0]}])
 
 
@@ -105,7 +82,7 @@ def gate(name, x, z, value, moving=False, move_time=3.0):
         path = "Items/DoorMove" if moving else "Items/Door"
     else:
         path = "Items/DoorMinusMove" if moving else "Items/DoorMinus"
-    comp = {"type": "Door", "ItemType": 0, "Value": value, "IsMove": moving}
+    comp = {"type": "Door", "ItemType": enum("TriggerType", "Num"), "Value": value, "IsMove": moving}
     if moving:
         comp["MoveTime"] = move_time
     return prefab(path, name, [x, 0, z], comps=[comp])
@@ -152,27 +129,27 @@ class Level:
                 self.event(z, 0.0, 1.76 + HALF_W["gate"], "moving", a[0])
             elif op == "T":
                 self.items.append(prefab("Items/Spikes", self.name("Spikes"), [a[0], 0, z],
-                                         comps=[{"type": "Item", "ItemType": 2, "Value": a[1]}]))
+                                         comps=[{"type": "Item", "ItemType": enum("TriggerType", "Trap"), "Value": a[1]}]))
                 self.event(z, a[0], HALF_W["spikes"], "num", a[1])
             elif op == "B":
                 self.items.append(prefab("Items/Bomb", self.name("Bomb"), [a[0], 0, z],
-                                         comps=[{"type": "Bomb", "ItemType": 2, "Value": a[1]}]))
+                                         comps=[{"type": "Bomb", "ItemType": enum("TriggerType", "Trap"), "Value": a[1]}]))
                 self.event(z, a[0], HALF_W["bomb"], "num", a[1])
             elif op == "BM":
                 d = a[1] if len(a) > 1 else 0.0
                 t = a[2] if len(a) > 2 else 2.5
                 self.items.append(prefab("Items/Bomb", self.name("Bomb"), [2.0, 0, z], comps=[
-                    {"type": "Bomb", "ItemType": 2, "Value": a[0], "IsMove": True, "Delayed": d, "MoveTime": t}]))
+                    {"type": "Bomb", "ItemType": enum("TriggerType", "Trap"), "Value": a[0], "IsMove": True, "Delayed": d, "MoveTime": t}]))
                 self.event(z, 0.0, 2.0 + HALF_W["bomb"], "moving", a[0])
             elif op == "SAW":
                 d = a[1] if len(a) > 1 else 0.0
                 t = a[2] if len(a) > 2 else 2.5
                 self.items.append(prefab("Items/Saw", self.name("Saw"), [2.0, 0, z], comps=[
-                    {"type": "Item", "ItemType": 2, "Value": a[0], "IsMove": True, "Delayed": d, "MoveTime": t}]))
+                    {"type": "Item", "ItemType": enum("TriggerType", "Trap"), "Value": a[0], "IsMove": True, "Delayed": d, "MoveTime": t}]))
                 self.event(z, 0.0, 2.0 + HALF_W["saw"], "moving", a[0])
             elif op == "W":
                 self.items.append(prefab("Items/Wall", self.name("Wall"), [a[0], 0, z],
-                                         comps=[{"type": "Wall", "ItemType": 2, "Value": a[1]}]))
+                                         comps=[{"type": "Wall", "ItemType": enum("TriggerType", "Trap"), "Value": a[1]}]))
                 self.event(z, a[0], HALF_W["wall"], "num", a[1])
             elif op == "K":
                 self.items.append(prefab("Items/Bumper", self.name("Bumper"), [a[0], 0, z]))
@@ -195,7 +172,7 @@ class Level:
                 self.mover(a[0], z, a[1], a[2] if len(a) > 2 else 1.2)
             elif op == "AT":  # a freestanding tentacle rooted in the track
                 self.items.append(prefab("AloneTentacle", self.name("Tentacle"), [a[0], 0, z], comps=[
-                    {"type": "TriggerItem", "ItemType": 2, "Value": a[1]},
+                    {"type": "TriggerItem", "ItemType": enum("TriggerType", "Trap"), "Value": a[1]},
                     {"type": "BoxCollider", "Size": [2 * HALF_W["tentacle"], 2.6, 1.4], "Center": [0, 1.3, 0]}],
                     children=[node("Num", pos=[0, 3.4, 0], comps=[
                         {"type": "TextMesh", "Text": "", "CharacterSize": 0.9, "Bold": True, "Color": "#FF5A5A"}])]))
@@ -205,14 +182,14 @@ class Level:
                     self.items.append(prefab("Items/Diamond", self.name("Diamond"), [a[0], 0, z - 4 + 2 * i]))
             elif op == "C":
                 # A crate holding v tentacles counts them on breaking; without v it only opens.
-                comps = [{"type": "Soldiers", "ItemType": 0, "Value": a[1]}] if len(a) > 1 else None
+                comps = [{"type": "Soldiers", "ItemType": enum("TriggerType", "Num"), "Value": a[1]}] if len(a) > 1 else None
                 self.items.append(prefab("Items/Crate", self.name("Crate"), [a[0], 0, z], comps=comps))
                 if len(a) > 1:
                     self.event(z, a[0], HALF_W["crate"], "num", a[1])
             elif op == "M":
                 for x, m in ((3.0, a[0]), (0.0, a[1]), (-3.0, a[2])):
                     self.items.append(prefab("Items/Soldiers", self.name("Soldiers"), [x, 0, z], comps=[
-                        {"type": "Soldiers", "ItemType": 4, "Value": 0, "Multiple": m, "IsBox": False}]))
+                        {"type": "Soldiers", "ItemType": enum("TriggerType", "Boss"), "Value": 0, "Multiple": m, "IsBox": False}]))
             elif op == "N":
                 self.narrows.append((a[0], z, z + a[1]))
             elif op == "H":
@@ -238,7 +215,7 @@ class Level:
         the anchor squashes height by MOVER_FLAT and the bomb undoes it, so it bobs a little
         instead of rising over the monster or sinking into the track."""
         bomb = prefab("Items/Bomb", self.name("Mover"), [0, 0, 0], comps=[
-            {"type": "Bomb", "ItemType": 2, "Value": value},
+            {"type": "Bomb", "ItemType": enum("TriggerType", "Trap"), "Value": value},
             {"type": "RandomMovePoint", "Value": reach}])
         bomb["transform"]["scale"] = [1, r3(1 / MOVER_FLAT), 1]
         self.items.append(node(self.name("Drift"), pos=[x, MOVER_FLAT * reach, z], scale=[1, MOVER_FLAT, 1],
@@ -314,7 +291,7 @@ class Level:
         kids += self.items
         if self.inline_boss:
             kids.append(node("End", pos=[0, 0, self.finish], comps=[
-                {"type": "TriggerItem", "ItemType": 3, "Value": 0},
+                {"type": "TriggerItem", "ItemType": enum("TriggerType", "End"), "Value": 0},
                 {"type": "BoxCollider", "IsTrigger": True, "Size": [2 * HALF, 3, 0.6], "Center": [0, 1.5, 0]}],
                 children=[
                     box_like("Line", "box", [0, 0.02, 0], [2 * HALF, 0.04, 1.2], "Finish"),
@@ -407,11 +384,12 @@ def same_layout(a, b):
 
 
 def main():
+    args = nodes.command_line("Writes the runner maps Resources/Map/L1.json ... L30.json from levels.txt.",
+                              [("--check", "print each map's length and centre-line count, write nothing")])
     levels = read_table(os.path.join(HERE, "levels.txt"))
     nums = sorted(l.num for l in levels)
     if nums != list(range(1, 31)):
         raise SystemExit("levels.txt must hold maps 1 to 30, has %s" % nums)
-    check = "--check" in sys.argv
     by_num = {l.num: l for l in levels}
     for n in range(2, 31):
         if same_layout(layout(by_num[n - 1]), layout(by_num[n])):
@@ -419,17 +397,13 @@ def main():
     for level in levels:
         data = level.build()
         secs = level.finish / 5.0
-        if check:
+        if args.check:
             print("L%-2d finish z %5.1f  %4.1f s  centre line from 3: %s" %
                   (level.num, level.finish, secs, centre_count(level, 3)))
             continue
         if not 25.0 <= secs <= 45.0:
             raise SystemExit("L%d is %.1f s long at the starting speed (25 to 45 wanted)" % (level.num, secs))
-        with open(os.path.join(OUT, "L%d.json" % level.num), "w", encoding="utf-8") as f:
-            json.dump(data, f, indent=1)
-            f.write("\n")
-    if not check:
-        print("wrote %d maps to %s" % (len(levels), OUT))
+        nodes.write(args.out, "Resources/Map/L%d.json" % level.num, data)
 
 
 if __name__ == "__main__":
