@@ -58,7 +58,8 @@ def check(content):
     with tempfile.TemporaryDirectory(prefix="polypod-gen-") as tmp:
         for script in GENERATORS:
             out = os.path.join(tmp, os.path.basename(script))
-            run = subprocess.run([sys.executable, "-B", os.path.join(TOOLS, script), out], capture_output=True, text=True)
+            run = subprocess.run([sys.executable, "-B", os.path.join(TOOLS, script), out],
+                                 capture_output=True, text=True)
             if run.returncode != 0:
                 problems.append("%s failed (exit %d):\n  %s" % (script, run.returncode, run.stderr.strip()[-800:]))
                 continue

@@ -13,7 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_runner_content as runner  # noqa: E402
-from nodes import ENUMS, command_line, enum, node, write  # noqa: E402
+from nodes import ENUMS, command_line, enum, node, prefab, write  # noqa: E402
 
 GROUND_LAYER = 12
 AVATAR_LAYER = 9
@@ -111,8 +111,8 @@ def tentacle_pit(name, pos, rng):
     """A rock with scenery tentacles arching out of it onto the floor."""
     kids = [mesh("Rock", "sphere", (2.2, 1.6, 2.2), "MonsterDark", (0, 0.6, 0))]
     for k in range(4):
-        kids.append({"prefab": "FreeRoam/FreeTentacle", "name": "T%d" % k,
-                     "transform": {"position": [0, 2.4, 0], "rotation": [0, round(k * 90 + rng.uniform(-25, 25), 1), 0]}})
+        kids.append(prefab("FreeRoam/FreeTentacle", "T%d" % k, pos=[0, 2.4, 0],
+                           rot=[0, round(k * 90 + rng.uniform(-25, 25), 1), 0], digits=None))
     return {"name": name, "transform": {"position": list(pos)}, "children": kids}
 
 
@@ -413,8 +413,8 @@ def scene():
     roots = [
         {"name": "MainCamera", "transform": {"position": [0, 14, -11], "rotation": [52, 0, 0]},
          "components": [
-             {"type": "Camera", "FieldOfView": 55, "FitAspect": 0.5625, "BackgroundColor": "#9ED8FF", "FogDensity": 0.008, "MainCamera": True,
-              "FarClipPlane": 220},
+             {"type": "Camera", "FieldOfView": 55, "FitAspect": 0.5625, "BackgroundColor": "#9ED8FF",
+              "FogDensity": 0.008, "MainCamera": True, "FarClipPlane": 220},
              # Held back from the walls, so the view stays on the arena and its surroundings.
              {"type": "CameraFollow", "player": "FreePlayer", "offset": [0, 14, -11], "Clamp": True,
               "ClampMin": [-half + 6, -100, -half + 6], "ClampMax": [half - 6, 100, half - 6]}]},
@@ -447,16 +447,15 @@ def scene():
                                                      "color": enum("DebugDrawColor", ENUMS["DebugDrawColor"][i % 6])}]})
     roots.append({"name": "AIMap", "components": [{"type": "AIMap"}],
                   "children": [{"name": "Points", "children": areas},
-                               {"name": "People", "children": [{"prefab": "FreeRoam/AI", "active": False}]}]})
+                               {"name": "People", "children": [prefab("FreeRoam/AI", active=False)]}]})
     # Unlock zones, each on a path from the middle, each guarding something that grows in once paid.
     guarded, paths = [], []
     makers = {"grove": lambda: grove(rng), "house": lambda: house(rng), "monument": monument, "shrine": lambda: shrine(rng)}
     for name, kind, num, pos, what in ZONES:
-        prefab = "FreeRoam/Unlock" if kind == "Diamonds" else "FreeRoam/UnlockPower"
-        z = {"prefab": prefab, "name": name, "transform": {"position": list(pos)}}
-        z["components"] = [{"type": "Unlock", "Resources": enum("ResourcesType", kind), "Name": name, "Num": num,
-                            "LockTra": "Guarded/" + name + "Content"}]
-        roots.append(z)
+        template = "FreeRoam/Unlock" if kind == "Diamonds" else "FreeRoam/UnlockPower"
+        roots.append(prefab(template, name, pos=pos, digits=None, comps=[
+            {"type": "Unlock", "Resources": enum("ResourcesType", kind), "Name": name, "Num": num,
+             "LockTra": "Guarded/" + name + "Content"}]))
         guarded.append({"name": name + "Content", "transform": {"position": [pos[0], 0, pos[2] + 6]},
                         "children": makers[what]()})
         paths.append(path("To" + name, (0, 0, 0), pos))
@@ -467,11 +466,11 @@ def scene():
     roots.append({"name": "Guarded", "children": guarded})
     roots.append({"name": "Scenery", "children": [
         tentacle_pit("Pit%d" % i, p, rng) for i, p in enumerate([(-20, 0, -20), (20, 0, -22), (-22, 0, 20), (22, 0, 22)])]})
-    roots.append({"prefab": "FreeRoam/FreePlayer", "name": "FreePlayer", "transform": {"position": [0, 0.65, 0]}})
-    roots.append({"prefab": "FreeRoam/JoystickCanvas"})
-    roots.append({"prefab": "FreeRoam/Hud"})
-    roots.append({"prefab": "Effects/VFX", "components": [{"type": "VFXPool", "Folder": "FreeRoam/"}]})
-    roots.append({"prefab": "Effects/WorldCanvas"})
+    roots.append(prefab("FreeRoam/FreePlayer", "FreePlayer", pos=[0, 0.65, 0], digits=None))
+    roots.append(prefab("FreeRoam/JoystickCanvas"))
+    roots.append(prefab("FreeRoam/Hud"))
+    roots.append(prefab("Effects/VFX", comps=[{"type": "VFXPool", "Folder": "FreeRoam/"}]))
+    roots.append(prefab("Effects/WorldCanvas"))
     return {"roots": roots}
 
 
@@ -540,7 +539,7 @@ def main():
     write(out, res + "JoystickCanvas.json", joystick())
     # The arena's pool looks in FreeRoam/ first; the shared effects it also spawns are found here.
     for name in ["Upgrade", "MoneyIcon", "UITip", "WorldTip", "PowerTip", "Spark", "Death", "Door", "Boom", "Advanced"]:
-        write(out, res + name + ".json", {"prefab": "Effects/" + name})
+        write(out, res + name + ".json", prefab("Effects/" + name))
     write(out, "Scenes/Play.json", scene())
 
 

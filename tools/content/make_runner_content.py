@@ -11,7 +11,7 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from nodes import command_line, node, write  # noqa: E402
+from nodes import command_line, node, prefab, write  # noqa: E402
 
 
 def r3(v):
@@ -380,12 +380,12 @@ def scene(n, th):
             {"type": "BoxCollider", "Size": [120, 0.2, 400], "Center": [0, -0.1, 0]}]),
         node("Scenery", children=scenery(th["kind"], n)),
         node("GameContral", comps=[{"type": "GameContral"}], children=[
-            {"prefab": "Avatar/Player", "name": "Player"},
-            {"prefab": "Avatar/UISkinShow", "name": "UISkinShow"},
+            prefab("Avatar/Player", "Player"),
+            prefab("Avatar/UISkinShow", "UISkinShow"),
         ]),
         node("InputManager", comps=[{"type": "InputManager"}]),
-        {"prefab": "Effects/VFX"},
-        {"prefab": "Effects/WorldCanvas"},
+        prefab("Effects/VFX"),
+        prefab("Effects/WorldCanvas"),
     ]
     return {"roots": roots}
 

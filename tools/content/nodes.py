@@ -87,13 +87,13 @@ def node(name, pos=None, rot=None, scale=None, comps=None, children=None, layer=
     return n
 
 
-def prefab(path, name=None, pos=None, comps=None, children=None, digits=4, **fields):
+def prefab(path, name=None, pos=None, rot=None, comps=None, children=None, digits=4, **fields):
     """An instance of the prefab at path (under Resources/) with the given fields overridden."""
     n = {"prefab": path}
     if name is not None:
         n["name"] = name
     n.update(fields)
-    t = transform(pos, digits=digits)
+    t = transform(pos, rot, digits=digits)
     if t:
         n["transform"] = t
     if comps:

@@ -17,6 +17,11 @@ sys.path.insert(0, os.path.join(os.path.dirname(HERE), "content"))
 import nodes  # noqa: E402
 from nodes import enum  # noqa: E402
 
+
+def item_type(name):
+    return enum("TriggerType", name)
+
+
 HALF = 4.0  # half-width of the track's ground
 BOUND = 3.1  # the lateral bound on the full-width track
 START = 18.0  # Z of the first slot
@@ -73,7 +78,7 @@ def pit(name, x0, x1, z0, z1):
 
 def range_marker(name, z, value):
     return prefab("Items/MoveRange", name, [0, 0, z], comps=[
-        {"type": "TriggerItem", "ItemType": enum("TriggerType", "MoveRange"), "Value": value},
+        {"type": "TriggerItem", "ItemType": item_type("MoveRange"), "Value": value},
         {"type": "BoxCollider", "Size": [2 * HALF + 2, 4, 2.0]}])
 
 
@@ -82,7 +87,7 @@ def gate(name, x, z, value, moving=False, move_time=3.0):
         path = "Items/DoorMove" if moving else "Items/Door"
     else:
         path = "Items/DoorMinusMove" if moving else "Items/DoorMinus"
-    comp = {"type": "Door", "ItemType": enum("TriggerType", "Num"), "Value": value, "IsMove": moving}
+    comp = {"type": "Door", "ItemType": item_type("Num"), "Value": value, "IsMove": moving}
     if moving:
         comp["MoveTime"] = move_time
     return prefab(path, name, [x, 0, z], comps=[comp])
@@ -129,27 +134,29 @@ class Level:
                 self.event(z, 0.0, 1.76 + HALF_W["gate"], "moving", a[0])
             elif op == "T":
                 self.items.append(prefab("Items/Spikes", self.name("Spikes"), [a[0], 0, z],
-                                         comps=[{"type": "Item", "ItemType": enum("TriggerType", "Trap"), "Value": a[1]}]))
+                                         comps=[{"type": "Item", "ItemType": item_type("Trap"), "Value": a[1]}]))
                 self.event(z, a[0], HALF_W["spikes"], "num", a[1])
             elif op == "B":
                 self.items.append(prefab("Items/Bomb", self.name("Bomb"), [a[0], 0, z],
-                                         comps=[{"type": "Bomb", "ItemType": enum("TriggerType", "Trap"), "Value": a[1]}]))
+                                         comps=[{"type": "Bomb", "ItemType": item_type("Trap"), "Value": a[1]}]))
                 self.event(z, a[0], HALF_W["bomb"], "num", a[1])
             elif op == "BM":
                 d = a[1] if len(a) > 1 else 0.0
                 t = a[2] if len(a) > 2 else 2.5
                 self.items.append(prefab("Items/Bomb", self.name("Bomb"), [2.0, 0, z], comps=[
-                    {"type": "Bomb", "ItemType": enum("TriggerType", "Trap"), "Value": a[0], "IsMove": True, "Delayed": d, "MoveTime": t}]))
+                    {"type": "Bomb", "ItemType": item_type("Trap"), "Value": a[0], "IsMove": True, "Delayed": d,
+                     "MoveTime": t}]))
                 self.event(z, 0.0, 2.0 + HALF_W["bomb"], "moving", a[0])
             elif op == "SAW":
                 d = a[1] if len(a) > 1 else 0.0
                 t = a[2] if len(a) > 2 else 2.5
                 self.items.append(prefab("Items/Saw", self.name("Saw"), [2.0, 0, z], comps=[
-                    {"type": "Item", "ItemType": enum("TriggerType", "Trap"), "Value": a[0], "IsMove": True, "Delayed": d, "MoveTime": t}]))
+                    {"type": "Item", "ItemType": item_type("Trap"), "Value": a[0], "IsMove": True, "Delayed": d,
+                     "MoveTime": t}]))
                 self.event(z, 0.0, 2.0 + HALF_W["saw"], "moving", a[0])
             elif op == "W":
                 self.items.append(prefab("Items/Wall", self.name("Wall"), [a[0], 0, z],
-                                         comps=[{"type": "Wall", "ItemType": enum("TriggerType", "Trap"), "Value": a[1]}]))
+                                         comps=[{"type": "Wall", "ItemType": item_type("Trap"), "Value": a[1]}]))
                 self.event(z, a[0], HALF_W["wall"], "num", a[1])
             elif op == "K":
                 self.items.append(prefab("Items/Bumper", self.name("Bumper"), [a[0], 0, z]))
@@ -172,7 +179,7 @@ class Level:
                 self.mover(a[0], z, a[1], a[2] if len(a) > 2 else 1.2)
             elif op == "AT":  # a freestanding tentacle rooted in the track
                 self.items.append(prefab("AloneTentacle", self.name("Tentacle"), [a[0], 0, z], comps=[
-                    {"type": "TriggerItem", "ItemType": enum("TriggerType", "Trap"), "Value": a[1]},
+                    {"type": "TriggerItem", "ItemType": item_type("Trap"), "Value": a[1]},
                     {"type": "BoxCollider", "Size": [2 * HALF_W["tentacle"], 2.6, 1.4], "Center": [0, 1.3, 0]}],
                     children=[node("Num", pos=[0, 3.4, 0], comps=[
                         {"type": "TextMesh", "Text": "", "CharacterSize": 0.9, "Bold": True, "Color": "#FF5A5A"}])]))
@@ -182,14 +189,15 @@ class Level:
                     self.items.append(prefab("Items/Diamond", self.name("Diamond"), [a[0], 0, z - 4 + 2 * i]))
             elif op == "C":
                 # A crate holding v tentacles counts them on breaking; without v it only opens.
-                comps = [{"type": "Soldiers", "ItemType": enum("TriggerType", "Num"), "Value": a[1]}] if len(a) > 1 else None
+                comps = [{"type": "Soldiers", "ItemType": item_type("Num"), "Value": a[1]}] if len(a) > 1 else None
                 self.items.append(prefab("Items/Crate", self.name("Crate"), [a[0], 0, z], comps=comps))
                 if len(a) > 1:
                     self.event(z, a[0], HALF_W["crate"], "num", a[1])
             elif op == "M":
                 for x, m in ((3.0, a[0]), (0.0, a[1]), (-3.0, a[2])):
                     self.items.append(prefab("Items/Soldiers", self.name("Soldiers"), [x, 0, z], comps=[
-                        {"type": "Soldiers", "ItemType": enum("TriggerType", "Boss"), "Value": 0, "Multiple": m, "IsBox": False}]))
+                        {"type": "Soldiers", "ItemType": item_type("Boss"), "Value": 0, "Multiple": m,
+                         "IsBox": False}]))
             elif op == "N":
                 self.narrows.append((a[0], z, z + a[1]))
             elif op == "H":
@@ -215,7 +223,7 @@ class Level:
         the anchor squashes height by MOVER_FLAT and the bomb undoes it, so it bobs a little
         instead of rising over the monster or sinking into the track."""
         bomb = prefab("Items/Bomb", self.name("Mover"), [0, 0, 0], comps=[
-            {"type": "Bomb", "ItemType": enum("TriggerType", "Trap"), "Value": value},
+            {"type": "Bomb", "ItemType": item_type("Trap"), "Value": value},
             {"type": "RandomMovePoint", "Value": reach}])
         bomb["transform"]["scale"] = [1, r3(1 / MOVER_FLAT), 1]
         self.items.append(node(self.name("Drift"), pos=[x, MOVER_FLAT * reach, z], scale=[1, MOVER_FLAT, 1],
@@ -291,7 +299,7 @@ class Level:
         kids += self.items
         if self.inline_boss:
             kids.append(node("End", pos=[0, 0, self.finish], comps=[
-                {"type": "TriggerItem", "ItemType": enum("TriggerType", "End"), "Value": 0},
+                {"type": "TriggerItem", "ItemType": item_type("End"), "Value": 0},
                 {"type": "BoxCollider", "IsTrigger": True, "Size": [2 * HALF, 3, 0.6], "Center": [0, 1.5, 0]}],
                 children=[
                     box_like("Line", "box", [0, 0.02, 0], [2 * HALF, 0.04, 1.2], "Finish"),
@@ -314,7 +322,7 @@ class Level:
                 box_like("EyeR", "sphere", [-0.4, 5.2, -0.7], [0.4, 0.4, 0.4], "EyeWhite"),
             ])
         else:
-            boss = {"prefab": "Reward/BossPuppet"}
+            boss = prefab("Reward/BossPuppet")
         kids.append(node("Reward", pos=[0, 0, self.finish + 14], children=[
             boss,
             node("Arena", pos=[0, 0.02, 0], comps=[{"type": "MeshRenderer", "Mesh": "cylinder",
