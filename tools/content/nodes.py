@@ -69,6 +69,17 @@ def transform(pos=None, rot=None, scale=None, digits=4):
     return t
 
 
+def _finish(n, t, comps, children):
+    # Transform, components and children come last, in that order, each only when given.
+    if t:
+        n["transform"] = t
+    if comps:
+        n["components"] = comps
+    if children:
+        n["children"] = children
+    return n
+
+
 def node(name, pos=None, rot=None, scale=None, comps=None, children=None, layer=None, active=None, digits=4):
     """An object: its name, layer, active flag, transform, components and children, in that order,
     each left out when not given."""
@@ -77,14 +88,7 @@ def node(name, pos=None, rot=None, scale=None, comps=None, children=None, layer=
         n["layer"] = layer
     if active is not None:
         n["active"] = active
-    t = transform(pos, rot, scale, digits)
-    if t:
-        n["transform"] = t
-    if comps:
-        n["components"] = comps
-    if children:
-        n["children"] = children
-    return n
+    return _finish(n, transform(pos, rot, scale, digits), comps, children)
 
 
 def prefab(path, name=None, pos=None, rot=None, comps=None, children=None, digits=4, **fields):
@@ -93,11 +97,4 @@ def prefab(path, name=None, pos=None, rot=None, comps=None, children=None, digit
     if name is not None:
         n["name"] = name
     n.update(fields)
-    t = transform(pos, rot, digits=digits)
-    if t:
-        n["transform"] = t
-    if comps:
-        n["components"] = comps
-    if children:
-        n["children"] = children
-    return n
+    return _finish(n, transform(pos, rot, digits=digits), comps, children)
