@@ -6,10 +6,12 @@ Usage: check_generated.py [--content DIR]   (default: the repo's content/)
 
 Fails, naming each file and its first differing lines, when a committed file differs from its
 generator's output or is missing, when two generators write the same file, or when a generator
-fails. Exits 0 when all the generated content is as committed."""
+fails; and when the node helper's enum tables name other values than the game's enums. Exits 0 when
+all the generated content is as committed."""
 import argparse
 import difflib
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -18,7 +20,7 @@ TOOLS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # The source tree stays as checked out: no bytecode caches beside the generators.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(TOOLS, "content"))
-from nodes import CONTENT  # noqa: E402
+from nodes import CONTENT, ENUMS  # noqa: E402
 
 # Every generator of committed content; each owns the files it writes.
 GENERATORS = [
@@ -28,6 +30,8 @@ GENERATORS = [
     "maps/make_maps.py",
 ]
 SHOWN_LINES = 12
+SOURCES = [os.path.join(os.path.dirname(TOOLS), folder) for folder in ("engine", "game")]
+ENUM_NAME = re.compile(r"POLYPOD_ENUM_NAME\(\s*(\w+)\s*,\s*(\w+)\s*\)")
 
 
 def written_files(folder):
@@ -50,6 +54,20 @@ def first_difference(committed, generated, rel):
     if len(diff) > SHOWN_LINES:
         shown.append("  ... (%d more diff lines)" % (len(diff) - SHOWN_LINES))
     return shown
+
+
+def enum_problems():
+    """The enum names the game declares (in value order), against the node helper's tables."""
+    declared = {}
+    for folder in SOURCES:
+        for root, _, files in os.walk(folder):
+            for name in (f for f in files if f.endswith(".h")):
+                with open(os.path.join(root, name), encoding="utf-8") as f:
+                    code = re.sub(r"//.*", "", f.read())  # an example in a comment declares nothing
+                    for kind, value in ENUM_NAME.findall(code):
+                        declared.setdefault(kind, []).append(value)
+    return ["enum %s: nodes.py has %s, the game declares %s" % (kind, names, declared.get(kind))
+            for kind, names in ENUMS.items() if declared.get(kind) != names]
 
 
 def check(content):
@@ -78,7 +96,7 @@ def check(content):
                         continue
                 problems.append("%s differs from %s's output:\n%s" %
                                 (rel, script, "\n".join(first_difference(committed, generated, rel))))
-    return owner, problems
+    return owner, problems + enum_problems()
 
 
 def main():

@@ -10,7 +10,8 @@ import os
 # The committed content, where generators write unless told otherwise.
 CONTENT = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "content")
 
-# Enum fields as the game's enums spell them; a generator names a value, the table numbers it.
+# Enum fields by name, as the game's enums spell them (in value order); the content check holds
+# these tables to the names the game declares.
 ENUMS = {
     "TriggerType": ["Num", "Diamond", "Trap", "End", "Boss", "MoveRange"],
     "ResourcesType": ["Power", "Diamonds"],
@@ -20,16 +21,12 @@ ENUMS = {
     "DebugDrawColor": ["BLACK", "RED", "GREEN", "BLUE", "GAMMA", "MAGENTA"],
 }
 
-# Whether enum fields are written by name; the loader reads both, old files keep their numbers.
-ENUMS_BY_NAME = False
-
 
 def enum(kind, name):
-    """The text of one enum field: the value's name, or its number."""
-    values = ENUMS[kind]
-    if name not in values:
+    """The text of one enum field: the value's name, once it is known to be one."""
+    if name not in ENUMS[kind]:
         raise ValueError("%s has no value %r" % (kind, name))
-    return name if ENUMS_BY_NAME else values.index(name)
+    return name
 
 
 def command_line(description, flags=()):
