@@ -5,12 +5,14 @@
 #include "game/ui/EvolutionPanel.h"
 #include "game/ui/SkinItemCom.h"
 #include "game/ui/SkinPanel.h"
+#include "game/ui/SkinThumbnails.h"
 
 namespace game {
 
 void RegisterSkinComponents() {
     engine::ComponentRegistry::Register<SkinPanel>();
     engine::ComponentRegistry::Register<SkinItemCom>();
+    engine::ComponentRegistry::Register<SkinThumbnails>();
     engine::ComponentRegistry::Register<EvolutionPanel>();
     engine::ComponentRegistry::Register<EvolutionItemCom>();
 }

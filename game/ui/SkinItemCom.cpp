@@ -2,11 +2,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/data/DataContral.h"
 #include "game/foundation/EvtDispatcher.h"
 #include "game/foundation/ToolManager.h"
 #include "game/ui/SkinPanel.h"
+#include "game/ui/SkinThumbnails.h"
 #include "game/ui/UIRoot.h"
 
 namespace game {
@@ -25,7 +28,39 @@ bool IsUnlocked(int index) {
     return index >= 0 && static_cast<size_t>(index) < states.size() && states[static_cast<size_t>(index)];
 }
 
+constexpr const char* kThumbName = "Thumb";
+constexpr float kDiscPaleness = 0.65f;
+
 }  // namespace
+
+void SkinItemCom::ShowThumbnail() {
+    if (!Icons || Index < 0 || Index >= Icons->GetChildCount())
+        return;
+    engine::Transform& icon = *Icons->GetChild(Index);
+    engine::Transform* thumb = icon.Find(kThumbName);
+    if (thumb == nullptr) {
+        // The drawn stand-in picture makes way for the rendered skin.
+        for (engine::Transform* child : icon.GetChildren())
+            child->GetGameObject().SetActive(false);
+        // A pale disc of the skin's colour, so the monster in that colour stands out on it.
+        if (auto* disc = icon.GetGameObject().GetComponent<engine::Image>()) {
+            const engine::Color c = disc->GetColor();
+            disc->SetColor({c.r + (1.0f - c.r) * kDiscPaleness, c.g + (1.0f - c.g) * kDiscPaleness,
+                            c.b + (1.0f - c.b) * kDiscPaleness, c.a});
+        }
+        engine::GameObject* go = engine::GameObject::Create(kThumbName);
+        go->GetTransform().SetParent(&icon, false);
+        auto* rect = go->AddComponent<engine::RectTransform>();
+        rect->SetAnchorMin({0.0f, 0.0f});
+        rect->SetAnchorMax({1.0f, 1.0f});
+        rect->SetSizeDelta({0.0f, 0.0f});
+        auto* image = go->AddComponent<engine::Image>();
+        image->SetRaycastTarget(false);
+        image->SetRenderTexture(SkinThumbnails::GetTextureName(Index));
+        thumb = &go->GetTransform();
+    }
+    thumb->GetGameObject().SetActive(true);
+}
 
 void SkinItemCom::Awake() {
     engine::Transform& t = GetTransform();
@@ -54,6 +89,7 @@ void SkinItemCom::Init() {
     Index = GetTransform().GetSiblingIndex();
     if (Icons)
         ToolManager::SetAllChildActiveState(*Icons, false, {Index});
+    ShowThumbnail();
     if (Btn) {
         Btn->onClick.RemoveListener(this);
         Btn->onClick.AddListener(this, [this] { BtnCB(); });
@@ -69,10 +105,22 @@ void SkinItemCom::RefreshUI(const ObjectArray&) {
 
 void SkinItemCom::ChangeState(bool isSelect) {
     const bool unlocked = IsUnlocked(Index);
+    Draw(isSelect, !unlocked, unlocked);
+}
+
+void SkinItemCom::DrawHop(bool highlighted, bool locked) {
+    Draw(highlighted, locked, false);
+    if (Select)
+        SetShown(engine::Ref<engine::Transform>(Select->Find("Check")), false);
+}
+
+void SkinItemCom::Draw(bool isSelect, bool locked, bool pressable) {
+    if (Select)
+        SetShown(engine::Ref<engine::Transform>(Select->Find("Check")), true);
     SetShown(Select, isSelect);
-    SetShown(Lock, !unlocked);
+    SetShown(Lock, locked);
     if (Btn)
-        Btn->SetInteractable(unlocked);
+        Btn->SetInteractable(pressable);
 }
 
 void SkinItemCom::Hide() {

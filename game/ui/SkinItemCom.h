@@ -43,9 +43,16 @@ public:
     void RefreshUI(const ObjectArray& obj);
     /// The frame shows when isSelect; the padlock and a dead button while the skin is locked.
     void ChangeState(bool isSelect);
+    /// The frame, the padlock and the button as given.
+    void Draw(bool isSelect, bool locked, bool pressable);
+    /// A roulette hop: the frame without its tick while highlighted, the padlock as given and a
+    /// dead button.
+    void DrawHop(bool highlighted, bool locked);
     void Hide();
     /// Wears this entry's skin through the open skin panel.
     void BtnCB();
+    /// Puts the rendered picture of this entry's skin on its icon (SkinThumbnails draws it).
+    void ShowThumbnail();
 
 private:
     void Unlisten();

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "game/ui/BasePanel.h"
+#include "game/ui/SkinRoulette.h"
 
 namespace engine {
 class Button;
@@ -41,6 +42,7 @@ public:
     std::vector<engine::Ref<SkinItemCom>> SkinItems;
 
     void Awake() override;
+    void Update() override;
     /// Collects and draws the entries around the worn skin and sets up the buy button.
     void Init() override;
     void Close() override;
@@ -50,12 +52,29 @@ public:
     /// (isInit) the worn skin, a locked one or an unknown index changes nothing.
     void SelectItem(int index, bool isInit);
     /// Buys a random locked skin for Const::UnlockSkinMoney and wears it; nothing when the money
-    /// is short or every skin is unlocked.
+    /// is short, every skin is unlocked or a roulette is still spinning. The skin and the money
+    /// are settled and saved first; the roulette that follows only shows the draw.
     void OpenBtnCB();
 
+    /// True while the roulette of a purchase is spinning.
+    bool IsSpinning() const { return m_Roulette.IsSpinning(); }
+    const SkinRoulette& GetRoulette() const { return m_Roulette; }
+
 private:
-    /// Shown while a skin is locked, pressable while the price is affordable.
+    /// Shown while a skin is locked, pressable while the price is affordable and no roulette spins.
     void RefreshOpenBtn();
+    /// Frames the entry at index and draws every padlock from the save record.
+    void DrawList(int selected);
+    /// Frames the hopped-on entry only, keeping every padlock as it was before the purchase.
+    void DrawHop(int highlighted);
+    void Land();
+    /// A card just hopped on or landed on swells and settles back.
+    void Punch(int index, float scale);
+    void SettlePunch(float dt);
+
+    SkinRoulette m_Roulette;
+    int m_PunchIndex = -1;
+    float m_Punch = 0.0f;
 };
 
 }  // namespace game

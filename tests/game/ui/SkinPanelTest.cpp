@@ -4,11 +4,15 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/foundation/EvtDispatcher.h"
 #include "game/runner/Player.h"
 #include "game/ui/SkinItemCom.h"
 #include "game/ui/SkinPanel.h"
+#include "game/ui/SkinRoulette.h"
+#include "game/ui/SkinThumbnails.h"
 #include "tests/game/ui/SkinPanelsTest.h"
 
 namespace game::testing {
@@ -36,6 +40,9 @@ protected:
     }
     static bool Locked(const SkinItemCom& item) { return item.Lock->GetGameObject().IsActiveSelf(); }
     static bool Selected(const SkinItemCom& item) { return item.Select->GetGameObject().IsActiveSelf(); }
+    bool SpinDone(SkinPanel* panel) {
+        return FramesUntil([panel] { return !panel->IsSpinning(); }, 3.0f);
+    }
     int Unlocked() const {
         int n = 0;
         for (bool s : Saved().SkinStates)
@@ -161,6 +168,9 @@ TEST_F(SkinPanelTest, BuyingUnlocksAndWearsOneLockedSkinForThePriceOnce) {
     EXPECT_EQ(Unlocked(), 3);
     EXPECT_TRUE(Saved().SkinStates[static_cast<size_t>(worn)]);
     EXPECT_EQ(avatar->SkinMat, "Skin_" + std::to_string(worn));
+    // The card shows the draw only when the roulette lands on it.
+    EXPECT_TRUE(Locked(*panel->SkinItems[static_cast<size_t>(worn)]));
+    ASSERT_TRUE(SpinDone(panel));
     EXPECT_TRUE(Selected(*panel->SkinItems[static_cast<size_t>(worn)]));
     EXPECT_FALSE(Locked(*panel->SkinItems[static_cast<size_t>(worn)]));
     EXPECT_FLOAT_EQ(World().GetMoney(), 0);
@@ -185,6 +195,7 @@ TEST_F(SkinPanelTest, BuyingPicksOnlyLockedSkinsAndTheLastPurchaseHidesTheButton
             ASSERT_TRUE(panel->OpenBtn->GetGameObject().IsActiveSelf());
             const std::vector<bool> before = Saved().SkinStates;
             panel->OpenBtn->Press();
+            ASSERT_TRUE(SpinDone(panel));
             const int k = Saved().CurrentSkinIndex;
             EXPECT_FALSE(before[static_cast<size_t>(k)]) << "bought skin " << k << " was already owned";
             EXPECT_TRUE(bought.insert(k).second);
@@ -201,6 +212,164 @@ TEST_F(SkinPanelTest, BuyingPicksOnlyLockedSkinsAndTheLastPurchaseHidesTheButton
         root->Close<SkinPanel>();
         Frames(1);
     }
+    EXPECT_EQ(LogErrors(), 0);
+}
+
+TEST_F(SkinPanelTest, APurchaseIsSavedBeforeItsRouletteAndClosingMidSpinLosesNothing) {
+    SkinPanel* panel = OpenSkins(kFirstTwo, 0, 2500);
+    ASSERT_NE(panel, nullptr);
+    EventCounter money;
+    EvtDispatcher::AddListener(Events::OnMoneyChange, Callback(&money, &EventCounter::On));
+    panel->OpenBtn->Press();
+    ASSERT_TRUE(panel->IsSpinning());
+    const int k = Saved().CurrentSkinIndex;
+    ASSERT_GE(k, 2);
+
+    // On disk before the first hop: what a killed game would load.
+    const PlayerInfo stored = DataContral::Load<PlayerInfo>();
+    ASSERT_FALSE(stored.WorldInfos.empty());
+    EXPECT_TRUE(stored.WorldInfos[0].SkinStates[static_cast<size_t>(k)]);
+    EXPECT_EQ(stored.WorldInfos[0].CurrentSkinIndex, k);
+    EXPECT_FLOAT_EQ(stored.WorldInfos[0].Money, 1500);
+
+    // Pressing again while it spins buys nothing, though the money would do.
+    EXPECT_FALSE(panel->OpenBtn->IsInteractable());
+    panel->OpenBtn->Press();
+    panel->OpenBtnCB();
+    Frames(30);
+    ASSERT_TRUE(panel->IsSpinning());
+    panel->OpenBtnCB();
+    EXPECT_FLOAT_EQ(World().GetMoney(), 1500);
+    EXPECT_EQ(Unlocked(), 3);
+
+    // Closed mid-spin: the skin stays bought and worn, charged once.
+    panel->CloseBtn->Press();
+    Frames(1);
+    EXPECT_EQ(money.calls, 1);
+    panel = root->Add<SkinPanel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->IsSpinning());
+    EXPECT_TRUE(Selected(*panel->SkinItems[static_cast<size_t>(k)]));
+    EXPECT_FALSE(Locked(*panel->SkinItems[static_cast<size_t>(k)]));
+    EXPECT_TRUE(panel->OpenBtn->IsInteractable());
+    EXPECT_FLOAT_EQ(World().GetMoney(), 1500);
+    EXPECT_EQ(main->MoneyTxt->GetText(), "1.50K");
+    EXPECT_EQ(DataContral::Load<PlayerInfo>().WorldInfos[0].Money, 1500);
+    EvtDispatcher::RemoveListener(Events::OnMoneyChange, Callback(&money, &EventCounter::On));
+}
+
+TEST_F(SkinPanelTest, TheRouletteHopsOverTheLockedSkinsAndLandsOnTheOneBought) {
+    // Skins 1, 4 and 6 were locked; the frames of a fast phone, a slow one and a stall (the
+    // engine takes at most 0.1 s from one).
+    const std::vector<bool> start = {true, false, true, true, false, true, false, true, true};
+    for (float frame : {1.0f / 60.0f, 1.0f / 20.0f, 0.1f}) {
+        SCOPED_TRACE(frame);
+        SkinPanel* panel = OpenSkins(start, 0, 1000);
+        ASSERT_NE(panel, nullptr);
+        panel->OpenBtn->Press();
+        const int k = Saved().CurrentSkinIndex;
+        std::set<int> hopped;
+        float seconds = 0.0f;
+        while (panel->IsSpinning() && seconds < 5.0f) {
+            hopped.insert(panel->GetRoulette().GetHighlighted());
+            if (!panel->GetRoulette().HasLanded()) {
+                EXPECT_TRUE(Locked(*panel->SkinItems[static_cast<size_t>(k)]));
+            }
+            engine::Engine::Step(frame);
+            seconds += frame;
+        }
+        EXPECT_FALSE(panel->IsSpinning());
+        EXPECT_EQ(panel->GetRoulette().GetHighlighted(), k);
+        for (int h : hopped)
+            EXPECT_TRUE(h == 1 || h == 4 || h == 6) << "hopped on " << h;
+        if (frame < 0.02f) {
+            EXPECT_EQ(hopped.size(), 3u) << "every locked skin lit up on the way";
+        }
+        EXPECT_GE(seconds, 1.5f);
+        EXPECT_LE(seconds, 2.1f);
+        EXPECT_TRUE(Selected(*panel->SkinItems[static_cast<size_t>(k)]));
+        EXPECT_FALSE(Locked(*panel->SkinItems[static_cast<size_t>(k)]));
+        Frames(12);  // the landing card's swell settles
+        for (const auto& item : panel->SkinItems)
+            EXPECT_FLOAT_EQ(item->GetTransform().GetLocalScale().x, 1.0f) << "card " << item->Index;
+        root->Close<SkinPanel>();
+        Frames(1);
+    }
+}
+
+TEST(SkinRouletteTest, TheHopsSlowDownAndTheLastOneIsTheTarget) {
+    const struct {
+        std::vector<int> candidates;
+        int target;
+    } cases[] = {{{1, 4, 6}, 4}, {{3}, 3}, {{0, 1, 2, 3, 4, 5, 6, 7}, 0}, {{2, 5}, 9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        SkinRoulette roulette;
+        roulette.Start(c.candidates, c.target);
+        float last = 0.0f, lastGap = 0.0f, t = 0.0f;
+        int hops = 0;
+        while (roulette.IsSpinning()) {
+            t += 0.001f;
+            if (roulette.Advance(0.001f) && !roulette.HasLanded()) {
+                EXPECT_GE(t - last, lastGap - 0.002f) << "a hop came sooner than the one before";
+                lastGap = t - last;
+                last = t;
+                ++hops;
+            }
+        }
+        EXPECT_EQ(hops + 1, SkinRoulette::kHops - 1);
+        EXPECT_EQ(roulette.GetHighlighted(), c.target);
+        EXPECT_NEAR(t, SkinRoulette::GetDuration(), 0.01f);
+    }
+}
+
+TEST_F(SkinPanelTest, EachCardShowsItsSkinDrawnOnceForTheWholeRun) {
+    SkinThumbnails::Invalidate();
+    const int builds = SkinThumbnails::GetBuildCount();
+    SkinPanel* panel = OpenSkins(kFirstTwo, 0, 0);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(SkinThumbnails::IsStaging());
+    EXPECT_EQ(SkinThumbnails::GetBuildCount(), builds + 1);
+    auto thumbCameras = [] {
+        std::set<std::string> targets;
+        for (engine::Camera* c : engine::Camera::GetAllCameras()) {
+            if (c->GetTargetTexture().rfind("SkinThumb", 0) == 0) {
+                EXPECT_EQ(c->GetCullingMask(), 1 << SkinThumbnails::kLayer);
+                targets.insert(c->GetTargetTexture());
+            }
+        }
+        return targets;
+    };
+    EXPECT_EQ(thumbCameras().size(), 9u) << "one camera per skin, each into its own picture";
+    auto expectPictures = [](SkinPanel& p) {
+        for (const auto& item : p.SkinItems) {
+            SCOPED_TRACE(item->Index);
+            const auto* thumb = item->Icons->GetChild(item->Index)->FindComponent<engine::Image>("Thumb");
+            ASSERT_NE(thumb, nullptr);
+            EXPECT_TRUE(thumb->GetGameObject().IsActiveInHierarchy());
+            EXPECT_EQ(thumb->GetRenderTexture(), SkinThumbnails::GetTextureName(item->Index));
+        }
+    };
+    expectPictures(*panel);
+
+    // Drawn for a couple of frames, then the stage and its cameras are gone for good.
+    Frames(SkinThumbnails::kFramesShown + 1);
+    EXPECT_FALSE(SkinThumbnails::IsStaging());
+    EXPECT_TRUE(SkinThumbnails::IsMade());
+    EXPECT_TRUE(thumbCameras().empty());
+    root->Close<SkinPanel>();
+    Frames(1);
+    for (int again = 0; again < 2; ++again) {
+        panel = OpenSkins(kFirstTwo, 0, 0);
+        ASSERT_NE(panel, nullptr);
+        Frames(3);
+        EXPECT_FALSE(SkinThumbnails::IsStaging());
+        EXPECT_TRUE(thumbCameras().empty());
+        expectPictures(*panel);
+        root->Close<SkinPanel>();
+        Frames(1);
+    }
+    EXPECT_EQ(SkinThumbnails::GetBuildCount(), builds + 1);
     EXPECT_EQ(LogErrors(), 0);
 }
 

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "engine/core/Objects.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/ui/Button.h"
+#include "game/runner/RunnerComponents.h"
 #include "game/ui/SkinComponents.h"
 #include "tests/game/ui/MainPanelTest.h"
 
@@ -14,6 +16,9 @@ protected:
     void SetUp() override {
         MainPanelTest::SetUp();
         RegisterSkinComponents();
+        // The skin pictures borrow the avatar's head from its template.
+        engine::RegisterPhysicsComponents();
+        RegisterRunnerComponents();
         engine::GameObject& rootObject = ui->GetGameObject();
         engine::DestroyImmediate(ui);
         ui = nullptr;
