@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/data/Const.h"
 #include "game/data/DataContral.h"
@@ -16,6 +17,7 @@
 #include "game/foundation/GameSounds.h"
 #include "game/foundation/ToolManager.h"
 #include "game/runner/CameraControl.h"
+#include "game/runner/HeadLineup.h"
 #include "game/runner/MapScaling.h"
 #include "game/runner/Player.h"
 #include "game/runner/RivalMonster.h"
@@ -181,6 +183,10 @@ void GameContral::Debug() {
         GameServices::Panels().ToggleDebugPanel();
     if (engine::Input::GetKeyDown(engine::Key::S) && player != nullptr)
         player->AdjustNum(3);
+    if (engine::Input::GetKeyDown(engine::Key::H) && player != nullptr && player->HeadModel != nullptr) {
+        if (const engine::Camera* camera = engine::Camera::GetMain())
+            HeadLineup::Toggle(*player->HeadModel, *camera);
+    }
 }
 
 float GameContral::EarningSpeed() {
