@@ -4,6 +4,8 @@
 #include "engine/core/Objects.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "game/data/DataContral.h"
+#include "game/runner/AdjustModel.h"
 
 namespace game {
 
@@ -11,12 +13,13 @@ namespace {
 
 constexpr const char* kName = "HeadLineup";
 constexpr int kColumns = 3;
-// The last stage is about 1.6 times the first; the cell leaves room for its horns and spikes.
-constexpr float kCell = 2.9f;
+// Each stage at the size it has when the monster reaches it: the last is about 2.6 times the
+// first; the cell leaves room for its horns and spikes.
+constexpr float kCell = 5.2f;
 // Away from the world, seen by a camera of its own drawn over the scene's.
 const engine::Vector3 kStage(0.0f, -6000.0f, 0.0f);
 constexpr int kLayer = 21;
-constexpr float kCameraDistance = 17.0f;
+constexpr float kCameraDistance = 30.0f;
 constexpr float kCameraDepth = 50.0f;
 // Turned to the camera and a little down, so the horns on top read.
 constexpr float kTurn = 180.0f;
@@ -39,9 +42,13 @@ bool HeadLineup::Toggle(const engine::Transform& headModel, const engine::Camera
         engine::Transform& t = copy->GetTransform();
         const float x = (static_cast<float>(i % kColumns) - (kColumns - 1) * 0.5f) * kCell;
         const float y = ((rows - 1) * 0.5f - static_cast<float>(i / kColumns)) * kCell;
-        t.SetLocalPosition(engine::Vector3(x, y, 0.0f));
         t.SetLocalEulerAngles(engine::Vector3(kTilt, kTurn, 0.0f));
-        t.SetLocalScale(engine::Vector3(1.0f));
+        const auto& starts = DataContral::Config.EvolutionaryLVs;
+        if (auto* adjust = copy->GetComponent<AdjustModel>();
+            adjust && static_cast<size_t>(i) < starts.size())
+            adjust->RefreshModel(starts[static_cast<size_t>(i)]);
+        // The carrier's rise with the count is the avatar's business, not the lineup's.
+        t.SetLocalPosition(engine::Vector3(x, y, 0.0f));
         for (engine::Transform* node : copy->GetComponentsInChildren<engine::Transform>(true))
             node->GetGameObject().SetLayer(kLayer);
         copy->SetActive(true);
