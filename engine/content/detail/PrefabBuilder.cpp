@@ -30,8 +30,12 @@ struct DepthGuard {
 std::string PrefabBuilder::NodeKey::Text() const {
     if (list == nullptr)
         return parent != nullptr ? parent->Text() : "";
-    return Join(parent != nullptr ? parent->Text() : "",
-                std::string(list) + "[" + std::to_string(index) + "]");
+    std::string where = list;
+    if (path != nullptr)
+        where.append("[\"").append(*path).append("\"]");
+    else
+        where.append("[").append(std::to_string(index)).append("]");
+    return Join(parent != nullptr ? parent->Text() : "", where);
 }
 
 std::string PrefabBuilder::NodeKey::At(const std::string& field) const {
@@ -144,10 +148,33 @@ void PrefabBuilder::ApplyNode(GameObject& go, const json& node, const NodeKey& k
                 GameObject* child = BuildNode(v[i], NodeKey{&key, "children", i});
                 child->GetTransform().SetParent(&go.GetTransform(), false);
             }
+        } else if (k == "overrides" && isOverride) {
+            ApplyChildOverrides(go, v, key);
         } else {
             throw ContentError(at(), "unknown key '" + k + "'" + (isOverride ? " in a prefab override" : ""));
         }
     }
+}
+
+void PrefabBuilder::ApplyChildOverrides(GameObject& go, const json& overrides, const NodeKey& key) {
+    if (!overrides.is_object())
+        throw ContentError(key.At("overrides"), "expected an object of child paths");
+    // Every path is found before any is applied, so an override that renames a child cannot
+    // hide it from another path.
+    std::vector<std::pair<GameObject*, json::const_iterator>> targets;
+    for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+        const NodeKey at{&key, "overrides", 0, &it.key()};
+        Transform* child = it.key().empty() ? nullptr : go.GetTransform().Find(it.key());
+        if (child == nullptr)
+            throw ContentError(at.Text(), "the prefab has no child at '" + it.key() + "'");
+        if (!it.value().is_object())
+            throw ContentError(at.Text(), "expected an object node");
+        if (it.value().contains("prefab"))
+            throw ContentError(at.At("prefab"), "a child override cannot replace the child's prefab");
+        targets.emplace_back(&child->GetGameObject(), it);
+    }
+    for (const auto& [child, it] : targets)
+        ApplyNode(*child, it.value(), NodeKey{&key, "overrides", 0, &it.key()}, true);
 }
 
 void PrefabBuilder::ApplyTransform(GameObject& go, const json& transform, const NodeKey& key) {

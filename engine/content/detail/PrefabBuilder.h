@@ -33,6 +33,7 @@ private:
         const NodeKey* parent = nullptr;
         const char* list = nullptr;  // null for a prefab's root
         size_t index = 0;
+        const std::string* path = nullptr;  // an override's child path, in place of the index
         std::string Text() const;
         std::string At(const std::string& field) const;
     };
@@ -41,6 +42,8 @@ private:
     void ApplyNode(GameObject& go, const nlohmann::json& node, const NodeKey& key, bool isOverride);
     void ApplyTransform(GameObject& go, const nlohmann::json& transform, const NodeKey& key);
     void ApplyComponents(GameObject& go, const nlohmann::json& components, const NodeKey& key);
+    /// "overrides": {"Child/Grandchild": {node keys}} changes the prefab's own children.
+    void ApplyChildOverrides(GameObject& go, const nlohmann::json& overrides, const NodeKey& key);
     /// Resolves the reference fields against the root (a prefab) or the roots (a scene).
     void ResolveFixups(const std::vector<GameObject*>& roots, bool sceneRoots);
 

@@ -150,6 +150,41 @@ TEST_F(ContentTest, PrefabReferenceTakesOverrides) {
     EXPECT_EQ(gate->Partner.Get(), map->GetTransform().Find("Door1")->GetComponent<Gate>());
 }
 
+// An instance reaches into the prefab's children by path: their fields, their flags, new children.
+TEST_F(ContentTest, PrefabReferenceOverridesNestedChildren) {
+    Write("Resources/Items/Door.json", kDoor);
+    Write("Resources/Map.json", R"({"name": "Map", "children": [
+        {"prefab": "Items/Door", "name": "Door2", "overrides": {
+            "Frame": {"active": true, "name": "Jamb"},
+            "Frame/Panel": {"layer": 3, "components": [{"type": "Gate", "Label": "panel", "Partner": "Door1"}],
+                            "children": [{"name": "Knob"}]}}},
+        {"prefab": "Items/Door", "name": "Door1"}]})");
+    GameObject* map = Resources::Load("Map");
+    ASSERT_NE(map, nullptr);
+    Transform* door2 = map->GetTransform().Find("Door2");
+    ASSERT_NE(door2, nullptr);
+    EXPECT_EQ(door2->Find("Frame"), nullptr) << "renamed";
+    Transform* panel = door2->Find("Jamb/Panel");
+    ASSERT_NE(panel, nullptr) << "both paths were found before either applied";
+    EXPECT_TRUE(door2->Find("Jamb")->GetGameObject().IsActiveSelf());
+    EXPECT_EQ(panel->GetGameObject().GetLayer(), 3);
+    ASSERT_NE(panel->GetComponent<Gate>(), nullptr);
+    EXPECT_EQ(panel->GetComponent<Gate>()->Label, "panel");
+    EXPECT_EQ(panel->GetComponent<Gate>()->Partner.Get(),
+              map->GetTransform().Find("Door1")->GetComponent<Gate>())
+        << "references in an override name objects of the file";
+    ASSERT_EQ(panel->GetChildCount(), 1);
+    EXPECT_EQ(panel->GetChild(0)->GetGameObject().GetName(), "Knob");
+    EXPECT_EQ(door2->GetComponent<Gate>()->Door.Get(), panel) << "the prefab's own references still hold";
+
+    Transform* door1 = map->GetTransform().Find("Door1");
+    EXPECT_FALSE(door1->Find("Frame")->GetGameObject().IsActiveSelf()) << "other instances untouched";
+    EXPECT_EQ(door1->Find("Frame/Panel")->GetChildCount(), 0);
+    EXPECT_EQ(Resources::Load("Items/Door")->GetTransform().Find("Frame/Panel")->GetChildCount(), 0)
+        << "the template is untouched";
+    EXPECT_EQ(LogErrors(), 0);
+}
+
 TEST_F(ContentTest, UnloadFreesOneTemplateAndKeepsCopiesAndNestedPrefabs) {
     Write("Resources/Items/Door.json", kDoor);
     Write("Resources/Map.json", R"({"name": "Map", "children": [{"prefab": "Items/Door", "name": "D"}]})");
@@ -187,6 +222,16 @@ TEST_F(ContentTest, BrokenFilesFailCleanlyWithOneLineNamingFileAndKey) {
         {"missing prefab", R"({"children": [{"prefab": "Items/Missing"}]})", "children[0].prefab"},
         {"bad path", R"({"components": [{"type": "Gate", "Door": "No/Such"}]})", "No/Such"},
         {"bad node key", R"({"nmae": "X"})", "nmae"},
+        {"child override outside an instance", R"({"overrides": {"A": {}}})", "unknown key 'overrides'"},
+        {"child override of no child",
+         R"({"children": [{"prefab": "Items/Door", "overrides": {"Frame/Pnael": {}}}]})",
+         "children[0].overrides[\"Frame/Pnael\"]: the prefab has no child at 'Frame/Pnael'"},
+        {"child override replacing a prefab",
+         R"({"children": [{"prefab": "Items/Door", "overrides": {"Frame": {"prefab": "Items/Door"}}}]})",
+         "overrides[\"Frame\"].prefab"},
+        {"child override's wrong field",
+         R"({"children": [{"prefab": "Items/Door", "overrides": {"Frame/Panel": {"layer": 99}}}]})",
+         "children[0].overrides[\"Frame/Panel\"].layer"},
         {"bad layer", R"({"layer": 40})", "layer"},
         {"deep wrong field",
          R"({"children": [{}, {"children": [{"components": [{"type": "Gate", "Num": "x"}]}]}]})",
@@ -194,6 +239,7 @@ TEST_F(ContentTest, BrokenFilesFailCleanlyWithOneLineNamingFileAndKey) {
         {"deep bad reference", R"({"children": [{"components": [{"type": "Gate", "Door": "Nowhere"}]}]})",
          "children[0].components[0] Gate.Door"},
     };
+    Write("Resources/Items/Door.json", kDoor);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Log::ClearCaptured();
