@@ -49,7 +49,6 @@ concept NamedEnum = std::is_enum_v<E> && requires(E e) {
 }  // namespace engine
 
 /// One table entry: the name is the enumerator's own spelling, and the compiler checks it exists.
-#define POLYPOD_ENUM_NAME(Enum, value)          \
-    ::engine::EnumName {                        \
-#value, static_cast < int>(Enum::value) \
-    }
+// clang-format off
+#define POLYPOD_ENUM_NAME(Enum, value) ::engine::EnumName{#value, static_cast<int>(Enum::value)}
+// clang-format on

@@ -55,10 +55,7 @@ public:
     virtual void Field(const char* name, Color& value) = 0;
     virtual void Field(const char* name, const ObjectRefSlot& ref) = 0;
     /// An enum field as its number; readers and writers of content use the names.
-    virtual void Field(const char* name, int& value, const EnumNames& names) {
-        (void)names;
-        Field(name, value);
-    }
+    virtual void Field(const char* name, int& value, const EnumNames& /*names*/) { Field(name, value); }
     /// Starts an array; returns the element count to visit (the reader's length, or currentSize).
     virtual size_t BeginArray(const char* name, size_t currentSize) = 0;
     virtual void EndArray() = 0;
