@@ -167,6 +167,7 @@ void Engine::DeliverQuit() {
 void Engine::Reset() {
     RoutineScheduler::Reset();
     ClearDelayedDestroys();
+    SceneManager::DiscardPreparedScene();
     ObjectLifecycle::Reset();
     for (auto& hook : State().resetHooks)
         hook();

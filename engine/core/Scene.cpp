@@ -1,5 +1,7 @@
 #include "engine/core/Scene.h"
 
+#include <optional>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
@@ -9,10 +11,17 @@ namespace engine {
 
 namespace {
 
+struct PreparedScene {
+    std::string name;
+    std::vector<GameObject*> roots;
+    bool built = false;
+};
+
 struct SceneState {
     SceneBuilder builder;
     std::string pending;
     bool hasPending = false;
+    std::optional<PreparedScene> prepared;
 };
 
 SceneState& State() {
@@ -20,7 +29,49 @@ SceneState& State() {
     return state;
 }
 
+void FreeRoots(std::vector<GameObject*>& roots) {
+    for (GameObject* root : roots)
+        DestroyImmediate(root);
+    roots.clear();
+}
+
+// The scene's objects as templates: the prepared ones when they are of this scene, else built now.
+bool Build(SceneState& s, const std::string& name, std::vector<GameObject*>& roots) {
+    if (s.prepared && s.prepared->name == name) {
+        PreparedScene prepared = std::move(*s.prepared);
+        s.prepared.reset();
+        roots = std::move(prepared.roots);
+        return prepared.built;
+    }
+    SceneManager::DiscardPreparedScene();
+    return s.builder(name, roots);
+}
+
 }  // namespace
+
+void SceneManager::PrepareScene(const std::string& name) {
+    SceneState& s = State();
+    DiscardPreparedScene();
+    if (!s.builder)
+        return;
+    PreparedScene prepared{name, {}, false};
+    prepared.built = s.builder(name, prepared.roots);
+    if (!prepared.built)
+        FreeRoots(prepared.roots);
+    s.prepared = std::move(prepared);
+}
+
+bool SceneManager::IsScenePrepared(const std::string& name) {
+    return State().prepared && State().prepared->name == name;
+}
+
+void SceneManager::DiscardPreparedScene() {
+    SceneState& s = State();
+    if (!s.prepared)
+        return;
+    FreeRoots(s.prepared->roots);
+    s.prepared.reset();
+}
 
 void SceneManager::LoadScene(const std::string& name) {
     State().pending = name;
@@ -37,6 +88,7 @@ Scene& SceneManager::GetPersistentScene() {
     return ObjectLifecycle::PersistentScene();
 }
 void SceneManager::SetBuilder(SceneBuilder builder) {
+    DiscardPreparedScene();
     State().builder = std::move(builder);
 }
 bool SceneManager::HasPendingLoad() {
@@ -58,11 +110,10 @@ void SceneManager::ApplyPendingLoad() {
         return;
     }
     std::vector<GameObject*> roots;
-    if (!s.builder(name, roots)) {
+    if (!Build(s, name, roots)) {
         Log::Error("LoadScene: scene '" + name + "' could not be loaded; staying in '" +
                    ObjectLifecycle::ActiveScene().name + "'");
-        for (GameObject* root : roots)
-            DestroyImmediate(root);
+        FreeRoots(roots);
         return;
     }
     ObjectLifecycle::ReplaceActiveScene(name);

@@ -27,6 +27,13 @@ public:
     /// The scene that holds DontDestroyOnLoad objects.
     static Scene& GetPersistentScene();
     static void SetBuilder(SceneBuilder builder);
+    /// Builds a scene's objects ahead of its load (they stay asleep), so that the frame that loads
+    /// it only wakes them. The next load of that name takes them; a load of another scene, or a
+    /// second prepare, frees them. A scene that fails to build here fails its load the same way.
+    static void PrepareScene(const std::string& name);
+    static bool IsScenePrepared(const std::string& name);
+    /// Frees a prepared scene that was not loaded.
+    static void DiscardPreparedScene();
     /// Applies a pending load; called by the frame loop.
     static void ApplyPendingLoad();
     static bool HasPendingLoad();

@@ -3,11 +3,25 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/data/DataContral.h"
+#include "game/runner/GameContral.h"
 
 namespace game {
 
 void LoadScene::Start() {
     StartCoroutine(ILoad());
+    StartCoroutine(IPrepare());
+}
+
+// A level scene and its map together cost a few milliseconds to build; spent in the frame that
+// opens the level they would make it the slowest frame of the game. Whatever is not ready in time
+// is built at the load as before.
+engine::Routine LoadScene::IPrepare() {
+    co_await engine::NextFrame{};
+    if (!DataContral::Player || !DataContral::playerData)
+        co_return;
+    engine::SceneManager::PrepareScene(DataContral::Player->GetSceneName());
+    co_await engine::NextFrame{};
+    GameContral::PreloadMap(DataContral::playerData->Level);
 }
 
 engine::Routine LoadScene::ILoad() {

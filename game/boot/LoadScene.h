@@ -12,6 +12,8 @@ class LoadScene : public engine::Behaviour {
 public:
     void Start() override;
     engine::Routine ILoad();
+    /// Builds the next level while the transition waits, a piece a frame.
+    engine::Routine IPrepare();
 
     static constexpr float kDelaySeconds = 0.5f;
 };

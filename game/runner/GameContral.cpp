@@ -1,6 +1,7 @@
 #include "game/runner/GameContral.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/content/Resources.h"
 #include "engine/core/Application.h"
@@ -29,6 +30,17 @@ namespace {
 constexpr int kMaps = 30;
 constexpr int kFirstRepeated = 16;  // the rounds after map 30 replay maps 16 to 30
 constexpr int kRound = kMaps - kFirstRepeated + 1;
+
+// The map PreloadMap read, until Init takes it.
+struct PreloadedMap {
+    int mapNum = 0;
+    std::string path;
+};
+
+PreloadedMap& Preloaded() {
+    static PreloadedMap preloaded;
+    return preloaded;
+}
 
 }  // namespace
 
@@ -89,9 +101,30 @@ std::string GameContral::LoadMap(int mapNum) {
     return {};
 }
 
+void GameContral::PreloadMap(int level) {
+    const int mapNum = GetMapNum(level);
+    PreloadedMap& preloaded = Preloaded();
+    if (preloaded.mapNum == mapNum && engine::Resources::IsLoaded(preloaded.path))
+        return;
+    if (!preloaded.path.empty())
+        engine::Resources::Unload(preloaded.path);
+    preloaded = {mapNum, LoadMap(mapNum)};
+}
+
+// The preloaded map when it is this one and still loaded (a broken map has then been reported
+// once already), else the map loaded now.
+std::string GameContral::TakeMap(int mapNum) {
+    const PreloadedMap preloaded = std::exchange(Preloaded(), PreloadedMap{});
+    if (preloaded.mapNum == mapNum && engine::Resources::IsLoaded(preloaded.path))
+        return preloaded.path;
+    if (!preloaded.path.empty())
+        engine::Resources::Unload(preloaded.path);
+    return LoadMap(mapNum);
+}
+
 void GameContral::Init() {
     const int level = DataContral::playerData ? DataContral::playerData->Level : 0;
-    const std::string path = LoadMap(GetMapNum(level));
+    const std::string path = TakeMap(GetMapNum(level));
     if (engine::GameObject* tpl = path.empty() ? nullptr : engine::Resources::Load(path)) {
         if (engine::GameObject* map = engine::Instantiate(*tpl)) {
             Map = &map->GetTransform();

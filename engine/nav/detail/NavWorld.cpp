@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -248,10 +249,8 @@ bool Rasterize(const NavBuildInput& in, rcContext& ctx, rcPolyMesh*& pmesh, rcPo
     return ok && pmesh->npolys > 0;
 }
 
-}  // namespace
-
-bool NavWorld::Build(const NavBuildInput& input, const NavMeshSurface* owner) {
-    EnsureCreated();
+// The Detour tile of the input, as bytes; false when the input gives no walkable mesh.
+bool MakeMeshData(const NavBuildInput& input, std::vector<unsigned char>& out) {
     rcContext ctx(false);
     rcPolyMesh* pmesh = nullptr;
     rcPolyMeshDetail* dmesh = nullptr;
@@ -287,9 +286,53 @@ bool NavWorld::Build(const NavBuildInput& input, const NavMeshSurface* owner) {
     }
     rcFreePolyMesh(pmesh);
     rcFreePolyMeshDetail(dmesh);
-    if (!ok)
-        return false;
+    if (ok)
+        out.assign(data, data + dataSize);
+    dtFree(data);
+    return ok;
+}
 
+bool SameInput(const NavBuildInput& a, const NavBuildInput& b) {
+    auto samePrism = [](const NavBuildInput::Prism& p, const NavBuildInput::Prism& q) {
+        return p.footprint == q.footprint && p.minY == q.minY && p.maxY == q.maxY;
+    };
+    return a.vertices == b.vertices && a.triangles == b.triangles && a.areas == b.areas &&
+           std::equal(a.carved.begin(), a.carved.end(), b.carved.begin(), b.carved.end(), samePrism) &&
+           a.agentRadius == b.agentRadius && a.agentHeight == b.agentHeight && a.agentClimb == b.agentClimb &&
+           a.agentSlope == b.agentSlope && a.cellSize == b.cellSize && a.cellHeight == b.cellHeight;
+}
+
+// An arena is built from the same boxes on every visit, and a build is most of the frame that
+// opens it: the last mesh is kept with its input (a few tens of KB) and reused when they match.
+const std::vector<unsigned char>* MeshDataFor(const NavBuildInput& input) {
+    struct Built {
+        NavBuildInput input;
+        std::vector<unsigned char> data;
+    };
+    static std::optional<Built> last;
+    if (last && SameInput(last->input, input))
+        return &last->data;
+    last.reset();
+    std::vector<unsigned char> data;
+    if (!MakeMeshData(input, data))
+        return nullptr;
+    last = Built{input, std::move(data)};
+    return &last->data;
+}
+
+}  // namespace
+
+bool NavWorld::Build(const NavBuildInput& input, const NavMeshSurface* owner) {
+    EnsureCreated();
+    const std::vector<unsigned char>* built = MeshDataFor(input);
+    if (built == nullptr)
+        return false;
+    // The mesh owns and frees its copy.
+    const int dataSize = static_cast<int>(built->size());
+    auto* data = static_cast<unsigned char*>(dtAlloc(built->size(), DT_ALLOC_PERM));
+    if (data == nullptr)
+        return false;
+    std::copy(built->begin(), built->end(), data);
     std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh(dtAllocNavMesh());
     if (!mesh || dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
         dtFree(data);
