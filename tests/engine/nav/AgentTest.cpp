@@ -39,16 +39,19 @@ protected:
         RegisterPhysicsComponents();
         RegisterNavComponents();
         // A 20 x 20 floor (top at y = 0) with a wall across the middle, open at both ends.
+        MakeLevel();
+        GameObject* wall = GameObject::Create("Wall");
+        wall->GetTransform().SetPosition(Vector3(0, 1, 0));
+        auto* obstacle = wall->AddComponent<NavMeshObstacle>();
+        obstacle->Size = Vector3(14, 2, 1);
+    }
+    void MakeLevel() {
         GameObject* level = GameObject::Create("Level");
         surface = level->AddComponent<NavMeshSurface>();
         GameObject* floor = GameObject::Create("Floor");
         floor->GetTransform().SetParent(&level->GetTransform());
         floor->GetTransform().SetPosition(Vector3(0, -0.5f, 0));
         floor->AddComponent<BoxCollider>()->SetSize(Vector3(20, 1, 20));
-        GameObject* wall = GameObject::Create("Wall");
-        wall->GetTransform().SetPosition(Vector3(0, 1, 0));
-        auto* obstacle = wall->AddComponent<NavMeshObstacle>();
-        obstacle->Size = Vector3(14, 2, 1);
     }
     static NavMeshAgent* Agent(Vector3 at) {
         GameObject* go = GameObject::Create("Person");
@@ -163,6 +166,37 @@ TEST_F(AgentTest, SamplePositionFindsTheNearestMeshPointWithinReach) {
     EXPECT_FALSE(NavMesh::SamplePosition(Vector3(30, 0, 5), hit, 4.0f));
     EXPECT_FALSE(NavMesh::SamplePosition(Vector3(std::nanf(""), 0, 5), hit, 4.0f));
     EXPECT_EQ(hit, before) << "a miss must leave hit alone";
+}
+
+// A level built again from the same boxes may reuse its last mesh; any change must still show.
+TEST_F(AgentTest, RebuiltMeshesFollowTheGeometryAlsoWhenALevelComesBack) {
+    auto wallCarved = [] {
+        Vector3 hit;
+        EXPECT_TRUE(NavMesh::SamplePosition(Vector3(0, 0, 5), hit, 0.3f)) << "the floor has a mesh";
+        return !NavMesh::SamplePosition(Vector3(0, 0, 0), hit, 0.3f);
+    };
+    GameObject* wall = GameObject::Find("Wall");
+    Frames(1);
+    EXPECT_TRUE(wallCarved());
+    wall->SetActive(false);
+    ASSERT_TRUE(surface->BuildNavMesh());
+    EXPECT_FALSE(wallCarved());
+
+    DestroyImmediate(GameObject::Find("Level"));
+    Vector3 hit;
+    EXPECT_FALSE(NavMesh::SamplePosition(Vector3(0, 0, 5), hit, 0.3f)) << "the level took its mesh";
+    MakeLevel();  // the same level again, the wall still away
+    NavMeshAgent* agent = Agent(Vector3(0, 0, -6));
+    Frames(1);
+    ASSERT_TRUE(surface->IsBuilt());
+    EXPECT_FALSE(wallCarved());
+    ASSERT_TRUE(agent->SetDestination(Vector3(0, 0, 6)));
+    EXPECT_TRUE(FramesUntil(
+        [&] { return Distance(agent->GetTransform().GetPosition(), Vector3(0, 0, 6)) < 0.5f; }, 20.0f));
+
+    wall->SetActive(true);
+    ASSERT_TRUE(surface->BuildNavMesh());
+    EXPECT_TRUE(wallCarved());
 }
 
 TEST_F(AgentTest, StoppedAndDisabledAgentsStayWhereTheyAre) {
