@@ -11,13 +11,16 @@
 
 #include "engine/content/Resources.h"
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputFeed.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "game/boot/BootComponents.h"
 #include "game/data/Const.h"
 #include "game/runner/AIPlayer.h"
 #include "game/runner/CameraControl.h"
@@ -216,6 +219,45 @@ TEST_F(GameContralTest, StartUpLoadsTheMapThenOpensThePanelHalfASecondLater) {
     EXPECT_EQ(panels, 1);
     EXPECT_TRUE(CameraControl::Inst->IsInitialized());
     EXPECT_FALSE(InputManager::Instance()->IsReady) << "input waits for the start button";
+}
+
+// The transition builds the next level while it waits. Whatever the frame lengths, the level that
+// opens is the one the saved level names, with its map, half a second on, and no map stays read.
+TEST_F(GameContralTest, TheTransitionOpensTheSavedLevelWithItsMapAtAnyFrameRate) {
+    struct Case {
+        const char* what;
+        std::vector<float> frames;  // frame lengths, used in turn
+    } cases[] = {
+        {"60 fps", {1.0f / 60}},
+        {"10 fps", {0.1f}},
+        {"one frame longer than the wait", {0.7f}},
+        {"uneven", {1.0f / 60, 0.25f, 1.0f / 30, 1.0f / 60}},
+    };
+    RegisterBootComponents();
+    ASSERT_NE(Boot(6), nullptr);
+    const int errors = LogErrors();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataContral::playerData->Level = 7;  // the win panel advanced the level
+        engine::SceneManager::LoadScene("LoadScene");
+        engine::Engine::Step(1.0f / 60);
+        ASSERT_EQ(engine::SceneManager::GetActiveSceneName(), "LoadScene");
+        const double left = engine::Time::GetUnscaledTime();
+        double opened = -1;
+        for (size_t i = 0; i < 200 && !(GameContral::Inst && GameContral::Inst->IsReady); ++i) {
+            engine::Engine::Step(c.frames[i % c.frames.size()]);
+            if (opened < 0 && engine::SceneManager::GetActiveSceneName() == "S2")
+                opened = engine::Time::GetUnscaledTime();
+        }
+        ASSERT_TRUE(GameContral::Inst && GameContral::Inst->IsReady);
+        EXPECT_GE(opened - left, 0.5 - 1e-6);
+        ASSERT_TRUE(GameContral::Inst->Map);
+        EXPECT_EQ(GameContral::Inst->Map->GetGameObject().GetName(), "L8");
+        EXPECT_FALSE(engine::Resources::IsLoaded("Map/L8"));
+        EXPECT_FALSE(engine::SceneManager::IsScenePrepared("S2"));
+        EXPECT_EQ(LogErrors(), errors);
+        DataContral::playerData->Level = 6;
+    }
 }
 
 TEST_F(GameContralTest, StartPlayReportsTheOneBasedLevelAndStartsTheRivals) {
