@@ -22,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/StartupTimeline.h"
 #include "engine/input/ScriptPlayer.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/DataFolderLock.h"
@@ -76,6 +77,7 @@ engine::RenderHooks MakeRenderHooks(bool null) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::StartupTimeline::Mark("main");
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     engine::LaunchOptions::ParseResult parsed = engine::LaunchOptions::Parse(args);
     if (!parsed.Ok()) {

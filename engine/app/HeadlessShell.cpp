@@ -1,5 +1,7 @@
 #include "engine/app/HeadlessShell.h"
 
+#include <time.h>
+
 #include <chrono>
 
 #include "engine/app/RunLoop.h"
@@ -9,6 +11,17 @@
 #include "engine/input/Input.h"
 
 namespace engine {
+
+namespace {
+
+// Seconds of processor time this thread has used.
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+}  // namespace
 
 int HeadlessShell::Run(const LaunchOptions& options, ScriptPlayer* player, const RenderHooks* renderer) {
     using Clock = std::chrono::steady_clock;
@@ -20,6 +33,7 @@ int HeadlessShell::Run(const LaunchOptions& options, ScriptPlayer* player, const
                           renderer->DrawFrame && renderer->GetCounts;
     while (loop.BeforeFrame()) {
         const auto start = Clock::now();
+        const double cpuStart = ThreadCpuSeconds();
         Engine::Step(options.FrameTime);
         FrameCounts counts;
         if (counting) {
@@ -27,6 +41,7 @@ int HeadlessShell::Run(const LaunchOptions& options, ScriptPlayer* player, const
             counts = renderer->GetCounts();
         }
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        loop.AddFrameCpuTime(ThreadCpuSeconds() - cpuStart);
         if (!loop.AfterFrame(seconds, counts))
             break;
     }

@@ -33,6 +33,8 @@ public:
 
     int GetFrameCount() const { return m_Frames; }
     const RunReport& GetReport() const { return m_Report; }
+    /// The frame's processor time, measured by the shell where it can.
+    void AddFrameCpuTime(double seconds) { m_Report.AddFrameCpuTime(seconds); }
 
 private:
     /// True (once, logged) when a stop signal arrived; it becomes a quit request.

@@ -36,15 +36,39 @@ void RunReport::AddFrame(double seconds, const FrameCounts& counts) {
     m_Triangles += counts.triangles;
 }
 
-double RunReport::GetFrameTimePercentile(double percent) const {
-    if (m_FrameSeconds.empty())
+namespace {
+
+// Nearest-rank percentile of sorted seconds, in milliseconds (0 when empty).
+double PercentileMs(const std::vector<double>& sorted, double percent) {
+    if (sorted.empty())
         return 0;
-    std::vector<double> sorted = m_FrameSeconds;
-    std::sort(sorted.begin(), sorted.end());
     const double rank =
         std::ceil(std::clamp(percent, 0.0, 100.0) / 100.0 * static_cast<double>(sorted.size()));
     const size_t index = static_cast<size_t>(std::max(1.0, rank)) - 1;
     return sorted[index] * 1000.0;
+}
+
+}  // namespace
+
+double RunReport::GetFrameTimePercentile(double percent) const {
+    std::vector<double> sorted = m_FrameSeconds;
+    std::sort(sorted.begin(), sorted.end());
+    return PercentileMs(sorted, percent);
+}
+
+void RunReport::AddFrameCpuTime(double seconds) {
+    m_FrameCpuSeconds.push_back(seconds);
+}
+
+// frame_cpu_ms, when the shell measured it: the worst frames of the game itself.
+void RunReport::AddCpuTimes(nlohmann::json& report) const {
+    if (m_FrameCpuSeconds.empty())
+        return;
+    std::vector<double> sorted = m_FrameCpuSeconds;
+    std::sort(sorted.begin(), sorted.end());
+    report["frame_cpu_ms"] = {{"p50", PercentileMs(sorted, 50)},
+                              {"p99", PercentileMs(sorted, 99)},
+                              {"max", PercentileMs(sorted, 100)}};
 }
 
 double RunReport::PerFrame(long long total) const {
@@ -73,6 +97,7 @@ std::string RunReport::ToJson() const {
         {"triangles_per_frame", PerFrame(m_Triangles)},
         {"counters", counters},
     };
+    AddCpuTimes(j);
     return j.dump(2) + "\n";
 }
 

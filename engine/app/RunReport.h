@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/app/RenderHooks.h"
 
 namespace engine {
@@ -17,6 +19,9 @@ public:
     /// The same with the renderer's batches and triangles.
     void AddFrame(double seconds, const FrameCounts& counts);
     int GetFrameCount() const { return static_cast<int>(m_FrameSeconds.size()); }
+    /// One frame's processor time on the game's thread: its real time less the time other
+    /// programs had the core, so a loaded machine's preemptions do not pass for the game's spikes.
+    void AddFrameCpuTime(double seconds);
     /// Nearest-rank percentile of the frame times in milliseconds (0 without frames).
     double GetFrameTimePercentile(double percent) const;
     double GetMeanDrawCalls() const;
@@ -35,8 +40,10 @@ public:
 
 private:
     double PerFrame(long long total) const;
+    void AddCpuTimes(nlohmann::json& report) const;
 
     std::vector<double> m_FrameSeconds;
+    std::vector<double> m_FrameCpuSeconds;
     long long m_DrawCalls = 0;
     int m_MaxDrawCalls = 0;
     long long m_Batches = 0;

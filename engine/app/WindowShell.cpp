@@ -16,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/core/StartupTimeline.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptPlayer.h"
 #include "engine/render/GLDriverDefaults.h"
@@ -46,9 +47,11 @@ struct Window {
             return false;
         }
         sdl = true;
+        StartupTimeline::Mark("SDL");
         ReadSystemLocales();
         Haptics::Enable();
         Audio::OpenMixer();
+        StartupTimeline::Mark("sound");
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -87,11 +90,13 @@ int WindowShell::Run(const LaunchOptions& options, ScriptPlayer* player, const R
     Window w;
     if (!w.Open(options))
         return 1;
+    StartupTimeline::Mark("window");
     detail::SdlEventPump pump(w.window);
     pump.UpdateScreen();
     Input::Install();
 
     bool drawing = renderer.Initialize ? renderer.Initialize() : false;
+    StartupTimeline::Mark("renderer");
     if (!drawing)
         Log::Info("no renderer: the window is only cleared");
     if (player != nullptr) {
@@ -127,6 +132,9 @@ int WindowShell::Run(const LaunchOptions& options, ScriptPlayer* player, const R
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
         SDL_GL_SwapWindow(w.window);
+        StartupTimeline::Mark("first frame");
+        if (const std::string line = StartupTimeline::TakeLine("shown"); !line.empty())
+            Log::Info(line);
         FrameCounts counts;
         if (drawing && renderer.GetCounts)
             counts = renderer.GetCounts();

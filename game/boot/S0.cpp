@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "engine/core/StartupTimeline.h"
 #include "game/boot/GameSupport.h"
 #include "game/boot/OfflineControl.h"
 #include "game/data/DataContral.h"
@@ -43,6 +44,7 @@ engine::Routine S0::IWaitSDK() {
     while (!SDKManager::Inst || !SDKManager::Inst->IsReadey)
         co_await engine::NextFrame{};
     engine::Log::Info("start");
+    engine::StartupTimeline::Mark("saved game");
     if (GameSupport::Inst)
         GameSupport::Inst->Init();
     engine::SceneManager::LoadScene(DataContral::Player->GetSceneName());

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
+#include "engine/core/StartupTimeline.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -150,6 +151,7 @@ void GameContral::Init() {
     EvtDispatcher::AddListener(Events::OnTimeChange, Callback(this, &GameContral::OnTimeChange));
     if (player != nullptr)
         player->Init();
+    engine::StartupTimeline::Mark("level");
     engine::Ref<GameContral> self(this);
     ToolManager::inst()->DoAction(0.5f, [self] {
         if (self)
@@ -159,6 +161,7 @@ void GameContral::Init() {
 
 void GameContral::DelayedStart() {
     GameServices::Panels().OpenMainPanel();
+    engine::StartupTimeline::Finish("main panel");
     if (CameraControl::Inst)
         CameraControl::Inst->Init();
     if (DataContral::playerData && DataContral::playerData->ShowNewPlayerTutorial) {
