@@ -13,7 +13,11 @@
 
 namespace game {
 
-namespace {}  // namespace
+namespace {
+
+constexpr const char* kArenaScene = "Play";
+
+}  // namespace
 
 void NewLevelPanel::Awake() {
     engine::Transform& t = GetTransform();
@@ -29,6 +33,14 @@ void NewLevelPanel::Init() {
         CloseBtn->onClick.AddListener(this, [this] { CloseBtnCB(); });
     if (GetBtn)
         GetBtn->onClick.AddListener(this, [this] { GetBtnCB(); });
+    StartCoroutine(IPrepare());
+}
+
+// The arena's scene is built a frame after the popup opens, while the player reads it, so that
+// the frame that opens the arena only wakes it.
+engine::Routine NewLevelPanel::IPrepare() {
+    co_await engine::NextFrame{};
+    engine::SceneManager::PrepareScene(kArenaScene);
 }
 
 void NewLevelPanel::Close() {
@@ -36,9 +48,12 @@ void NewLevelPanel::Close() {
         CloseBtn->onClick.RemoveListener(this);
     if (GetBtn)
         GetBtn->onClick.RemoveListener(this);
+    if (!m_Accepted && engine::SceneManager::IsScenePrepared(kArenaScene))
+        engine::SceneManager::DiscardPreparedScene();
 }
 
 void NewLevelPanel::GetBtnCB() {
+    m_Accepted = true;
     UIRoot* root = UIRoot::Inst.Get();
     if (root != nullptr)
         root->Add<LoadPanel>();
@@ -50,7 +65,7 @@ void NewLevelPanel::GetBtnCB() {
             main->HideLevelTitle();
         }
     }
-    engine::SceneManager::LoadScene("Play");
+    engine::SceneManager::LoadScene(kArenaScene);
     if (root != nullptr) {
         if (LoadPanel* load = root->Add<LoadPanel>())
             load->Show(1.0f, nullptr);

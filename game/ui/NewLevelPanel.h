@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "game/ui/BasePanel.h"
 
 namespace engine {
@@ -32,6 +33,10 @@ public:
     /// Loading panel, save, then the free-roam scene; the main panel stays open for it.
     void GetBtnCB();
     void CloseBtnCB() override;
+
+private:
+    engine::Routine IPrepare();
+    bool m_Accepted = false;
 };
 
 }  // namespace game

@@ -198,8 +198,11 @@ TEST_F(PopupTest, DecliningTheNewLevelKeepsTheRunnerLevel) {
     ASSERT_NE(main, nullptr);
     auto* popup = root->Get<NewLevelPanel>();
     ASSERT_NE(popup, nullptr);
+    Frames(1);
+    EXPECT_TRUE(engine::SceneManager::IsScenePrepared("Play")) << "built while the popup is read";
     popup->CloseBtn->Press();
     Frames(2);
+    EXPECT_FALSE(engine::SceneManager::IsScenePrepared("Play")) << "a declined arena is freed";
     EXPECT_EQ(root->Get<NewLevelPanel>(), nullptr);
     EXPECT_EQ(root->Get<LoadPanel>(), nullptr);
     EXPECT_EQ(root->Get<MainPanel>(), main);
@@ -222,7 +225,9 @@ TEST_F(PopupTest, AcceptingTheNewLevelSavesThenLoadsPlay) {
     auto* popup = root->Get<NewLevelPanel>();
     ASSERT_NE(popup, nullptr);
     engine::Storage::Save("PlayerInfo", "{}");
+    EXPECT_TRUE(engine::SceneManager::IsScenePrepared("Play"));
     popup->GetBtn->Press();
+    EXPECT_TRUE(engine::SceneManager::IsScenePrepared("Play")) << "closing an accepted popup keeps it";
 
     // Saved before the scene changes, with the once-only flag the main panel recorded.
     const auto saved = nlohmann::json::parse(engine::Storage::Load("PlayerInfo", "{}"));
