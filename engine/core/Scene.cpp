@@ -22,6 +22,7 @@ struct SceneState {
     std::string pending;
     bool hasPending = false;
     std::optional<PreparedScene> prepared;
+    std::vector<std::function<void(const std::vector<GameObject*>&)>> prepareListeners;
 };
 
 SceneState& State() {
@@ -59,6 +60,12 @@ void SceneManager::PrepareScene(const std::string& name) {
     if (!prepared.built)
         FreeRoots(prepared.roots);
     s.prepared = std::move(prepared);
+    for (const auto& listener : s.prepareListeners)
+        listener(s.prepared->roots);
+}
+
+void SceneManager::AddPrepareListener(std::function<void(const std::vector<GameObject*>&)> listener) {
+    State().prepareListeners.push_back(std::move(listener));
 }
 
 bool SceneManager::IsScenePrepared(const std::string& name) {

@@ -34,6 +34,8 @@ public:
     static bool IsScenePrepared(const std::string& name);
     /// Frees a prepared scene that was not loaded.
     static void DiscardPreparedScene();
+    /// Modules that can start work for a prepared scene's sleeping objects hear of them here.
+    static void AddPrepareListener(std::function<void(const std::vector<GameObject*>& roots)> listener);
     /// Applies a pending load; called by the frame loop.
     static void ApplyPendingLoad();
     static bool HasPendingLoad();

@@ -1,6 +1,7 @@
 #include "engine/nav/NavComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Scene.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSurface.h"
@@ -13,6 +14,12 @@ void RegisterNavComponents() {
     ComponentRegistry::Register<NavMeshAgent>();
     ComponentRegistry::Register<NavMeshObstacle>();
     detail::NavWorld::EnsureCreated();  // the crowd's frame hook
+    static bool listening = false;
+    if (!listening) {
+        listening = true;
+        SceneManager::AddPrepareListener(
+            [](const std::vector<GameObject*>& roots) { NavMeshSurface::BuildAhead(roots); });
+    }
 }
 
 }  // namespace engine

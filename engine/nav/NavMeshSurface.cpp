@@ -49,6 +49,32 @@ void AddBox(detail::NavBuildInput& in, const Vector3 c[8], unsigned char area) {
     }
 }
 
+// Whether a component of a scene built ahead (asleep) will be enabled once the scene wakes.
+bool WillBeEnabled(const Behaviour& b) {
+    if (!b.GetEnabled())
+        return false;
+    for (const Transform* t = &b.GetTransform(); t != nullptr; t = t->GetParent()) {
+        if (!t->GetGameObject().IsActiveSelf())
+            return false;
+    }
+    return true;
+}
+
+void AddObstacle(detail::NavBuildInput& in, const NavMeshObstacle& obstacle) {
+    Vector3 c[8];
+    Corners(obstacle.GetTransform(), obstacle.Center, obstacle.Size, c);
+    detail::NavBuildInput::Prism prism;
+    prism.minY = prism.maxY = c[0].y;
+    for (const Vector3& v : c) {
+        prism.minY = std::min(prism.minY, v.y);
+        prism.maxY = std::max(prism.maxY, v.y);
+    }
+    // The footprint of a box turned about Y: the bottom face's corners in convex order.
+    prism.footprint = {c[0], c[1], c[5], c[4]};
+    prism.minY -= in.agentClimb + in.cellHeight;
+    in.carved.push_back(prism);
+}
+
 }  // namespace
 
 NavMeshSurface::~NavMeshSurface() {
@@ -60,7 +86,11 @@ void NavMeshSurface::Start() {
         BuildNavMesh();
 }
 
-bool NavMeshSurface::BuildNavMesh() {
+// The boxes under the surface and the obstacles given. Live, what is enabled now counts; asleep
+// (a scene built ahead), what will be enabled when it wakes.
+detail::NavBuildInput NavMeshSurface::CollectInput(const std::vector<NavMeshObstacle*>& obstacles,
+                                                   bool asleep) const {
+    auto counts = [asleep](const Behaviour& b) { return asleep ? WillBeEnabled(b) : b.IsActiveAndEnabled(); };
     detail::NavBuildInput in;
     in.agentRadius = std::isfinite(AgentRadius) ? std::max(0.0f, AgentRadius) : 0.5f;
     in.agentHeight = std::isfinite(AgentHeight) ? std::max(0.1f, AgentHeight) : 2.0f;
@@ -68,8 +98,8 @@ bool NavMeshSurface::BuildNavMesh() {
     in.agentSlope = std::isfinite(AgentSlope) ? AgentSlope : 45.0f;
     in.cellSize = std::isfinite(CellSize) && CellSize > 0.01f ? CellSize : 0.2f;
     in.cellHeight = std::isfinite(CellHeight) && CellHeight > 0.01f ? CellHeight : 0.1f;
-    for (BoxCollider* box : GetComponentsInChildren<BoxCollider>()) {
-        if (!box->IsActiveAndEnabled() || box->GetIsTrigger() || box->GetAttachedRigidbody() != nullptr)
+    for (BoxCollider* box : GetComponentsInChildren<BoxCollider>(asleep)) {
+        if (!counts(*box) || box->GetIsTrigger() || box->GetAttachedRigidbody() != nullptr)
             continue;
         if (box->GetComponent<NavMeshObstacle>() != nullptr)
             continue;
@@ -79,22 +109,31 @@ bool NavMeshSurface::BuildNavMesh() {
             (static_cast<unsigned>(WalkableLayers) >> (box->GetGameObject().GetLayer() & 31)) & 1u;
         AddBox(in, c, walkable ? RC_WALKABLE_AREA : RC_NULL_AREA);
     }
-    for (NavMeshObstacle* obstacle : FindObjectsOfType<NavMeshObstacle>()) {
-        if (!obstacle->IsActiveAndEnabled())
-            continue;
-        Vector3 c[8];
-        Corners(obstacle->GetTransform(), obstacle->Center, obstacle->Size, c);
-        detail::NavBuildInput::Prism prism;
-        prism.minY = prism.maxY = c[0].y;
-        for (const Vector3& v : c) {
-            prism.minY = std::min(prism.minY, v.y);
-            prism.maxY = std::max(prism.maxY, v.y);
-        }
-        // The footprint of a box turned about Y: the bottom face's corners in convex order.
-        prism.footprint = {c[0], c[1], c[5], c[4]};
-        prism.minY -= in.agentClimb + in.cellHeight;
-        in.carved.push_back(prism);
+    for (NavMeshObstacle* obstacle : obstacles) {
+        if (counts(*obstacle))
+            AddObstacle(in, *obstacle);
     }
+    return in;
+}
+
+void NavMeshSurface::BuildAhead(const std::vector<GameObject*>& roots) {
+    std::vector<NavMeshSurface*> surfaces;
+    std::vector<NavMeshObstacle*> obstacles;
+    for (GameObject* root : roots) {
+        for (NavMeshSurface* surface : root->GetComponentsInChildren<NavMeshSurface>(true)) {
+            if (WillBeEnabled(*surface))
+                surfaces.push_back(surface);
+        }
+        for (NavMeshObstacle* obstacle : root->GetComponentsInChildren<NavMeshObstacle>(true))
+            obstacles.push_back(obstacle);
+    }
+    // Only the last surface built stays live; a scene with one is the case worth building ahead.
+    if (surfaces.size() == 1)
+        detail::NavWorld::BuildAhead(surfaces[0]->CollectInput(obstacles, true));
+}
+
+bool NavMeshSurface::BuildNavMesh() {
+    const detail::NavBuildInput in = CollectInput(FindObjectsOfType<NavMeshObstacle>(), false);
     m_Built = detail::NavWorld::Build(in, this);
     if (!m_Built) {
         Log::Error("NavMeshSurface on '" + GetGameObject().GetName() +

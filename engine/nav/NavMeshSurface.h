@@ -1,9 +1,16 @@
 // NavMeshSurface: builds the navigation mesh from the static walkable geometry under its object.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 
 namespace engine {
+
+class NavMeshObstacle;
+namespace detail {
+struct NavBuildInput;
+}
 
 /// The walkable geometry is every enabled, non-trigger BoxCollider under this object without a
 /// Rigidbody, on a layer of WalkableLayers; boxes on other layers still block. NavMeshObstacles in
@@ -16,6 +23,10 @@ public:
     /// Builds (or rebuilds) the mesh now; false, with a log line, when nothing walkable was found.
     bool BuildNavMesh();
     bool IsBuilt() const { return m_Built; }
+    /// For a scene built ahead (its objects asleep): starts making, away from the main thread, the
+    /// mesh its surface will build when it wakes, so that the frame that opens it finds it made.
+    /// Nothing changes that can be seen: a mesh whose geometry turns out otherwise is built anew.
+    static void BuildAhead(const std::vector<GameObject*>& roots);
 
     float AgentRadius = 0.5f;
     float AgentHeight = 2.0f;
@@ -41,6 +52,8 @@ public:
     void Start() override;
 
 private:
+    detail::NavBuildInput CollectInput(const std::vector<NavMeshObstacle*>& obstacles, bool asleep) const;
+
     bool m_Built = false;
 };
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -302,6 +303,18 @@ bool SameInput(const NavBuildInput& a, const NavBuildInput& b) {
            a.agentSlope == b.agentSlope && a.cellSize == b.cellSize && a.cellHeight == b.cellHeight;
 }
 
+// A mesh being built ahead on another thread. Recast and Detour keep no shared state while they
+// build: the thread only reads its own copy of the input.
+struct Ahead {
+    NavBuildInput input;
+    std::future<std::optional<std::vector<unsigned char>>> data;
+};
+
+std::optional<Ahead>& Pending() {
+    static std::optional<Ahead> pending;
+    return pending;
+}
+
 // An arena is built from the same boxes on every visit, and a build is most of the frame that
 // opens it: the last mesh is kept with its input (a few tens of KB) and reused when they match.
 const std::vector<unsigned char>* MeshDataFor(const NavBuildInput& input) {
@@ -314,13 +327,34 @@ const std::vector<unsigned char>* MeshDataFor(const NavBuildInput& input) {
         return &last->data;
     last.reset();
     std::vector<unsigned char> data;
-    if (!MakeMeshData(input, data))
+    if (std::optional<Ahead>& ahead = Pending(); ahead && SameInput(ahead->input, input)) {
+        std::optional<std::vector<unsigned char>> made = ahead->data.get();
+        ahead.reset();
+        if (!made)
+            return nullptr;
+        data = std::move(*made);
+    } else if (!MakeMeshData(input, data)) {
         return nullptr;
+    }
     last = Built{input, std::move(data)};
     return &last->data;
 }
 
 }  // namespace
+
+void NavWorld::BuildAhead(const NavBuildInput& input) {
+    std::optional<Ahead>& ahead = Pending();
+    if (ahead && SameInput(ahead->input, input))
+        return;
+    ahead.reset();  // waits for an unused one still running
+    auto build = [copy = input]() -> std::optional<std::vector<unsigned char>> {
+        std::vector<unsigned char> data;
+        if (!MakeMeshData(copy, data))
+            return std::nullopt;
+        return data;
+    };
+    ahead = Ahead{input, std::async(std::launch::async, std::move(build))};
+}
 
 bool NavWorld::Build(const NavBuildInput& input, const NavMeshSurface* owner) {
     EnsureCreated();

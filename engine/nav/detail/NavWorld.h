@@ -30,6 +30,9 @@ class NavWorld {
 public:
     /// Builds a mesh and makes it the live one (agents re-join the crowd); false when it failed.
     static bool Build(const NavBuildInput& input, const NavMeshSurface* owner);
+    /// Starts building the mesh of an input away from the main thread; a Build of the same input
+    /// takes it (waiting for it if it is not done yet).
+    static void BuildAhead(const NavBuildInput& input);
     /// Drops the mesh if this surface built it.
     static void Release(const NavMeshSurface* owner);
     static bool HasMesh();

@@ -21,6 +21,7 @@ bool NavWorld::Build(const NavBuildInput&, const NavMeshSurface*) {
     SayOnce();
     return false;
 }
+void NavWorld::BuildAhead(const NavBuildInput&) {}
 void NavWorld::Release(const NavMeshSurface*) {}
 bool NavWorld::HasMesh() {
     return false;

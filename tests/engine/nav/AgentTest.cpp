@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Objects.h"
+#include "engine/core/Scene.h"
 #include "engine/nav/NavComponents.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -197,6 +198,42 @@ TEST_F(AgentTest, RebuiltMeshesFollowTheGeometryAlsoWhenALevelComesBack) {
     wall->SetActive(true);
     ASSERT_TRUE(surface->BuildNavMesh());
     EXPECT_TRUE(wallCarved());
+}
+
+// A scene built ahead starts its mesh then; what the scene holds when it wakes is what counts.
+TEST_F(AgentTest, AMeshStartedWithAPreparedSceneIsTheMeshOfTheSceneAsItWakes) {
+    auto wallCarved = [] {
+        Vector3 hit;
+        EXPECT_TRUE(NavMesh::SamplePosition(Vector3(0, 0, 5), hit, 0.3f)) << "the floor has a mesh";
+        return !NavMesh::SamplePosition(Vector3(0, 0, 0), hit, 0.3f);
+    };
+    GameObject* arenaWall = nullptr;
+    SceneManager::SetBuilder([&](const std::string&, std::vector<GameObject*>& roots) {
+        GameObject* arena = GameObject::CreateTemplate("Arena");
+        arena->AddComponent<NavMeshSurface>();
+        GameObject* floor = GameObject::CreateTemplate("Floor");
+        floor->GetTransform().SetParent(&arena->GetTransform());
+        floor->GetTransform().SetPosition(Vector3(0, -0.5f, 0));
+        floor->AddComponent<BoxCollider>()->SetSize(Vector3(20, 1, 20));
+        arenaWall = GameObject::CreateTemplate("ArenaWall");
+        arenaWall->GetTransform().SetParent(&arena->GetTransform());
+        arenaWall->GetTransform().SetPosition(Vector3(0, 1, 0));
+        arenaWall->AddComponent<NavMeshObstacle>()->Size = Vector3(14, 2, 1);
+        roots.push_back(arena);
+        return true;
+    });
+    for (bool wallGoesBeforeWaking : {false, true}) {
+        SCOPED_TRACE(wallGoesBeforeWaking ? "changed after it was prepared" : "as prepared");
+        SceneManager::PrepareScene("Arena");
+        if (wallGoesBeforeWaking)
+            arenaWall->SetActive(false);
+        SceneManager::LoadScene("Arena");
+        Frames(1);
+        NavMeshSurface* arena = GameObject::Find("Arena")->GetComponent<NavMeshSurface>();
+        ASSERT_TRUE(arena->IsBuilt());
+        EXPECT_EQ(wallCarved(), !wallGoesBeforeWaking);
+    }
+    SceneManager::SetBuilder({});
 }
 
 TEST_F(AgentTest, StoppedAndDisabledAgentsStayWhereTheyAre) {
