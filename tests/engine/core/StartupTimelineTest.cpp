@@ -2,13 +2,34 @@
 // start-up has finished.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/StartupTimeline.h"
 
 namespace engine {
 namespace {
+
+// The phase names of a line "start-up: a 1 ms, b 23 ms", each checked to carry whole milliseconds.
+std::vector<std::string> Phases(const std::string& line) {
+    const std::string head = "start-up: ";
+    std::vector<std::string> names;
+    if (line.rfind(head, 0) != 0)
+        return names;
+    std::stringstream rest(line.substr(head.size()));
+    for (std::string part; std::getline(rest, part, ',');) {
+        if (part.front() == ' ')
+            part.erase(0, 1);
+        const size_t ms = part.rfind(" ms");
+        const size_t space = part.rfind(' ', ms - 1);
+        if (ms == std::string::npos || ms + 3 != part.size() || space == std::string::npos ||
+            part.find_first_not_of("0123456789", space + 1) != ms)
+            return {"malformed: " + part};
+        names.push_back(part.substr(0, space));
+    }
+    return names;
+}
 
 TEST(StartupTimelineTest, OneLineOnceAfterTheEndWithEachPhaseAtItsFirstMark) {
     StartupTimeline::Mark("main");
@@ -17,9 +38,8 @@ TEST(StartupTimelineTest, OneLineOnceAfterTheEndWithEachPhaseAtItsFirstMark) {
     StartupTimeline::Mark("main");  // a second mark of a phase is not a new phase
     StartupTimeline::Finish("main panel");
     const std::string line = StartupTimeline::TakeLine("shown");
-    EXPECT_TRUE(std::regex_match(
-        line, std::regex("start-up: main 0 ms, window [0-9]+ ms, main panel [0-9]+ ms, shown [0-9]+ ms")))
-        << line;
+    EXPECT_EQ(line.rfind("start-up: main 0 ms, ", 0), 0u) << line;
+    EXPECT_EQ(Phases(line), (std::vector<std::string>{"main", "window", "main panel", "shown"})) << line;
     EXPECT_EQ(StartupTimeline::TakeLine("shown"), "") << "logged once a process";
 }
 
