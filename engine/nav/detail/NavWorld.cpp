@@ -353,7 +353,13 @@ void NavWorld::BuildAhead(const NavBuildInput& input) {
             return std::nullopt;
         return data;
     };
-    ahead = Ahead{input, std::async(std::launch::async, std::move(build))};
+#ifdef __EMSCRIPTEN__
+    // The page runs without threads: the mesh is then made when the arena first asks for it.
+    constexpr std::launch kPolicy = std::launch::deferred;
+#else
+    constexpr std::launch kPolicy = std::launch::async;
+#endif
+    ahead = Ahead{input, std::async(kPolicy, std::move(build))};
 }
 
 bool NavWorld::Build(const NavBuildInput& input, const NavMeshSurface* owner) {
