@@ -29,6 +29,7 @@ GameObject* GameObject::CreateTemplate(std::string name) {
 
 GameObject::~GameObject() {
     // Children go first so that no child outlives the transform it hangs under.
+    m_Transform->m_Walked.clear();
     while (!m_Transform->m_Children.empty()) {
         Transform* child = m_Transform->m_Children.back();
         m_Transform->m_Children.pop_back();

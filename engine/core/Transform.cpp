@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TransformPose.h"
 #include "engine/core/detail/ObjectLifecycle.h"
 
 namespace engine {
@@ -30,10 +31,43 @@ Quaternion Unit(const Quaternion& q) {
 
 }  // namespace
 
+Transform::~Transform() {
+    if (m_Pose != nullptr)
+        m_Pose->Forget(m_PoseIndex, true);
+}
+
 void Transform::MarkSubtreeDirty() {
     m_Dirty = true;
-    for (Transform* child : m_Children)
+    for (Transform* child : m_Walked)
         child->MarkDirty();
+}
+
+void Transform::TakePoseNow() const {
+    if (m_PoseStamp != m_Pose->m_Stamp) {
+        m_PoseStamp = m_Pose->m_Stamp;
+        m_Pose->Hand(m_PoseIndex, *this);
+        m_SeenParentVersion = m_Pose->m_ParentVersion;
+        m_Dirty = false;
+        ++m_Version;
+    }
+    // The parent's walk passes this node by; a changed version says the parent moved since.
+    if (m_Parent != nullptr && m_Parent->m_Version != m_SeenParentVersion) {
+        m_SeenParentVersion = m_Parent->m_Version;
+        if (!m_Dirty) {
+            m_Dirty = true;
+            ++m_Version;
+        }
+    }
+}
+
+void Transform::LeavePose() {
+    if (m_Pose == nullptr)
+        return;
+    UpdateWorld();
+    m_Pose->Forget(m_PoseIndex, false);
+    m_Pose = nullptr;
+    if (m_Parent != nullptr)
+        m_Parent->m_Walked.push_back(this);
 }
 
 void Transform::RecomputeWorld() const {
@@ -52,29 +86,33 @@ void Transform::RecomputeWorld() const {
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
+    LeavePose();
     m_LocalPosition = p;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(const Quaternion& q) {
+    LeavePose();
     m_LocalRotation = glm::normalize(q);
     MarkDirty();
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
+    LeavePose();
     m_LocalScale = s;
     MarkDirty();
 }
 
 void Transform::MarkChildrenDirty() {
     ++m_Version;
-    for (Transform* child : m_Children)
+    for (Transform* child : m_Walked)
         child->MarkDirty();
 }
 
 // World writes know the node's new world pose exactly, so the node stays fresh and only its
 // subtree goes stale; a chain written root to tip then reads back without recomputation.
 void Transform::SetPosition(const Vector3& p) {
+    LeavePose();
     if (m_Parent == nullptr) {
         m_LocalPosition = p;
         m_WorldRotation = m_LocalRotation;
@@ -93,6 +131,7 @@ void Transform::SetPosition(const Vector3& p) {
 }
 
 void Transform::SetRotation(const Quaternion& q) {
+    LeavePose();
     Quaternion world = Unit(q);
     if (m_Parent == nullptr) {
         m_LocalRotation = world;
@@ -114,6 +153,7 @@ void Transform::SetRotation(const Quaternion& q) {
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    LeavePose();
     Quaternion world = Unit(q);
     if (m_Parent == nullptr) {
         m_LocalPosition = p;
@@ -141,6 +181,7 @@ void Transform::SetWorldPoses(std::span<Transform* const> nodes, const Vector3* 
     Quaternion parentRotation(1, 0, 0, 0), inverseParent(1, 0, 0, 0);
     for (size_t i = 0; i < nodes.size(); ++i) {
         Transform& t = *nodes[i];
+        t.LeavePose();
         if (i == 0 || t.m_Parent != parent) {
             parent = t.m_Parent;
             parentPosition = Vector3(0.0f);
@@ -192,7 +233,7 @@ void Transform::Rotate(const Vector3& eulerDegrees, bool relativeToWorld) {
     if (relativeToWorld) {
         SetRotation(q * GetRotation());
     } else {
-        SetLocalRotation(m_LocalRotation * q);
+        SetLocalRotation(GetLocalRotation() * q);
     }
 }
 
@@ -288,6 +329,8 @@ void Transform::DetachFromParent() {
         return;
     auto& siblings = m_Parent->m_Children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    auto& walked = m_Parent->m_Walked;
+    walked.erase(std::remove(walked.begin(), walked.end(), this), walked.end());
     m_Parent = nullptr;
 }
 
@@ -296,6 +339,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         return;
     if (parent != nullptr && parent->IsChildOf(*this))
         return;  // would make a cycle
+    // Neither a moved node nor one that gains a child can stay in a pose laid for siblings.
+    LeavePose();
+    if (parent != nullptr)
+        parent->LeavePose();
     GameObject& go = GetGameObject();
     Vector3 worldPosition = GetPosition();
     Quaternion worldRotation = GetRotation();
@@ -316,6 +363,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent != nullptr) {
         m_Parent = parent;
         parent->m_Children.push_back(this);
+        parent->m_Walked.push_back(this);
         newScene = parent->GetGameObject().GetScene();
     } else {
         newScene = oldScene != nullptr ? &ObjectLifecycle::ActiveScene() : nullptr;

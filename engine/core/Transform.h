@@ -1,6 +1,7 @@
 // Transform: position, rotation and scale in a parent-child hierarchy, with cached world values.
 // A write marks the subtree stale (stopping at nodes already stale); a read recomputes only the
-// stale nodes on the way up, so writing a chain of bones costs O(chain) per frame.
+// stale nodes on the way up, so writing a chain of bones costs O(chain) per frame. A node driven by
+// a TransformPose takes its values from the pose when read; the parent's dirty walk passes it by.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +14,13 @@
 
 namespace engine {
 
+class TransformPose;
+
 class Transform final : public Component {
     POLYPOD_COMPONENT(Transform)
 public:
+    ~Transform() override;
+
     Transform* GetParent() const { return m_Parent; }
     /// Re-parents; with worldPositionStays the world position, rotation and scale are kept.
     void SetParent(Transform* parent, bool worldPositionStays = true);
@@ -34,14 +39,20 @@ public:
     Transform* GetRoot();
     bool IsChildOf(const Transform& ancestor) const;
 
-    const Vector3& GetLocalPosition() const { return m_LocalPosition; }
-    const Quaternion& GetLocalRotation() const { return m_LocalRotation; }
+    const Vector3& GetLocalPosition() const {
+        TakePose();
+        return m_LocalPosition;
+    }
+    const Quaternion& GetLocalRotation() const {
+        TakePose();
+        return m_LocalRotation;
+    }
     const Vector3& GetLocalScale() const { return m_LocalScale; }
     void SetLocalPosition(const Vector3& p);
     void SetLocalRotation(const Quaternion& q);
     void SetLocalScale(const Vector3& s);
     /// Degrees, each in [0, 360).
-    Vector3 GetLocalEulerAngles() const { return ToEuler(m_LocalRotation); }
+    Vector3 GetLocalEulerAngles() const { return ToEuler(GetLocalRotation()); }
     void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Euler(degrees)); }
 
     const Vector3& GetPosition() const {
@@ -90,11 +101,17 @@ public:
     Vector3 TransformVector(const Vector3& v) const { return GetRotation() * (GetLossyScale() * v); }
 
     /// Bumped on every change of this node's world values; lets renderers skip unchanged nodes.
-    uint32_t GetVersion() const { return m_Version; }
+    uint32_t GetVersion() const {
+        TakePose();
+        return m_Version;
+    }
+    /// The pose driving this node, or nullptr when its own values are written directly.
+    const TransformPose* GetPose() const { return m_Pose; }
 
 private:
     friend class GameObject;
     friend class ObjectLifecycle;
+    friend class TransformPose;
     void MarkDirty() {
         ++m_Version;
         // A stale node's subtree is stale already, so the walk stops there.
@@ -104,23 +121,41 @@ private:
     void MarkSubtreeDirty();
     void MarkChildrenDirty();
     void UpdateWorld() const {
+        TakePose();
         if (m_Dirty)
             RecomputeWorld();
     }
+    void TakePose() const {
+        if (m_Pose != nullptr)
+            TakePoseNow();
+    }
+    void TakePoseNow() const;
+    /// Hands a pose-driven node its latest values and makes it an ordinary node again, before a
+    /// direct write or a change of parent or children.
+    void LeavePose();
     void RecomputeWorld() const;
     void DetachFromParent();
 
     Transform* m_Parent = nullptr;
     std::vector<Transform*> m_Children;
-    Vector3 m_LocalPosition{0.0f};
-    Quaternion m_LocalRotation{1, 0, 0, 0};
+    // The children the dirty walk visits: all but the pose-driven ones, which compare this node's
+    // version instead, so a moving body does not touch every bone it carries.
+    std::vector<Transform*> m_Walked;
+    // Pose-driven nodes take these from their pose when read, hence mutable.
+    mutable Vector3 m_LocalPosition{0.0f};
+    mutable Quaternion m_LocalRotation{1, 0, 0, 0};
     Vector3 m_LocalScale{1.0f};
 
     mutable bool m_Dirty = true;
     mutable Vector3 m_WorldPosition{0.0f};
     mutable Quaternion m_WorldRotation{1, 0, 0, 0};
     mutable Vector3 m_WorldScale{1.0f};
-    uint32_t m_Version = 0;
+    mutable uint32_t m_Version = 0;
+
+    TransformPose* m_Pose = nullptr;
+    uint32_t m_PoseIndex = 0;
+    mutable uint32_t m_PoseStamp = 0;          // the pose's stamp last taken
+    mutable uint32_t m_SeenParentVersion = 0;  // the parent's version the values were taken against
 };
 
 }  // namespace engine

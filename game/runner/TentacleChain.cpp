@@ -19,6 +19,7 @@ bool TentacleChain::Bind(const std::string& who, const std::string& boneKind, st
         return false;
     }
     ReadCurve(points, curve);
+    m_Pose.Release();
     m_BonePositions.resize(bones.size());
     m_BoneHeadings.resize(bones.size());
     m_BoneRotations.resize(bones.size());
@@ -33,7 +34,9 @@ void TentacleChain::LayBones(const std::vector<Transform*>& bones, const engine:
     for (size_t i = 0; i < n; ++i)
         m_BonePositions[i] = curve.Evaluate(step * static_cast<float>(i));
     AimChain(m_BonePositions.data(), n, m_BoneHeadings.data(), m_BoneRotations.data(), m_BoneAimed.data());
-    Transform::SetWorldPoses(bones, m_BonePositions.data(), m_BoneRotations.data(), m_BoneAimed.data());
+    if (!m_Pose.Drives(bones))
+        m_Pose.Bind(bones);
+    m_Pose.Write(m_BonePositions.data(), m_BoneRotations.data(), m_BoneAimed.data());
 }
 
 void TentacleChain::AimChain(const Vector3* positions, size_t n, Vector3* headings,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Transform.h"
+#include "engine/core/TransformPose.h"
 #include "engine/math/BezierCurve.h"
 
 namespace game {
@@ -18,7 +19,8 @@ public:
     /// lists and gives false.
     bool Bind(const std::string& who, const std::string& boneKind, std::vector<engine::Transform*>& points,
               std::vector<engine::Transform*>& bones, engine::BezierCurve& curve);
-    /// Lays bones evenly along curve from 0 to extent, each aimed at the next.
+    /// Lays bones evenly along curve from 0 to extent, each aimed at the next. The bones take their
+    /// pose when read; the renderer takes the matrices from the chain's pose.
     void LayBones(const std::vector<engine::Transform*>& bones, const engine::BezierCurve& curve,
                   float extent);
 
@@ -37,7 +39,8 @@ public:
                          engine::Quaternion* rotations, std::uint8_t* aimed);
 
 private:
-    // The chain in flat arrays: computed in one pass each, then written to the bones in one go.
+    // The chain in flat arrays: computed in one pass each, then handed to the bones' pose.
+    engine::TransformPose m_Pose;
     std::vector<engine::Vector3> m_BonePositions;
     std::vector<engine::Vector3> m_BoneHeadings;
     std::vector<engine::Quaternion> m_BoneRotations;

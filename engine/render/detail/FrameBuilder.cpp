@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TransformPose.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -98,9 +99,16 @@ void FrameBuilder::CollectBones() {
         m_BoneMatrices.clear();
         Vector3 lo(1e30f), hi(-1e30f);
         float scale = 0.0f;
-        for (Transform* bone : bones) {
-            const Matrix4x4& m = bone->GetLocalToWorldMatrix();
-            m_BoneMatrices.push_back(m);
+        // A chain laid through a pose hands over its matrices without a visit to each bone.
+        const TransformPose* pose = bones.front()->GetPose();
+        const Matrix4x4* posed = pose != nullptr && pose->Drives(bones) ? pose->GetMatrices() : nullptr;
+        if (posed != nullptr) {
+            m_BoneMatrices.assign(posed, posed + bones.size());
+        } else {
+            for (Transform* bone : bones)
+                m_BoneMatrices.push_back(bone->GetLocalToWorldMatrix());
+        }
+        for (const Matrix4x4& m : m_BoneMatrices) {
             Vector3 p(m[3]);
             lo = glm::min(lo, p);
             hi = glm::max(hi, p);
@@ -144,8 +152,9 @@ void FrameBuilder::BuildBatches(PassLists& out, const Camera* camera, const Matr
     // Pixels covered by one world unit at distance one (perspective cameras only).
     float pixelsPerUnitAtOne = 0.0f;
     if (camera && !camera->GetOrthographic()) {
-        pixelsPerUnitAtOne = camera->GetPixelRect().w * 0.5f /
-                             std::tan(std::clamp(camera->GetEffectiveFieldOfView(), 1.0f, 179.0f) * kDeg2Rad * 0.5f);
+        pixelsPerUnitAtOne =
+            camera->GetPixelRect().w * 0.5f /
+            std::tan(std::clamp(camera->GetEffectiveFieldOfView(), 1.0f, 179.0f) * kDeg2Rad * 0.5f);
     }
 
     // Opaque instances grouped by (mesh, material, receive): collect, then lay out contiguously.

@@ -1,0 +1,66 @@
+// TransformPose: the world poses of a run of sibling transforms (a chain of bones), kept in flat
+// arrays by whatever lays them out each frame. The transforms take their values from here only
+// when something reads them, and a renderer can take the world matrices straight from the pose,
+// so a chain laid every frame costs its arithmetic and not a walk through the objects.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class Transform;
+
+class TransformPose {
+public:
+    TransformPose() = default;
+    TransformPose(const TransformPose&) = delete;
+    TransformPose& operator=(const TransformPose&) = delete;
+    ~TransformPose() { Release(); }
+
+    /// Drives nodes from now on. Those under the first node's parent without children of their
+    /// own are driven lazily; any other is written directly on each Write.
+    void Bind(std::span<Transform* const> nodes);
+    /// Hands every driven node its latest values and lets it go.
+    void Release();
+    /// True when bound to exactly these nodes, in this order.
+    bool Drives(std::span<Transform* const> nodes) const;
+    /// What Transform::SetWorldPoses(nodes, positions, rotations, aimed) would write, one entry a
+    /// node; a node written or moved directly since the last Write is driven again from here on.
+    void Write(const Vector3* positions, const Quaternion* rotations, const std::uint8_t* aimed);
+    /// The nodes' world matrices as of the last Write, or nullptr when they may have changed since
+    /// (a node written, moved or gone, or their parent moved). Valid until the next Write.
+    const Matrix4x4* GetMatrices() const;
+
+private:
+    friend class Transform;
+    // Puts node i's values, as of the last Write, into the node.
+    void Hand(std::uint32_t i, const Transform& node) const;
+    // Node i left the pose (a direct write) or is gone.
+    void Forget(std::uint32_t i, bool gone);
+    void Relink();
+
+    std::vector<Transform*> m_Nodes;
+    std::vector<std::uint8_t> m_Linked;
+    size_t m_Unlinked = 0;
+    Transform* m_Parent = nullptr;
+    std::vector<Vector3> m_Positions;
+    std::vector<Quaternion> m_World;
+    std::vector<Quaternion> m_Local;  // kept across Writes: an unaimed node keeps its local turn
+    std::vector<Vector3> m_LocalScale;
+    std::vector<Matrix4x4> m_Matrices;
+    // The parent as of the last Write.
+    Vector3 m_ParentPosition{0.0f};
+    Quaternion m_ParentRotation{1, 0, 0, 0};
+    Vector3 m_ParentScale{1.0f};
+    Quaternion m_InverseParent{1, 0, 0, 0};
+    Vector3 m_InverseScale{1.0f};
+    std::uint32_t m_ParentVersion = 0;
+    std::uint32_t m_Stamp = 0;
+    bool m_Written = false;
+};
+
+}  // namespace engine
