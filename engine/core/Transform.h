@@ -136,23 +136,24 @@ private:
     void RecomputeWorld() const;
     void DetachFromParent();
 
+    // The fields the dirty walk touches come first, so a visit costs one or two cache lines.
+    mutable bool m_Dirty = true;
+    mutable uint32_t m_Version = 0;
+    TransformPose* m_Pose = nullptr;
     Transform* m_Parent = nullptr;
-    std::vector<Transform*> m_Children;
     // The children the dirty walk visits: all but the pose-driven ones, which compare this node's
     // version instead, so a moving body does not touch every bone it carries.
     std::vector<Transform*> m_Walked;
+
+    mutable Vector3 m_WorldPosition{0.0f};
+    mutable Quaternion m_WorldRotation{1, 0, 0, 0};
+    mutable Vector3 m_WorldScale{1.0f};
     // Pose-driven nodes take these from their pose when read, hence mutable.
     mutable Vector3 m_LocalPosition{0.0f};
     mutable Quaternion m_LocalRotation{1, 0, 0, 0};
     Vector3 m_LocalScale{1.0f};
+    std::vector<Transform*> m_Children;
 
-    mutable bool m_Dirty = true;
-    mutable Vector3 m_WorldPosition{0.0f};
-    mutable Quaternion m_WorldRotation{1, 0, 0, 0};
-    mutable Vector3 m_WorldScale{1.0f};
-    mutable uint32_t m_Version = 0;
-
-    TransformPose* m_Pose = nullptr;
     uint32_t m_PoseIndex = 0;
     mutable uint32_t m_PoseStamp = 0;          // the pose's stamp last taken
     mutable uint32_t m_SeenParentVersion = 0;  // the parent's version the values were taken against

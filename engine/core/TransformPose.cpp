@@ -27,8 +27,8 @@ void TransformPose::Bind(std::span<Transform* const> nodes) {
     m_Positions.resize(n);
     m_World.resize(n);
     m_Local.resize(n);
+    m_LocalFresh.assign(n, 1);
     m_LocalScale.resize(n);
-    m_Matrices.resize(n);
     m_Written = false;
     Relink();
 }
@@ -59,6 +59,7 @@ void TransformPose::Relink() {
         node->LeavePose();  // from another pose
         node->UpdateWorld();
         m_Local[i] = node->m_LocalRotation;
+        m_LocalFresh[i] = 1;
         m_LocalScale[i] = node->m_LocalScale;
         node->m_Pose = this;
         node->m_PoseIndex = static_cast<std::uint32_t>(i);
@@ -76,6 +77,13 @@ void TransformPose::Write(const Vector3* positions, const Quaternion* rotations,
     if (m_Unlinked > 0)
         Relink();
     if (m_Unlinked < n) {
+        // Unaimed nodes keep the local turn of their last aimed Write, taken against its parent.
+        for (size_t i = 0; i < n; ++i) {
+            if (aimed[i] == 0 && m_LocalFresh[i] == 0) {
+                m_Local[i] = m_InverseParent * m_World[i];
+                m_LocalFresh[i] = 1;
+            }
+        }
         m_Parent->UpdateWorld();
         m_ParentPosition = m_Parent->m_WorldPosition;
         m_ParentRotation = m_Parent->m_WorldRotation;
@@ -85,14 +93,13 @@ void TransformPose::Write(const Vector3* positions, const Quaternion* rotations,
         m_ParentVersion = m_Parent->m_Version;
         ++m_Stamp;
         for (size_t i = 0; i < n; ++i) {
+            m_Positions[i] = positions[i];
             if (aimed[i] != 0) {
                 m_World[i] = rotations[i];
-                m_Local[i] = m_InverseParent * rotations[i];
+                m_LocalFresh[i] = 0;
             } else {
                 m_World[i] = m_ParentRotation * m_Local[i];
             }
-            m_Positions[i] = positions[i];
-            m_Matrices[i] = TRS(positions[i], m_World[i], m_ParentScale * m_LocalScale[i]);
         }
         m_Written = true;
     }
@@ -110,13 +117,19 @@ void TransformPose::Write(const Vector3* positions, const Quaternion* rotations,
 const Matrix4x4* TransformPose::GetMatrices() const {
     if (!m_Written || m_Unlinked > 0 || m_Nodes.empty() || m_Parent->m_Version != m_ParentVersion)
         return nullptr;
+    if (m_MatricesStamp != m_Stamp) {
+        m_MatricesStamp = m_Stamp;
+        m_Matrices.resize(m_Nodes.size());
+        for (size_t i = 0; i < m_Nodes.size(); ++i)
+            m_Matrices[i] = TRS(m_Positions[i], m_World[i], m_ParentScale * m_LocalScale[i]);
+    }
     return m_Matrices.data();
 }
 
 void TransformPose::Hand(std::uint32_t i, const Transform& node) const {
     const Vector3& p = m_Positions[i];
     node.m_LocalPosition = (m_InverseParent * (p - m_ParentPosition)) * m_InverseScale;
-    node.m_LocalRotation = m_Local[i];
+    node.m_LocalRotation = m_LocalFresh[i] != 0 ? m_Local[i] : m_InverseParent * m_World[i];
     node.m_WorldPosition = p;
     node.m_WorldRotation = m_World[i];
     node.m_WorldScale = m_ParentScale * m_LocalScale[i];

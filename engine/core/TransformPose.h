@@ -31,8 +31,9 @@ public:
     /// What Transform::SetWorldPoses(nodes, positions, rotations, aimed) would write, one entry a
     /// node; a node written or moved directly since the last Write is driven again from here on.
     void Write(const Vector3* positions, const Quaternion* rotations, const std::uint8_t* aimed);
-    /// The nodes' world matrices as of the last Write, or nullptr when they may have changed since
-    /// (a node written, moved or gone, or their parent moved). Valid until the next Write.
+    /// The nodes' world matrices as of the last Write (made on the first call after it), or
+    /// nullptr when they may have changed since (a node written, moved or gone, or their parent
+    /// moved). Valid until the next Write.
     const Matrix4x4* GetMatrices() const;
 
 private:
@@ -49,9 +50,13 @@ private:
     Transform* m_Parent = nullptr;
     std::vector<Vector3> m_Positions;
     std::vector<Quaternion> m_World;
-    std::vector<Quaternion> m_Local;  // kept across Writes: an unaimed node keeps its local turn
+    // An unaimed node keeps its local turn across Writes. An aimed one's is worked out only when
+    // needed (a read, or a later unaimed Write) from its world turn and the parent of its Write.
+    std::vector<Quaternion> m_Local;
+    std::vector<std::uint8_t> m_LocalFresh;
     std::vector<Vector3> m_LocalScale;
-    std::vector<Matrix4x4> m_Matrices;
+    mutable std::vector<Matrix4x4> m_Matrices;
+    mutable std::uint32_t m_MatricesStamp = 0;
     // The parent as of the last Write.
     Vector3 m_ParentPosition{0.0f};
     Quaternion m_ParentRotation{1, 0, 0, 0};
