@@ -124,9 +124,6 @@ float Length(const Vector3& v) {
 float Distance(const Vector3& a, const Vector3& b) {
     return glm::length(a - b);
 }
-float Dot(const Vector3& a, const Vector3& b) {
-    return glm::dot(a, b);
-}
 Vector3 Cross(const Vector3& a, const Vector3& b) {
     return glm::cross(a, b);
 }

@@ -77,7 +77,10 @@ float WrapDegrees(float degrees);
 
 float Length(const Vector3& v);
 float Distance(const Vector3& a, const Vector3& b);
-float Dot(const Vector3& a, const Vector3& b);
+// Inline: it sits in the innermost loops (every bone's heading is tested with it).
+inline float Dot(const Vector3& a, const Vector3& b) {
+    return glm::dot(a, b);
+}
 Vector3 Cross(const Vector3& a, const Vector3& b);
 /// The unit vector along v, or zero when v is 1e-5 long or shorter.
 Vector3 SafeNormalize(const Vector3& v);

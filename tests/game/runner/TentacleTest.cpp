@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TransformPose.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/runner/AdjustModel.h"
@@ -139,6 +140,31 @@ TEST_F(TentacleTest, GrowsFromTheHeadToThePlantedPointAndBackIntoThePool) {
     EXPECT_FALSE(t->GetGameObject().IsActiveSelf());
     EXPECT_EQ(RunnerPool::GetFreeCount("Tentacl_UV"), freeBefore + 1);
     EXPECT_EQ(Spawn(), t) << "the next spawn reuses it";
+}
+
+TEST_F(TentacleTest, TheRendererTakesTheLegsMatricesStraightFromItsChain) {
+    MakeGround();
+    BaseTentacle* t = Spawn();
+    t->Init(head, &body->GetTransform(), 0, foot, Vector3(2, 0, 1));
+    Frames(16);
+    ASSERT_NE(t->MeshRenderer, nullptr);
+    const auto& bones = t->MeshRenderer->GetBones();
+    ASSERT_FALSE(bones.empty());
+    const engine::TransformPose* pose = bones.front()->GetPose();
+    ASSERT_NE(pose, nullptr) << "the chain drives the bones the renderer skins";
+    EXPECT_TRUE(pose->Drives(bones));
+    auto expectCurrent = [&] {
+        const engine::Matrix4x4* m = pose->GetMatrices();
+        ASSERT_NE(m, nullptr);
+        for (size_t i = 0; i < bones.size(); ++i)
+            EXPECT_EQ(m[i], bones[i]->GetLocalToWorldMatrix()) << "bone " << i;
+    };
+    expectCurrent();
+    // The body moved after the leg was laid: the renderer must read the bones themselves.
+    body->GetTransform().SetPosition({0, 0, 0.5f});
+    EXPECT_EQ(pose->GetMatrices(), nullptr);
+    Frames(1);
+    expectCurrent();
 }
 
 TEST_F(TentacleTest, SetWideScalesAndBounces) {
