@@ -36,6 +36,7 @@ GameObject::~GameObject() {
         child->m_Parent = nullptr;
         delete &child->GetGameObject();
     }
+    m_Transform->m_Walked.clear();  // a pose let go of in there may have put a child back
     while (m_Components.size() > 1)
         m_Components.pop_back();
     m_Components.clear();
