@@ -152,9 +152,8 @@ void FrameBuilder::BuildBatches(PassLists& out, const Camera* camera, const Matr
     // Pixels covered by one world unit at distance one (perspective cameras only).
     float pixelsPerUnitAtOne = 0.0f;
     if (camera && !camera->GetOrthographic()) {
-        pixelsPerUnitAtOne =
-            camera->GetPixelRect().w * 0.5f /
-            std::tan(std::clamp(camera->GetEffectiveFieldOfView(), 1.0f, 179.0f) * kDeg2Rad * 0.5f);
+        pixelsPerUnitAtOne = camera->GetPixelRect().w * 0.5f /
+                             std::tan(std::clamp(camera->GetEffectiveFieldOfView(), 1.0f, 179.0f) * kDeg2Rad * 0.5f);
     }
 
     // Opaque instances grouped by (mesh, material, receive): collect, then lay out contiguously.
