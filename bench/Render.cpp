@@ -1,24 +1,33 @@
-// CPU cost of submitting a runner-sized frame: 60 skinned tentacles of 20 bones and 200 boxes,
-// drawn at 540 x 960 through the real GL renderer (Mesa under Xvfb). The bone writes of the
-// game and the GPU's own work stay outside the timed part. The context is made the way the game
-// makes its own, with Mesa's threaded dispatch, so software GL's vertex and triangle work runs
-// on the driver's threads as a GPU's would; `mesa_glthread=false` measures it all on this one.
+// The whole cost of drawing a real runner frame: level 1 from a fresh save, played by the bot to
+// its busiest moment (the frame that draws the most objects), then drawn again and again at
+// 540 x 960 through the game's GL renderer (Mesa under Xvfb) until the GPU has finished it. The
+// context is made the way the game makes its own, with Mesa's threaded dispatch, so the driver's
+// thread and the rasteriser are inside the timed part, as a phone's GPU would be.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cmath>
-#include <memory>
-#include <vector>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
 
+#include "app/modules/Modules.h"
+#include "bench/GameBench.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SkinnedMeshRenderer.h"
+#include "game/bot/AutoPlayer.h"
+#include "game/data/DataContral.h"
+#include "game/foundation/EvtDispatcher.h"
+#include "game/runner/GameContral.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/ui/MainPanel.h"
+#include "game/ui/UIRoot.h"
+#include "game/ui/VFX.h"
+#include "game/ui/WinPanel.h"
 
 namespace {
 
@@ -26,23 +35,62 @@ using namespace engine;
 
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
-constexpr int kTentacles = 60;
-constexpr int kBones = 20;
-constexpr int kBoxes = 200;
+constexpr float kFrame = 1.0f / 60.0f;
 
-void PoseTentacles(const std::vector<std::vector<Transform*>>& tentacles, float time) {
-    for (size_t t = 0; t < tentacles.size(); ++t) {
-        Vector3 base(static_cast<float>(t % 10) - 4.5f, 1.2f, static_cast<float>(t / 10) * 1.5f);
-        const auto& bones = tentacles[t];
-        for (size_t b = 0; b < bones.size(); ++b) {
-            float s = static_cast<float>(b) / static_cast<float>(bones.size() - 1);
-            Vector3 p = base + Vector3(std::sin(time * 3.0f + static_cast<float>(t)) * 0.3f * s,
-                                       -1.2f * s + std::sin(s * 3.1f) * 0.5f, 0.8f * s);
-            bones[b]->SetPosition(p);
-        }
-        for (size_t b = 0; b + 1 < bones.size(); ++b)
-            bones[b]->LookAt(bones[b + 1]->GetPosition());
+bool StepUntil(const std::function<bool()>& done, float seconds) {
+    return Engine::StepUntil(done, seconds, kFrame);
+}
+
+// A fresh save booted to level 1's start button, with the bot playing; false if it never got there.
+bool BootLevelOne() {
+    game::DataContral::ResetForTests();
+    game::EvtDispatcher::ResetForTests();
+    game::VFX::ResetForTests();
+    game::TutorialManager::ResetForTests();
+    Resources::UnloadAll();
+    Screen::SetSize(kWidth, kHeight);
+    SceneManager::LoadScene("Boot");
+    const bool ready = StepUntil(
+        [] {
+            return game::GameContral::Inst && game::GameContral::Inst->IsReady && game::UIRoot::Inst &&
+                   game::UIRoot::Inst->Get<game::MainPanel>() != nullptr;
+        },
+        10.0f);
+    if (!ready)
+        return false;
+    GameObject* go = GameObject::Create("AutoPlayer");
+    DontDestroyOnLoad(go);
+    go->AddComponent<game::AutoPlayer>()->Shop = false;
+    return true;
+}
+
+bool LevelWon() {
+    return game::UIRoot::Inst && game::UIRoot::Inst->Get<game::WinPanel>() != nullptr;
+}
+
+// Plays level 1 counted by the null device and returns the frame after the start button that
+// drew the most objects, or -1. Instances, not draw calls, so batching does not move the moment.
+int FindBusiestFrame() {
+    const std::filesystem::path dir = bench::StartGameBench("render-scout", 7);
+    int busiest = -1;
+    if (BootLevelOne() && Renderer::InitializeNull()) {
+        int64_t most = -1;
+        int frame = 0;
+        StepUntil(
+            [&] {
+                Renderer::RenderFrame(kWidth, kHeight);
+                if (Renderer::GetStats().instances > most) {
+                    most = Renderer::GetStats().instances;
+                    busiest = frame;
+                }
+                ++frame;
+                return LevelWon();
+            },
+            60.0f);
     }
+    Renderer::Shutdown();
+    bench::EndGameBench(dir);
+    return busiest;
 }
 
 void BM_RenderSubmit(benchmark::State& state) {
@@ -51,84 +99,48 @@ void BM_RenderSubmit(benchmark::State& state) {
         state.SkipWithError(("no GL context: " + context.GetError()).c_str());
         return;
     }
-    Engine::Reset();
-    Screen::SetSize(kWidth, kHeight);
-    if (!Renderer::Initialize()) {
-        state.SkipWithError("the renderer did not initialise");
+    polypod::RegisterModules();
+    static const int busiest = FindBusiestFrame();  // the same for every repetition
+    if (busiest < 0) {
+        state.SkipWithError("level 1 did not play through");
         return;
     }
-    {
-        auto* cam = GameObject::Create("MainCamera")->AddComponent<Camera>();
-        cam->GetTransform().SetPosition({0, 6, -8});
-        cam->GetTransform().LookAt(Vector3(0, 0, 6));
-        GameObject::Create("Sun")->AddComponent<Light>()->GetTransform().SetRotation(Euler(50, 30, 0));
-        auto* ground = GameObject::Create("Ground")->AddComponent<MeshRenderer>();
-        ground->SetMesh("plane", {Vector3(40, 1, 80), 1, 0});
-        ground->SetMaterial("Track");
+    const std::filesystem::path dir = bench::StartGameBench("render", 7);
+    if (!BootLevelOne() || !Renderer::Initialize()) {
+        state.SkipWithError("level 1 or the renderer did not start");
+        bench::EndGameBench(dir);
+        return;
     }
-    for (int i = 0; i < kBoxes; ++i) {
-        auto* go = GameObject::Create("Box");
-        go->GetTransform().SetPosition(
-            {static_cast<float>(i % 10) - 4.5f, 0.3f, static_cast<float>(i / 10) * 1.2f});
-        go->GetTransform().SetLocalScale(Vector3(0.5f));
-        go->AddComponent<MeshRenderer>()->SetMaterial("Crate");
-    }
-    std::vector<std::vector<Transform*>> tentacles(kTentacles);
-    for (int t = 0; t < kTentacles; ++t) {
-        auto* go = GameObject::Create("Tentacl_UV");
-        auto* bones = GameObject::Create("Bones");
-        bones->GetTransform().SetParent(&go->GetTransform(), false);
-        for (int b = 0; b < kBones; ++b) {
-            auto* bone = GameObject::Create("Bone");
-            bone->GetTransform().SetParent(&bones->GetTransform(), false);
-            tentacles[t].push_back(&bone->GetTransform());
-        }
-        auto* model = GameObject::Create("Model");
-        model->GetTransform().SetParent(&go->GetTransform(), false);
-        auto* skin = model->AddComponent<SkinnedMeshRenderer>();
-        skin->SetBonesRoot(&bones->GetTransform());
-        skin->SetMaterial("Tentacle");
-        skin->SetTubeShape(0.2f, 0.05f, static_cast<int>(state.range(0)), 10);
-    }
-    Engine::Step(1.0f / 60.0f);
-    // Warm up: the driver compiles shader variants and builds mipmaps on first use.
-    for (int i = 0; i < 5; ++i) {
-        PoseTentacles(tentacles, 0.0f);
+    // The same run again, drawn as the window draws it, up to the busiest frame.
+    for (int frame = 0; frame <= busiest; ++frame) {
+        Engine::Step(kFrame);
         Renderer::RenderFrame(kWidth, kHeight);
         context.Swap();
     }
+    context.Finish();
 
-    float time = 0.0f;
     RenderStats stats;
     double prepare = 0.0;
     for (auto _ : state) {
-        state.PauseTiming();
-        time += 1.0f / 60.0f;
-        PoseTentacles(tentacles, time);
-        state.ResumeTiming();
         Renderer::RenderFrame(kWidth, kHeight);
-        state.PauseTiming();
+        context.Finish();
         stats = Renderer::GetStats();
         prepare += stats.prepareMilliseconds;
-        context.Swap();  // lets the GPU finish outside the timed part
+        state.PauseTiming();
+        context.Swap();
         state.ResumeTiming();
     }
     state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["instances"] = static_cast<double>(stats.instances);
     state.counters["triangles"] = static_cast<double>(stats.triangles);
+    state.counters["busiest_frame"] = busiest;
     // The renderer's own CPU work per frame, without the driver time inside GL calls.
     state.counters["prepare_ms"] = prepare / static_cast<double>(std::max<int64_t>(1, state.iterations()));
     state.SetItemsProcessed(state.iterations());
     Renderer::Shutdown();
-    Engine::Reset();
+    bench::EndGameBench(dir);
 }
 
-// The argument is the rings along each tube (10 around): 16 is the default, 36 what the
-// runner's tentacle template asks for.
-BENCHMARK(BM_RenderSubmit)
-    ->Arg(16)
-    ->Arg(36)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderSubmit)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

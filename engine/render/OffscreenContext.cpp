@@ -1,6 +1,7 @@
 #include "engine/render/OffscreenContext.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include "engine/render/GLDriverDefaults.h"
 
@@ -72,6 +73,10 @@ int OffscreenContext::GetHeight() const {
 void OffscreenContext::Swap() {
     if (m->window)
         SDL_GL_SwapWindow(m->window);
+}
+void OffscreenContext::Finish() {
+    if (m->context)
+        glFinish();
 }
 
 }  // namespace engine

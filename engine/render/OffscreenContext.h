@@ -23,6 +23,8 @@ public:
     int GetHeight() const;
     /// Presents the back buffer (not needed for screenshots, which read before presenting).
     void Swap();
+    /// Returns once the GPU has done everything issued so far (benchmarks time the whole frame).
+    void Finish();
 
 private:
     struct Impl;
