@@ -45,6 +45,48 @@ Vector4 UVTransform(const Material& m, const Vector2& overrideScale, const Vecto
     return {scale.x, scale.y, m.textureOffset.x + overrideOffset.x, m.textureOffset.y + overrideOffset.y};
 }
 
+Vector4 Tint(const Color& renderer, const Color& material) {
+    return {renderer.r * material.r, renderer.g * material.g, renderer.b * material.b,
+            renderer.a * material.a};
+}
+
+InstanceShading ShadingOf(const Material& m, bool receiveShadows) {
+    return {Vector4(m.emission.r, m.emission.g, m.emission.b, m.unlit ? 1.0f : 0.0f),
+            Vector4(m.specular, receiveShadows ? 1.0f : 0.0f, 0.0f, 0.0f)};
+}
+
+/// What splits a batch: the mesh, the texture and the face culling. Materials without an image
+/// or a pattern all sample white; depth alone needs neither (the shadow pass culls back faces).
+struct BatchKey {
+    const void* mesh;
+    const Material* textured;  // null: white
+    bool doubleSided;
+
+    BatchKey(const void* m, const Material& material, bool depthOnly)
+        : mesh(m),
+          textured(depthOnly || (material.texture.empty() && material.pattern.empty()) ? nullptr : &material),
+          doubleSided(!depthOnly && material.doubleSided) {}
+    bool operator<(const BatchKey& o) const {
+        return std::tie(mesh, textured, doubleSided) < std::tie(o.mesh, o.textured, o.doubleSided);
+    }
+    bool operator==(const BatchKey& o) const {
+        return mesh == o.mesh && textured == o.textured && doubleSided == o.doubleSided;
+    }
+};
+
+/// Instances grouped by key, each group with the first material that opened it.
+template <class Instance>
+using BatchGroups = std::map<BatchKey, std::pair<const Material*, std::vector<Instance>>>;
+
+template <class Instance>
+void LayOutGroups(BatchGroups<Instance>& groups, bool skinned, std::vector<Instance>& instances,
+                  std::vector<Batch>& opaque) {
+    for (auto& [key, group] : groups) {
+        opaque.push_back({skinned, key.mesh, group.first, instances.size(), group.second.size()});
+        instances.insert(instances.end(), group.second.begin(), group.second.end());
+    }
+}
+
 }  // namespace
 
 FrameLight FrameBuilder::ReadLight(bool shadowsAvailable) {
@@ -152,20 +194,13 @@ void FrameBuilder::BuildBatches(PassLists& out, const Camera* camera, const Matr
     // Pixels covered by one world unit at distance one (perspective cameras only).
     float pixelsPerUnitAtOne = 0.0f;
     if (camera && !camera->GetOrthographic()) {
-        pixelsPerUnitAtOne = camera->GetPixelRect().w * 0.5f /
-                             std::tan(std::clamp(camera->GetEffectiveFieldOfView(), 1.0f, 179.0f) * kDeg2Rad * 0.5f);
+        pixelsPerUnitAtOne =
+            camera->GetPixelRect().w * 0.5f /
+            std::tan(std::clamp(camera->GetEffectiveFieldOfView(), 1.0f, 179.0f) * kDeg2Rad * 0.5f);
     }
 
-    // Opaque instances grouped by (mesh, material, receive): collect, then lay out contiguously.
-    struct Key {
-        const void* mesh;
-        const Material* material;
-        bool receive;
-        bool operator<(const Key& o) const {
-            return std::tie(mesh, material, receive) < std::tie(o.mesh, o.material, o.receive);
-        }
-    };
-    std::map<Key, std::vector<MeshInstance>> groups;
+    // Opaque instances grouped by batch key: collect, then lay out contiguously.
+    BatchGroups<MeshInstance> groups;
     for (MeshRenderer* r : RenderRegistry<MeshRenderer>::Items()) {
         if (!r->IsActiveAndEnabled())
             continue;
@@ -187,26 +222,25 @@ void FrameBuilder::BuildBatches(PassLists& out, const Camera* camera, const Matr
         // Shadow casters are culled against the light's box: nothing outside it reaches the map.
         if (!SphereVisible(planes, world.center, glm::length(world.extents)))
             continue;
-        const Color& c = r->GetColor();
-        MeshInstance inst{model, Vector4(c.r, c.g, c.b, c.a),
-                          UVTransform(material, r->GetTextureScale(), r->GetTextureOffset())};
+        MeshInstance inst{model, Tint(r->GetColor(), material.color),
+                          UVTransform(material, r->GetTextureScale(), r->GetTextureOffset()),
+                          ShadingOf(material, r->GetReceiveShadows())};
         if (material.transparent && !shadowCasters) {
             TransparentItem item{ItemKind::Mesh};
             item.depth = glm::dot(world.center - cameraPos, forward);
-            item.batch = {false, data.get(), &material, r->GetReceiveShadows(), out.meshInstances.size(), 1};
+            item.batch = {false, data.get(), &material, out.meshInstances.size(), 1};
             out.meshInstances.push_back(inst);
             out.transparent.push_back(item);
             continue;
         }
-        groups[{data.get(), &material, r->GetReceiveShadows()}].push_back(inst);
+        auto& group = groups[BatchKey(data.get(), material, shadowCasters)];
+        if (group.first == nullptr)
+            group.first = &material;
+        group.second.push_back(inst);
     }
-    for (auto& [key, list] : groups) {
-        out.opaque.push_back(
-            {false, key.mesh, key.material, key.receive, out.meshInstances.size(), list.size()});
-        out.meshInstances.insert(out.meshInstances.end(), list.begin(), list.end());
-    }
+    LayOutGroups(groups, false, out.meshInstances, out.opaque);
 
-    std::map<Key, std::vector<SkinInstance>> skinGroups;
+    BatchGroups<SkinInstance> skinGroups;
     for (const SkinEntry& s : m_Skins) {
         SkinnedMeshRenderer* r = s.renderer;
         if (((mask >> r->GetGameObject().GetLayer()) & 1) == 0)
@@ -218,14 +252,13 @@ void FrameBuilder::BuildBatches(PassLists& out, const Camera* camera, const Matr
         const Material& material = r->GetResolvedMaterial();
         if (shadowCasters && material.transparent)
             continue;
-        const Color& c = r->GetColor();
-        SkinInstance inst{Vector4(c.r, c.g, c.b, c.a),
+        SkinInstance inst{Tint(r->GetColor(), material.color),
                           UVTransform(material, r->GetTextureScale(), Vector2(0.0f)),
-                          Vector4(static_cast<float>(s.firstFrame), 0, 0, 0)};
+                          Vector4(static_cast<float>(s.firstFrame), 0, 0, 0), ShadingOf(material, true)};
         if (material.transparent && !shadowCasters) {
             TransparentItem item{ItemKind::Skinned};
             item.depth = glm::dot(s.center - cameraPos, forward);
-            item.batch = {true, s.mesh, &material, true, out.skinInstances.size(), 1};
+            item.batch = {true, s.mesh, &material, out.skinInstances.size(), 1};
             out.skinInstances.push_back(inst);
             out.transparent.push_back(item);
             continue;
@@ -240,13 +273,12 @@ void FrameBuilder::BuildBatches(PassLists& out, const Camera* camera, const Matr
             drawn = s.shadowMesh;
         if (drawn != s.mesh)
             inst.bones.x = static_cast<float>(s.firstShadowFrame);
-        skinGroups[{drawn, &material, true}].push_back(inst);
+        auto& group = skinGroups[BatchKey(drawn, material, shadowCasters)];
+        if (group.first == nullptr)
+            group.first = &material;
+        group.second.push_back(inst);
     }
-    for (auto& [key, list] : skinGroups) {
-        out.opaque.push_back(
-            {true, key.mesh, key.material, key.receive, out.skinInstances.size(), list.size()});
-        out.skinInstances.insert(out.skinInstances.end(), list.begin(), list.end());
-    }
+    LayOutGroups(skinGroups, true, out.skinInstances, out.opaque);
 }
 
 // Their instances and vertices are copied into sorted order so each merged run is contiguous.
@@ -261,8 +293,8 @@ void FrameBuilder::SortTransparent(PassLists& out) {
             return false;
         if (a.kind == ItemKind::Quads)
             return a.texture == b.texture && a.additive == b.additive && a.round == b.round;
-        return a.batch.mesh == b.batch.mesh && a.batch.material == b.batch.material &&
-               a.batch.receiveShadows == b.batch.receiveShadows;
+        return BatchKey(a.batch.mesh, *a.batch.material, false) ==
+               BatchKey(b.batch.mesh, *b.batch.material, false);
     };
     std::vector<TransparentItem> merged;
     std::vector<QuadVertex> sortedQuads;

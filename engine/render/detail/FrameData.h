@@ -19,16 +19,25 @@ struct SkinnedMeshData;
 
 namespace engine::detail {
 
+/// How an instance is lit: the material's share of the shading travels with each instance, so
+/// objects whose materials differ only in colour, glow or shine are one draw.
+struct InstanceShading {
+    Vector4 emission;  // rgb, w = 1 when unlit
+    Vector4 surface;   // x = specular, y = 1 when it receives shadows
+};
+
 struct MeshInstance {
     Matrix4x4 model;
-    Vector4 tint;
-    Vector4 uv;  // scale xy, offset zw
+    Vector4 tint;  // the renderer's colour times the material's
+    Vector4 uv;    // scale xy, offset zw
+    InstanceShading shading;
 };
 
 struct SkinInstance {
     Vector4 tint;
     Vector4 uv;
     Vector4 bones;  // x = first bone frame in the bone data
+    InstanceShading shading;
 };
 
 struct QuadVertex {
@@ -55,12 +64,13 @@ struct TextureRef {
     }
 };
 
-/// A mesh and a material with its instances in the frame's instance list.
+/// A mesh drawn with one texture and one face culling, with its instances in the frame's
+/// instance list. material is one of the batch's materials: they all share its texture and
+/// sidedness (the rest of each material is in the instances).
 struct Batch {
     bool skinned = false;
     const void* mesh = nullptr;  // MeshData or SkinnedMeshData
     const Material* material = nullptr;
-    bool receiveShadows = true;
     size_t first = 0;
     size_t count = 0;
 };

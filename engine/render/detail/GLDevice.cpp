@@ -39,55 +39,79 @@ void GLDevice::Impl::UploadBones(const std::vector<Vector4>& boneData) {
     glActiveTexture(GL_TEXTURE0);
 }
 
-// Streamed anew each pass: orphaning the old store lets the driver keep drawing from it.
+namespace {
+
+constexpr size_t kStreamAlign = 16;
+constexpr size_t kMinStreamBytes = size_t{1} << 20;
+
+size_t Aligned(size_t n) {
+    return (n + kStreamAlign - 1) & ~(kStreamAlign - 1);
+}
+
+}  // namespace
+
+void StreamBuffer::Reserve(size_t bytes) {
+    glBindBuffer(target, id);
+    bytes = Aligned(bytes);
+    if (Aligned(used) + bytes <= capacity)
+        return;
+    // Orphan: the draws already issued keep the old store, new data goes to a fresh one.
+    if (bytes > capacity)
+        capacity = std::max(kMinStreamBytes, bytes * 2);
+    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    used = 0;
+}
+
+size_t StreamBuffer::Push(const void* data, size_t bytes) {
+    Reserve(bytes);
+    const size_t at = Aligned(used);
+    glBufferSubData(target, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(bytes), data);
+    used = at + bytes;
+    return at;
+}
+
 void GLDevice::Impl::UploadInstances(const PassLists& lists) {
-    if (!lists.meshInstances.empty()) {
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(lists.meshInstances.size() * sizeof(MeshInstance)),
-                     lists.meshInstances.data(), GL_STREAM_DRAW);
-    }
-    if (!lists.skinInstances.empty()) {
-        glBindBuffer(GL_ARRAY_BUFFER, skinInstanceBuffer);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(lists.skinInstances.size() * sizeof(SkinInstance)),
-                     lists.skinInstances.data(), GL_STREAM_DRAW);
-    }
+    const size_t meshBytes = lists.meshInstances.size() * sizeof(MeshInstance);
+    const size_t skinBytes = lists.skinInstances.size() * sizeof(SkinInstance);
+    const size_t quadBytes = lists.quadVertices.size() * sizeof(QuadVertex);
+    // One store for the pass: a batch drawn late must still find its instances.
+    stream.Reserve(meshBytes + skinBytes + quadBytes + 2 * kStreamAlign);
+    if (meshBytes > 0)
+        meshInstanceBase = stream.Push(lists.meshInstances.data(), meshBytes);
+    if (skinBytes > 0)
+        skinInstanceBase = stream.Push(lists.skinInstances.data(), skinBytes);
+    if (quadBytes > 0)
+        quadVertexBase = stream.Push(lists.quadVertices.data(), quadBytes);
 }
 
 void GLDevice::Impl::SetInstanceAttributes(bool skinnedBatch, size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, stream.id);
+    auto at = [](size_t base, size_t offset) { return reinterpret_cast<void*>(base + offset); };
     if (skinnedBatch) {
-        glBindBuffer(GL_ARRAY_BUFFER, skinInstanceBuffer);
         const GLsizei s = sizeof(SkinInstance);
-        size_t base = first * sizeof(SkinInstance);
-        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, s,
-                              reinterpret_cast<void*>(base + offsetof(SkinInstance, tint)));
-        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, s,
-                              reinterpret_cast<void*>(base + offsetof(SkinInstance, uv)));
-        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, s,
-                              reinterpret_cast<void*>(base + offsetof(SkinInstance, bones)));
+        const size_t base = skinInstanceBase + first * sizeof(SkinInstance);
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, s, at(base, offsetof(SkinInstance, tint)));
+        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, s, at(base, offsetof(SkinInstance, uv)));
+        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, s, at(base, offsetof(SkinInstance, bones)));
+        glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, s, at(base, offsetof(SkinInstance, shading)));
+        glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, s,
+                              at(base, offsetof(SkinInstance, shading) + sizeof(Vector4)));
     } else {
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         const GLsizei s = sizeof(MeshInstance);
-        size_t base = first * sizeof(MeshInstance);
-        for (GLuint col = 0; col < 4; ++col) {
-            glVertexAttribPointer(4 + col, 4, GL_FLOAT, GL_FALSE, s,
-                                  reinterpret_cast<void*>(base + col * sizeof(Vector4)));
-        }
-        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, s,
-                              reinterpret_cast<void*>(base + offsetof(MeshInstance, tint)));
-        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, s,
-                              reinterpret_cast<void*>(base + offsetof(MeshInstance, uv)));
+        const size_t base = meshInstanceBase + first * sizeof(MeshInstance);
+        for (GLuint col = 0; col < 4; ++col)
+            glVertexAttribPointer(4 + col, 4, GL_FLOAT, GL_FALSE, s, at(base, col * sizeof(Vector4)));
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, s, at(base, offsetof(MeshInstance, tint)));
+        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, s, at(base, offsetof(MeshInstance, uv)));
+        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, s, at(base, offsetof(MeshInstance, shading)));
+        glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, s,
+                              at(base, offsetof(MeshInstance, shading) + sizeof(Vector4)));
     }
 }
 
-void GLDevice::Impl::SetMaterial(Program& p, const Batch& b) {
+// The rest of the material travels with the instances.
+void GLDevice::Impl::SetMaterial(const Batch& b) {
     const Material& m = *b.material;
-    glUniform4f(p.U("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
-    glUniform3f(p.U("uEmission"), m.emission.r, m.emission.g, m.emission.b);
-    glUniform1f(p.U("uUnlit"), m.unlit ? 1.0f : 0.0f);
-    glUniform1f(p.U("uSpecular"), m.specular);
-    glUniform1f(p.U("uReceiveShadows"), b.receiveShadows && shadows ? 1.0f : 0.0f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, TextureFor(m));
     if (m.doubleSided)
@@ -99,9 +123,8 @@ void GLDevice::Impl::SetMaterial(Program& p, const Batch& b) {
 void GLDevice::Impl::DrawBatch(const Batch& b, bool depthOnly) {
     GpuMesh& g = b.skinned ? Upload(*static_cast<const SkinnedMeshData*>(b.mesh))
                            : Upload(*static_cast<const MeshData*>(b.mesh));
-    Program& p = b.skinned ? (depthOnly ? skinnedDepth : skinned) : (depthOnly ? meshDepth : mesh);
     if (!depthOnly)
-        SetMaterial(p, b);
+        SetMaterial(b);
     glBindVertexArray(g.vao);
     SetInstanceAttributes(b.skinned, b.first);
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
@@ -198,9 +221,8 @@ void GLDevice::Impl::DrawTransparent(const Camera& camera, const PassLists& list
                                      const Matrix4x4& viewProj) {
     const Vector3 cameraPos = camera.GetTransform().GetPosition();
     if (!lists.quadVertices.empty()) {
-        glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lists.quadVertices.size() * sizeof(QuadVertex)),
-                     lists.quadVertices.data(), GL_STREAM_DRAW);
+        glBindVertexArray(quadVao);
+        PointQuadAttributes(quadVertexBase);
     }
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -255,12 +277,9 @@ void GLDevice::Impl::BeginOverlays(int width, int height) {
 }
 
 void GLDevice::Impl::DrawOverlay(const DrawList2D& list, const std::vector<DrawCommand2D>& merged) {
-    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(Vertex2D)),
-                 list.vertices.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayEbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)),
-                 list.indices.data(), GL_STREAM_DRAW);
+    PointOverlayAttributes(stream.Push(list.vertices.data(), list.vertices.size() * sizeof(Vertex2D)));
+    // The overlay's vertex array holds the index buffer binding, so it is bound while pushing.
+    const size_t indexBase = overlayIndices.Push(list.indices.data(), list.indices.size() * sizeof(uint32_t));
     for (const DrawCommand2D& c : merged) {
         if (c.clip) {
             glEnable(GL_SCISSOR_TEST);
@@ -273,8 +292,9 @@ void GLDevice::Impl::DrawOverlay(const DrawList2D& list, const std::vector<DrawC
         }
         glBindTexture(GL_TEXTURE_2D, c.texture == 0 ? white : RendererTexture(c.texture));
         glUniform1f(overlay.U("uAlphaTexture"), c.alphaTexture ? 1.0f : 0.0f);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<size_t>(c.firstIndex) * sizeof(uint32_t)));
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(indexBase + static_cast<size_t>(c.firstIndex) * sizeof(uint32_t)));
     }
 }
 

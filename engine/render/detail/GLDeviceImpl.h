@@ -30,6 +30,22 @@ struct Program {
     }
 };
 
+/// A buffer the frame's streamed data goes through: each upload is written after the last one
+/// and the store is only orphaned when it is full, so the driver neither allocates nor waits
+/// for the GPU each frame.
+struct StreamBuffer {
+    GLuint id = 0;
+    GLenum target = GL_ARRAY_BUFFER;
+    size_t capacity = 0;
+    size_t used = 0;
+
+    /// Binds the buffer and makes room for bytes more without orphaning in between, so uploads
+    /// a pass draws together share one store.
+    void Reserve(size_t bytes);
+    /// Binds the buffer, copies bytes in and returns their offset.
+    size_t Push(const void* data, size_t bytes);
+};
+
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
@@ -39,9 +55,11 @@ struct GLDevice::Impl {
     bool gles = false;
     Program mesh, skinned, meshDepth, skinnedDepth, quad, overlay;
     std::unordered_map<const void*, GpuMesh> meshes;
-    GLuint instanceBuffer = 0, skinInstanceBuffer = 0;
-    GLuint quadVao = 0, quadVbo = 0;
-    GLuint overlayVao = 0, overlayVbo = 0, overlayEbo = 0;
+    StreamBuffer stream;  // instances, quads and overlay vertices
+    StreamBuffer overlayIndices{0, GL_ELEMENT_ARRAY_BUFFER};
+    size_t meshInstanceBase = 0, skinInstanceBase = 0, quadVertexBase = 0;  // this pass's data
+    GLuint quadVao = 0;
+    GLuint overlayVao = 0;
     GLuint white = 0;
     GLuint shadowFbo = 0, shadowMap = 0;
     GLuint boneTexture = 0;
@@ -74,7 +92,10 @@ struct GLDevice::Impl {
     void UploadInstances(const PassLists& lists);
     void SetInstanceAttributes(bool skinnedBatch, size_t first);
     void DrawBatch(const Batch& b, bool depthOnly);
-    void SetMaterial(Program& p, const Batch& b);
+    void SetMaterial(const Batch& b);
+    /// Points the bound quad or overlay vertex array at vertices pushed at base in the stream.
+    void PointQuadAttributes(size_t base);
+    void PointOverlayAttributes(size_t base);
     void SetFrameUniforms(Program& p, const Matrix4x4& viewProj, const Vector3& cameraPos,
                           const Camera& camera);
     void ShadowPass(const Matrix4x4& viewProj, const PassLists& lists);

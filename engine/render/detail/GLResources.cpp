@@ -79,8 +79,8 @@ GLDevice::Impl::~Impl() {
         if (tex != white)
             glDeleteTextures(1, &tex);
     }
-    GLuint buffers[] = {instanceBuffer, skinInstanceBuffer, quadVbo, overlayVbo, overlayEbo};
-    glDeleteBuffers(5, buffers);
+    GLuint buffers[] = {stream.id, overlayIndices.id};
+    glDeleteBuffers(2, buffers);
     GLuint vaos[] = {quadVao, overlayVao};
     glDeleteVertexArrays(2, vaos);
     GLuint texs[] = {white, shadowMap, boneTexture};
@@ -110,42 +110,17 @@ bool GLDevice::Impl::Init() {
         !BuildProgram(OverlayShader(), gles, "overlay", overlay)) {
         return false;
     }
-    glGenBuffers(1, &instanceBuffer);
-    glGenBuffers(1, &skinInstanceBuffer);
+    glGenBuffers(1, &stream.id);
+    glGenBuffers(1, &overlayIndices.id);
 
     glGenVertexArrays(1, &quadVao);
-    glGenBuffers(1, &quadVbo);
     glBindVertexArray(quadVao);
-    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
-                          reinterpret_cast<void*>(offsetof(QuadVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
-                          reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
-                          reinterpret_cast<void*>(offsetof(QuadVertex, color)));
-
+    for (GLuint loc = 0; loc <= 2; ++loc)
+        glEnableVertexAttribArray(loc);
     glGenVertexArrays(1, &overlayVao);
-    glGenBuffers(1, &overlayVbo);
-    glGenBuffers(1, &overlayEbo);
     glBindVertexArray(overlayVao);
-    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayEbo);
-    const GLsizei s2 = sizeof(Vertex2D);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, s2,
-                          reinterpret_cast<void*>(offsetof(Vertex2D, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, s2, reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, s2, reinterpret_cast<void*>(offsetof(Vertex2D, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, s2, reinterpret_cast<void*>(offsetof(Vertex2D, shape)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, s2,
-                          reinterpret_cast<void*>(offsetof(Vertex2D, halfSize)));
+    for (GLuint loc = 0; loc <= 4; ++loc)
+        glEnableVertexAttribArray(loc);
     glBindVertexArray(0);
 
     const uint8_t whitePixel[4] = {255, 255, 255, 255};
@@ -193,6 +168,32 @@ bool GLDevice::Impl::Init() {
     return true;
 }
 
+void GLDevice::Impl::PointQuadAttributes(size_t base) {
+    glBindBuffer(GL_ARRAY_BUFFER, stream.id);
+    const GLsizei s = sizeof(QuadVertex);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, s,
+                          reinterpret_cast<void*>(base + offsetof(QuadVertex, position)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, s,
+                          reinterpret_cast<void*>(base + offsetof(QuadVertex, uv)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, s,
+                          reinterpret_cast<void*>(base + offsetof(QuadVertex, color)));
+}
+
+void GLDevice::Impl::PointOverlayAttributes(size_t base) {
+    glBindBuffer(GL_ARRAY_BUFFER, stream.id);
+    const GLsizei s = sizeof(Vertex2D);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, s,
+                          reinterpret_cast<void*>(base + offsetof(Vertex2D, position)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, s,
+                          reinterpret_cast<void*>(base + offsetof(Vertex2D, uv)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, s,
+                          reinterpret_cast<void*>(base + offsetof(Vertex2D, color)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, s,
+                          reinterpret_cast<void*>(base + offsetof(Vertex2D, shape)));
+    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, s,
+                          reinterpret_cast<void*>(base + offsetof(Vertex2D, halfSize)));
+}
+
 template <class Vertex>
 static GpuMesh CreateBoundMesh(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices) {
     GpuMesh g;
@@ -231,7 +232,7 @@ GpuMesh& GLDevice::Impl::Upload(const MeshData& data) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, s, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, s, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-    EnableInstanceDivisors(4, 9);
+    EnableInstanceDivisors(4, 11);
     glBindVertexArray(0);
     return meshes.emplace(&data, g).first->second;
 }
@@ -253,7 +254,7 @@ GpuMesh& GLDevice::Impl::Upload(const SkinnedMeshData& data) {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, s,
                           reinterpret_cast<void*>(offsetof(SkinnedVertex, frame)));
-    EnableInstanceDivisors(8, 10);
+    EnableInstanceDivisors(8, 12);
     glBindVertexArray(0);
     return meshes.emplace(&data, g).first->second;
 }

@@ -5,13 +5,10 @@ in vec3 vNormal;
 in vec2 vUV;
 in vec4 vTint;
 in vec4 vShadowPos;
+flat in vec4 vEmission;
+flat in vec2 vSurface;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform float uUnlit;
-uniform float uSpecular;
-uniform float uReceiveShadows;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -34,25 +31,25 @@ float ShadowTerm() {
 }
 
 void main() {
-    vec4 base = texture(uTexture, vUV) * uColor * vTint;
+    vec4 base = texture(uTexture, vUV) * vTint;
     if (base.a < 0.003) discard;
     vec3 color;
-    if (uUnlit > 0.5) {
-        color = base.rgb + uEmission;
+    if (vEmission.a > 0.5) {
+        color = base.rgb + vEmission.rgb;
     } else {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
         vec3 l = -uLightDir;
         float ndl = dot(n, l);
         float diffuse = clamp(ndl * 0.8 + 0.2, 0.0, 1.0) * clamp(ndl * 4.0 + 0.6, 0.0, 1.0);
-        float shadow = uReceiveShadows > 0.5 ? mix(1.0, ShadowTerm(), uShadowStrength) : 1.0;
+        float shadow = vSurface.y > 0.5 ? mix(1.0, ShadowTerm(), uShadowStrength) : 1.0;
         vec3 v = normalize(uCameraPos - vWorldPos);
         vec3 h = normalize(l + v);
-        float spec = pow(max(dot(n, h), 0.0), 40.0) * uSpecular * step(0.0, ndl);
+        float spec = pow(max(dot(n, h), 0.0), 40.0) * vSurface.x * step(0.0, ndl);
         vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
         float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.15;
         color = base.rgb * (ambient + uLightColor * diffuse * shadow) + uLightColor * spec * shadow
-              + uAmbient * rim + uEmission;
+              + uAmbient * rim + vEmission.rgb;
     }
     float dist = length(uCameraPos - vWorldPos);
     float fog = 1.0 - exp(-uFog.a * uFog.a * dist * dist);

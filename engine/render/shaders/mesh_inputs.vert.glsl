@@ -7,3 +7,5 @@ layout(location = 6) in vec4 iModel2;
 layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iTint;
 layout(location = 9) in vec4 iUV;
+layout(location = 10) in vec4 iEmission;
+layout(location = 11) in vec4 iSurface;

@@ -15,6 +15,8 @@ layout(location = 3) in float aFrame;
 layout(location = 8) in vec4 iTint;
 layout(location = 9) in vec4 iUV;
 layout(location = 10) in vec4 iBones;  // x = first frame of this instance
+layout(location = 11) in vec4 iEmission;
+layout(location = 12) in vec4 iSurface;
 void Skin(out vec4 world, out vec3 normal) {
     mat4 m = BoneMatrix(int(iBones.x + 0.5) + int(aFrame + 0.5));
     world = m * vec4(aOffset, 1.0);
