@@ -68,8 +68,8 @@ bool LevelWon() {
     return game::UIRoot::Inst && game::UIRoot::Inst->Get<game::WinPanel>() != nullptr;
 }
 
-// Plays level 1 counted by the null device and returns the frame after the start button that
-// drew the most objects, or -1. Instances, not draw calls, so batching does not move the moment.
+// Plays level 1 counted by the null device and returns how many frames after the start button
+// it drew the most objects, or -1. Instances, not draw calls, so batching does not move the moment.
 int FindBusiestFrame() {
     const std::filesystem::path dir = bench::StartGameBench("render-scout", 7);
     int busiest = -1;
@@ -106,14 +106,21 @@ void BM_RenderSubmit(benchmark::State& state) {
         return;
     }
     const std::filesystem::path dir = bench::StartGameBench("render", 7);
-    if (!BootLevelOne() || !Renderer::Initialize()) {
-        state.SkipWithError("level 1 or the renderer did not start");
+    if (!BootLevelOne()) {
+        state.SkipWithError("level 1 did not start");
         bench::EndGameBench(dir);
         return;
     }
-    // The same run again, drawn as the window draws it, up to the busiest frame.
-    for (int frame = 0; frame <= busiest; ++frame) {
-        Engine::Step(kFrame);
+    // The same run again up to the busiest frame (undrawn: the drawing does not steer the game),
+    // then the GL renderer takes over.
+    Engine::StepFrames(busiest, kFrame);
+    if (!Renderer::Initialize()) {
+        state.SkipWithError("the renderer did not initialise");
+        bench::EndGameBench(dir);
+        return;
+    }
+    // Warm up: the driver compiles shader variants and uploads meshes and textures on first use.
+    for (int i = 0; i < 5; ++i) {
         Renderer::RenderFrame(kWidth, kHeight);
         context.Swap();
     }
@@ -141,6 +148,11 @@ void BM_RenderSubmit(benchmark::State& state) {
     bench::EndGameBench(dir);
 }
 
-BENCHMARK(BM_RenderSubmit)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// Fixed iterations: each run boots and plays the level again, so it runs once per repetition.
+BENCHMARK(BM_RenderSubmit)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
