@@ -15,7 +15,9 @@ struct Vertex2D {
     /// vertex's offset from the shape's centre in pixels.
     Vector2 uv;
     Color color;
-    /// Procedural shape parameters: x = kind (0 textured / solid, 1 rounded rectangle, 2 circle),
+    /// Procedural shape parameters: x = kind (0 textured / solid, 1 rounded rectangle, 2 circle,
+    /// 3 the colour alone: the renderer marks untextured triangles so, and so a vertex must not
+    /// be shared by commands of different textures),
     /// y = corner radius in pixels, z = softness in pixels, w = outline width in pixels.
     Vector4 shape{0.0f};
     /// Half size of the shape's rectangle in pixels (for rounded shapes).

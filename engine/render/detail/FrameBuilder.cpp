@@ -333,19 +333,39 @@ void FrameBuilder::SortTransparent(PassLists& out) {
     out.quadVertices.swap(sortedQuads);
 }
 
-std::vector<DrawCommand2D> FrameBuilder::MergeOverlay(const DrawList2D& list) {
-    std::vector<DrawCommand2D> merged;
+std::vector<DrawCommand2D> FrameBuilder::MergeOverlay(DrawList2D& list) {
     const auto& cmds = list.commands;
     const size_t indexCount = list.indices.size();
+    // White triangles of kind 0 become kind 3 (the colour alone): they no longer sample, so any
+    // texture may be bound while they are drawn.
+    auto untextured = [](const DrawCommand2D& c) { return c.texture == 0 && !c.alphaTexture; };
+    for (const DrawCommand2D& c : cmds) {
+        if (!untextured(c) || c.firstIndex >= indexCount)
+            continue;
+        const size_t end = std::min<size_t>(indexCount, size_t{c.firstIndex} + c.indexCount);
+        for (size_t i = c.firstIndex; i < end; ++i) {
+            if (list.indices[i] < list.vertices.size() && list.vertices[list.indices[i]].shape.x == 0.0f)
+                list.vertices[list.indices[i]].shape.x = 3.0f;
+        }
+    }
+    std::vector<DrawCommand2D> merged;
     for (size_t i = 0; i < cmds.size();) {
-        // Neighbours that share every state and continue each other's indices are one draw.
+        // Neighbours that share every state and continue each other's indices are one draw; an
+        // untextured one takes the texture of the first textured one it meets.
         DrawCommand2D c = cmds[i];
         size_t j = i + 1;
-        while (j < cmds.size() && cmds[j].texture == c.texture && cmds[j].alphaTexture == c.alphaTexture &&
-               cmds[j].clip == c.clip && (!c.clip || cmds[j].clipRect == c.clipRect) &&
-               cmds[j].firstIndex == c.firstIndex + c.indexCount) {
-            c.indexCount += cmds[j].indexCount;
-            ++j;
+        for (; j < cmds.size(); ++j) {
+            const DrawCommand2D& n = cmds[j];
+            const bool sameTexture = untextured(n) || untextured(c) ||
+                                     (n.texture == c.texture && n.alphaTexture == c.alphaTexture);
+            if (!sameTexture || n.clip != c.clip || (c.clip && n.clipRect != c.clipRect) ||
+                n.firstIndex != c.firstIndex + c.indexCount)
+                break;
+            if (untextured(c)) {
+                c.texture = n.texture;
+                c.alphaTexture = n.alphaTexture;
+            }
+            c.indexCount += n.indexCount;
         }
         i = j;
         if (c.indexCount == 0 || c.firstIndex >= indexCount)

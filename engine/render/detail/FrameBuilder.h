@@ -39,8 +39,9 @@ public:
     static void SortTransparent(PassLists& out);
 
     /// A 2D list's commands with neighbours that share every state merged, clamped to the list's
-    /// indices; empty ones dropped.
-    static std::vector<DrawCommand2D> MergeOverlay(const DrawList2D& list);
+    /// indices; empty ones dropped. Untextured triangles are marked as such in the list, so they
+    /// join their textured neighbours whatever those sample.
+    static std::vector<DrawCommand2D> MergeOverlay(DrawList2D& list);
 
 private:
     std::vector<SkinEntry> m_Skins;

@@ -1,5 +1,6 @@
-// Shapes: kind 1 rounded rectangle, 2 circle (ellipse); uv is the offset from the centre in
-// pixels. The signed distance gives antialiased edges and optional outlines.
+// Kind 0 samples the texture, 3 is the colour alone (whatever texture is bound). Shapes: kind 1
+// rounded rectangle, 2 circle (ellipse); uv is the offset from the centre in pixels. The signed
+// distance gives antialiased edges and optional outlines.
 in vec2 vUV;
 in vec4 vColor;
 in vec4 vShape;
@@ -9,6 +10,10 @@ uniform float uAlphaTexture;
 out vec4 fragColor;
 void main() {
     int kind = int(vShape.x + 0.5);
+    if (kind == 3) {
+        fragColor = vColor;
+        return;
+    }
     if (kind == 0) {
         vec4 tex = texture(uTexture, vUV);
         if (uAlphaTexture > 0.5) tex = vec4(1.0, 1.0, 1.0, tex.r);
