@@ -15,9 +15,9 @@ struct Vertex2D {
     /// vertex's offset from the shape's centre in pixels.
     Vector2 uv;
     Color color;
-    /// Procedural shape parameters: x = kind (0 textured / solid, 1 rounded rectangle, 2 circle,
-    /// 3 the colour alone: the renderer marks untextured triangles so, and so a vertex must not
-    /// be shared by commands of different textures),
+    /// Procedural shape parameters: x = kind (0 textured / solid, 1 rounded rectangle, 2 circle;
+    /// the renderer marks untextured triangles 3, the colour alone, and triangles of a command's
+    /// second texture 4, so a vertex must not be shared by commands of different textures),
     /// y = corner radius in pixels, z = softness in pixels, w = outline width in pixels.
     Vector4 shape{0.0f};
     /// Half size of the shape's rectangle in pixels (for rounded shapes).
@@ -30,7 +30,8 @@ struct DrawCommand2D {
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
     bool clip = false;
-    Vector4 clipRect{0.0f};  // x, y, width, height in pixels, origin bottom-left
+    Vector4 clipRect{0.0f};      // x, y, width, height in pixels, origin bottom-left
+    uint32_t secondTexture = 0;  // set by the renderer when it merges: what kind 4 triangles sample
 };
 
 struct DrawList2D {

@@ -228,6 +228,8 @@ void FrameBuilder::BuildBatches(PassLists& out, const Camera* camera, const Matr
         if (material.transparent && !shadowCasters) {
             TransparentItem item{ItemKind::Mesh};
             item.depth = glm::dot(world.center - cameraPos, forward);
+            item.lo = world.center - world.extents;
+            item.hi = world.center + world.extents;
             item.batch = {false, data.get(), &material, out.meshInstances.size(), 1};
             out.meshInstances.push_back(inst);
             out.transparent.push_back(item);
@@ -258,6 +260,8 @@ void FrameBuilder::BuildBatches(PassLists& out, const Camera* camera, const Matr
         if (material.transparent && !shadowCasters) {
             TransparentItem item{ItemKind::Skinned};
             item.depth = glm::dot(s.center - cameraPos, forward);
+            item.lo = s.center - Vector3(s.radius);
+            item.hi = s.center + Vector3(s.radius);
             item.batch = {true, s.mesh, &material, out.skinInstances.size(), 1};
             out.skinInstances.push_back(inst);
             out.transparent.push_back(item);
@@ -281,92 +285,177 @@ void FrameBuilder::BuildBatches(PassLists& out, const Camera* camera, const Matr
     LayOutGroups(skinGroups, true, out.skinInstances, out.opaque);
 }
 
-// Their instances and vertices are copied into sorted order so each merged run is contiguous.
-void FrameBuilder::SortTransparent(PassLists& out) {
+namespace {
+
+constexpr float kFar = 1e30f;
+
+// The rectangle (min xy, max zw) a world box covers in normalised device coordinates; all of
+// the plane when a corner is behind the eye.
+Vector4 ScreenRect(const Matrix4x4& viewProj, const Vector3& lo, const Vector3& hi) {
+    Vector4 r(kFar, kFar, -kFar, -kFar);
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 p((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+        const Vector4 c = viewProj * Vector4(p, 1.0f);
+        if (c.w <= 1e-4f)
+            return {-kFar, -kFar, kFar, kFar};
+        r = {std::min(r.x, c.x / c.w), std::min(r.y, c.y / c.w), std::max(r.z, c.x / c.w),
+             std::max(r.w, c.y / c.w)};
+    }
+    return r;
+}
+
+bool Overlap(const Vector4& a, const Vector4& b) {
+    return a.x <= b.z && b.x <= a.z && a.y <= b.w && b.y <= a.w;
+}
+
+Vector4 Union(const Vector4& a, const Vector4& b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.z, b.z), std::max(a.w, b.w)};
+}
+
+bool SameState(const TransparentItem& a, const TransparentItem& b) {
+    if (a.kind != b.kind)
+        return false;
+    if (a.kind == ItemKind::Quads)
+        return a.texture == b.texture && a.additive == b.additive && a.round == b.round;
+    return BatchKey(a.batch.mesh, *a.batch.material, false) ==
+           BatchKey(b.batch.mesh, *b.batch.material, false);
+}
+
+Vector4 ItemRect(const TransparentItem& item, const std::vector<QuadVertex>& quads,
+                 const Matrix4x4& viewProj) {
+    if (item.kind != ItemKind::Quads)
+        return ScreenRect(viewProj, item.lo, item.hi);
+    Vector3 lo(kFar), hi(-kFar);
+    for (size_t v = item.firstVertex; v < item.firstVertex + item.vertexCount; ++v) {
+        lo = glm::min(lo, quads[v].position);
+        hi = glm::max(hi, quads[v].position);
+    }
+    return ScreenRect(viewProj, lo, hi);
+}
+
+template <class Instance>
+void AppendCopy(std::vector<Instance>& instances, size_t index) {
+    const Instance copy = instances[index];
+    instances.push_back(copy);
+}
+
+}  // namespace
+
+// Their instances and vertices are copied into draw order so each merged run is contiguous.
+void FrameBuilder::SortTransparent(PassLists& out, const Matrix4x4& viewProj) {
     auto& transparent = out.transparent;
     if (transparent.empty())
         return;
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const TransparentItem& a, const TransparentItem& b) { return a.depth > b.depth; });
-    auto sameState = [](const TransparentItem& a, const TransparentItem& b) {
-        if (a.kind != b.kind)
-            return false;
-        if (a.kind == ItemKind::Quads)
-            return a.texture == b.texture && a.additive == b.additive && a.round == b.round;
-        return BatchKey(a.batch.mesh, *a.batch.material, false) ==
-               BatchKey(b.batch.mesh, *b.batch.material, false);
-    };
+    // Runs of items in draw order, each with the screen rectangle it covers.
+    std::vector<std::vector<size_t>> runs;
+    std::vector<Vector4> runRects;
+    for (size_t i = 0; i < transparent.size(); ++i) {
+        const Vector4 rect = ItemRect(transparent[i], out.quadVertices, viewProj);
+        size_t target = runs.size();
+        for (size_t k = runs.size(); k-- > 0;) {
+            if (SameState(transparent[runs[k].front()], transparent[i])) {
+                target = k;
+                break;
+            }
+            if (Overlap(runRects[k], rect))
+                break;
+        }
+        if (target == runs.size()) {
+            runs.emplace_back();
+            runRects.push_back(rect);
+        }
+        runs[target].push_back(i);
+        runRects[target] = Union(runRects[target], rect);
+    }
     std::vector<TransparentItem> merged;
     std::vector<QuadVertex> sortedQuads;
     sortedQuads.reserve(out.quadVertices.size());
-    for (const TransparentItem& item : transparent) {
-        bool join = !merged.empty() && sameState(merged.back(), item);
-        if (item.kind == ItemKind::Quads) {
-            if (!join) {
-                merged.push_back(item);
-                merged.back().firstVertex = sortedQuads.size();
-                merged.back().vertexCount = 0;
+    for (const auto& run : runs) {
+        TransparentItem m = transparent[run.front()];
+        m.firstVertex = sortedQuads.size();
+        m.vertexCount = 0;
+        m.batch.first = m.kind == ItemKind::Mesh ? out.meshInstances.size() : out.skinInstances.size();
+        m.batch.count = 0;
+        for (size_t i : run) {
+            const TransparentItem& item = transparent[i];
+            if (item.kind == ItemKind::Quads) {
+                const auto from = out.quadVertices.begin() + static_cast<std::ptrdiff_t>(item.firstVertex);
+                sortedQuads.insert(sortedQuads.end(), from,
+                                   from + static_cast<std::ptrdiff_t>(item.vertexCount));
+                m.vertexCount += item.vertexCount;
+            } else if (item.kind == ItemKind::Mesh) {
+                AppendCopy(out.meshInstances, item.batch.first);
+                ++m.batch.count;
+            } else {
+                AppendCopy(out.skinInstances, item.batch.first);
+                ++m.batch.count;
             }
-            sortedQuads.insert(
-                sortedQuads.end(), out.quadVertices.begin() + static_cast<std::ptrdiff_t>(item.firstVertex),
-                out.quadVertices.begin() + static_cast<std::ptrdiff_t>(item.firstVertex + item.vertexCount));
-            merged.back().vertexCount += item.vertexCount;
-        } else if (item.kind == ItemKind::Mesh) {
-            if (!join) {
-                merged.push_back(item);
-                merged.back().batch.first = out.meshInstances.size();
-                merged.back().batch.count = 0;
-            }
-            out.meshInstances.push_back(out.meshInstances[item.batch.first]);
-            ++merged.back().batch.count;
-        } else {
-            if (!join) {
-                merged.push_back(item);
-                merged.back().batch.first = out.skinInstances.size();
-                merged.back().batch.count = 0;
-            }
-            out.skinInstances.push_back(out.skinInstances[item.batch.first]);
-            ++merged.back().batch.count;
         }
+        merged.push_back(m);
     }
     transparent.swap(merged);
     out.quadVertices.swap(sortedQuads);
 }
 
+namespace {
+
+bool Untextured(const DrawCommand2D& c) {
+    return c.texture == 0 && !c.alphaTexture;
+}
+
+// Gives the kind-0 triangles of c another kind (see Vertex2D::shape).
+void MarkKind(DrawList2D& list, const DrawCommand2D& c, float kind) {
+    const size_t indexCount = list.indices.size();
+    if (c.firstIndex >= indexCount)
+        return;
+    const size_t end = std::min<size_t>(indexCount, size_t{c.firstIndex} + c.indexCount);
+    for (size_t i = c.firstIndex; i < end; ++i) {
+        const uint32_t v = list.indices[i];
+        if (v < list.vertices.size() && list.vertices[v].shape.x == 0.0f)
+            list.vertices[v].shape.x = kind;
+    }
+}
+
+// Whether next can be drawn by run, and if so makes run draw it: an untextured command goes with
+// any texture, a textured one takes the run's first texture or its free or matching second one.
+bool Join(DrawList2D& list, DrawCommand2D& run, const DrawCommand2D& next) {
+    if (next.clip != run.clip || (run.clip && next.clipRect != run.clipRect) ||
+        next.firstIndex != run.firstIndex + run.indexCount)
+        return false;
+    if (Untextured(run)) {
+        run.texture = next.texture;
+        run.alphaTexture = next.alphaTexture;
+    } else if (!Untextured(next) && next.texture != run.texture) {
+        if (next.alphaTexture != run.alphaTexture ||
+            (run.secondTexture != 0 && run.secondTexture != next.texture))
+            return false;
+        run.secondTexture = next.texture;
+        MarkKind(list, next, 4.0f);
+    }
+    run.indexCount += next.indexCount;
+    return true;
+}
+
+}  // namespace
+
 std::vector<DrawCommand2D> FrameBuilder::MergeOverlay(DrawList2D& list) {
     const auto& cmds = list.commands;
     const size_t indexCount = list.indices.size();
-    // White triangles of kind 0 become kind 3 (the colour alone): they no longer sample, so any
-    // texture may be bound while they are drawn.
-    auto untextured = [](const DrawCommand2D& c) { return c.texture == 0 && !c.alphaTexture; };
+    // Untextured triangles draw as their colour whatever texture is bound.
     for (const DrawCommand2D& c : cmds) {
-        if (!untextured(c) || c.firstIndex >= indexCount)
-            continue;
-        const size_t end = std::min<size_t>(indexCount, size_t{c.firstIndex} + c.indexCount);
-        for (size_t i = c.firstIndex; i < end; ++i) {
-            if (list.indices[i] < list.vertices.size() && list.vertices[list.indices[i]].shape.x == 0.0f)
-                list.vertices[list.indices[i]].shape.x = 3.0f;
-        }
+        if (Untextured(c))
+            MarkKind(list, c, 3.0f);
     }
     std::vector<DrawCommand2D> merged;
     for (size_t i = 0; i < cmds.size();) {
-        // Neighbours that share every state and continue each other's indices are one draw; an
-        // untextured one takes the texture of the first textured one it meets.
+        // Neighbours that continue each other's indices under one clip are one draw with up to two
+        // textures.
         DrawCommand2D c = cmds[i];
         size_t j = i + 1;
-        for (; j < cmds.size(); ++j) {
-            const DrawCommand2D& n = cmds[j];
-            const bool sameTexture = untextured(n) || untextured(c) ||
-                                     (n.texture == c.texture && n.alphaTexture == c.alphaTexture);
-            if (!sameTexture || n.clip != c.clip || (c.clip && n.clipRect != c.clipRect) ||
-                n.firstIndex != c.firstIndex + c.indexCount)
-                break;
-            if (untextured(c)) {
-                c.texture = n.texture;
-                c.alphaTexture = n.alphaTexture;
-            }
-            c.indexCount += n.indexCount;
-        }
+        while (j < cmds.size() && Join(list, c, cmds[j]))
+            ++j;
         i = j;
         if (c.indexCount == 0 || c.firstIndex >= indexCount)
             continue;

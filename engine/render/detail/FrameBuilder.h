@@ -35,12 +35,13 @@ public:
                       const Vector3& cameraPos, bool shadowCasters) const;
     /// Sprites, particles and 3D text seen by the camera, as transparent quad items.
     void BuildQuads(PassLists& out, const Camera& camera) const;
-    /// Back to front, then neighbours sharing every state merged into one item.
-    static void SortTransparent(PassLists& out);
+    /// Back to front, then items sharing every state merged into one item: an item joins an
+    /// earlier item of its state when nothing drawn between them covers it on screen.
+    static void SortTransparent(PassLists& out, const Matrix4x4& viewProj);
 
     /// A 2D list's commands with neighbours that share every state merged, clamped to the list's
-    /// indices; empty ones dropped. Untextured triangles are marked as such in the list, so they
-    /// join their textured neighbours whatever those sample.
+    /// indices; empty ones dropped. A merged command may draw two textures: the list's vertices
+    /// are marked with what each triangle samples (see Vertex2D::shape).
     static std::vector<DrawCommand2D> MergeOverlay(DrawList2D& list);
 
 private:

@@ -81,10 +81,11 @@ enum class ItemKind { Mesh, Skinned, Quads };
 struct TransparentItem {
     ItemKind kind;
     float depth = 0;
-    Batch batch;            // Mesh, Skinned
-    TextureRef texture;     // Quads
-    bool additive = false;  // Quads
-    bool round = false;     // Quads: particles
+    Vector3 lo{0.0f}, hi{0.0f};  // world bounds (Mesh, Skinned; quads have their vertices)
+    Batch batch;                 // Mesh, Skinned
+    TextureRef texture;          // Quads
+    bool additive = false;       // Quads
+    bool round = false;          // Quads: particles
     size_t firstVertex = 0, vertexCount = 0;
 };
 

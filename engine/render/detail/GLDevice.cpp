@@ -272,6 +272,7 @@ void GLDevice::Impl::BeginOverlays(int width, int height) {
     glUseProgram(overlay.id);
     glUniform2f(overlay.U("uScreen"), static_cast<float>(width), static_cast<float>(height));
     glUniform1i(overlay.U("uTexture"), 0);
+    glUniform1i(overlay.U("uTexture2"), 3);
     glBindVertexArray(overlayVao);
     glActiveTexture(GL_TEXTURE0);
 }
@@ -290,6 +291,9 @@ void GLDevice::Impl::DrawOverlay(const DrawList2D& list, const std::vector<DrawC
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
+        glActiveTexture(GL_TEXTURE3);
+        glBindTexture(GL_TEXTURE_2D, c.secondTexture == 0 ? white : RendererTexture(c.secondTexture));
+        glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, c.texture == 0 ? white : RendererTexture(c.texture));
         glUniform1f(overlay.U("uAlphaTexture"), c.alphaTexture ? 1.0f : 0.0f);
         glDrawElements(

@@ -1,4 +1,4 @@
-// Kind 0 samples the texture, 3 is the colour alone (whatever texture is bound). Shapes: kind 1
+// Kind 0 samples the texture, 4 the second texture, 3 is the colour alone. Shapes: kind 1
 // rounded rectangle, 2 circle (ellipse); uv is the offset from the centre in pixels. The signed
 // distance gives antialiased edges and optional outlines.
 in vec2 vUV;
@@ -6,6 +6,7 @@ in vec4 vColor;
 in vec4 vShape;
 in vec2 vHalfSize;
 uniform sampler2D uTexture;
+uniform sampler2D uTexture2;
 uniform float uAlphaTexture;
 out vec4 fragColor;
 void main() {
@@ -14,8 +15,10 @@ void main() {
         fragColor = vColor;
         return;
     }
-    if (kind == 0) {
-        vec4 tex = texture(uTexture, vUV);
+    if (kind == 0 || kind == 4) {
+        // Both are sampled, so the lookups stay in uniform control flow.
+        vec4 first = texture(uTexture, vUV), second = texture(uTexture2, vUV);
+        vec4 tex = kind == 4 ? second : first;
         if (uAlphaTexture > 0.5) tex = vec4(1.0, 1.0, 1.0, tex.r);
         fragColor = tex * vColor;
         return;
