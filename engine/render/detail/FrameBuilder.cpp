@@ -78,6 +78,52 @@ struct BatchKey {
 template <class Instance>
 using BatchGroups = std::map<BatchKey, std::pair<const Material*, std::vector<Instance>>>;
 
+// A mesh whose instances in a pass have at most this many vertices together is moved into the
+// world on the CPU and drawn with the other small meshes of its texture and culling: a few
+// thousand vertices cost less to move than a draw call costs to issue.
+constexpr size_t kMergedVerticesPerMesh = 2048;
+
+void AppendMerged(const MeshData& mesh, const MeshInstance& inst, PassLists& out) {
+    const auto base = static_cast<uint32_t>(out.mergedVertices.size());
+    // The normal as the mesh shader turns it (rotation and scale, no inverse).
+    const glm::mat3 m3(inst.model);
+    const Vector3 invScale2 =
+        1.0f / glm::max(Vector3(glm::dot(m3[0], m3[0]), glm::dot(m3[1], m3[1]), glm::dot(m3[2], m3[2])),
+                        Vector3(1e-12f));
+    for (const MeshVertex& v : mesh.vertices) {
+        out.mergedVertices.push_back(
+            {Vector3(inst.model * Vector4(v.position, 1.0f)), m3 * (v.normal * invScale2),
+             v.uv * Vector2(inst.uv.x, inst.uv.y) + Vector2(inst.uv.z, inst.uv.w), inst.tint, inst.shading});
+    }
+    for (uint32_t i : mesh.indices)
+        out.mergedIndices.push_back(base + i);
+}
+
+// Takes the small meshes' groups out of groups into merged batches, where at least two of them
+// share a texture and culling.
+void MergeSmallMeshes(BatchGroups<MeshInstance>& groups, PassLists& out) {
+    std::map<std::pair<const Material*, bool>, std::vector<BatchGroups<MeshInstance>::iterator>> byState;
+    for (auto it = groups.begin(); it != groups.end(); ++it) {
+        const auto& mesh = *static_cast<const MeshData*>(it->first.mesh);
+        if (mesh.vertices.size() * it->second.second.size() <= kMergedVerticesPerMesh)
+            byState[{it->first.textured, it->first.doubleSided}].push_back(it);
+    }
+    for (auto& [state, members] : byState) {
+        if (members.size() < 2)
+            continue;
+        MergedBatch batch{members.front()->second.first, out.mergedIndices.size(), 0, 0};
+        for (auto it : members) {
+            const auto& mesh = *static_cast<const MeshData*>(it->first.mesh);
+            for (const MeshInstance& inst : it->second.second)
+                AppendMerged(mesh, inst, out);
+            batch.instances += it->second.second.size();
+            groups.erase(it);
+        }
+        batch.indexCount = out.mergedIndices.size() - batch.firstIndex;
+        out.merged.push_back(batch);
+    }
+}
+
 template <class Instance>
 void LayOutGroups(BatchGroups<Instance>& groups, bool skinned, std::vector<Instance>& instances,
                   std::vector<Batch>& opaque) {
@@ -188,6 +234,9 @@ void FrameBuilder::BuildBatches(PassLists& out, const Camera* camera, const Matr
     out.skinInstances.clear();
     out.opaque.clear();
     out.transparent.clear();
+    out.mergedVertices.clear();
+    out.mergedIndices.clear();
+    out.merged.clear();
     int mask = camera ? camera->GetCullingMask() : -1;
     auto planes = FrustumPlanes(viewProj);
     Vector3 forward = camera ? camera->GetTransform().GetForward() : Vector3(0, 0, 1);
@@ -240,6 +289,7 @@ void FrameBuilder::BuildBatches(PassLists& out, const Camera* camera, const Matr
             group.first = &material;
         group.second.push_back(inst);
     }
+    MergeSmallMeshes(groups, out);
     LayOutGroups(groups, false, out.meshInstances, out.opaque);
 
     BatchGroups<SkinInstance> skinGroups;

@@ -40,6 +40,24 @@ struct SkinInstance {
     InstanceShading shading;
 };
 
+/// A vertex of a merged batch: a small mesh's vertex moved into the world on the CPU, with what
+/// its instance would have carried.
+struct MergedVertex {
+    Vector3 position;
+    Vector3 normal;
+    Vector2 uv;
+    Vector4 tint;
+    InstanceShading shading;
+};
+
+/// Small meshes of one texture and culling moved into the world and drawn as one.
+struct MergedBatch {
+    const Material* material = nullptr;  // one of them: they share its texture and sidedness
+    size_t firstIndex = 0;
+    size_t indexCount = 0;
+    size_t instances = 0;
+};
+
 struct QuadVertex {
     Vector3 position;
     Vector2 uv;
@@ -117,6 +135,9 @@ struct PassLists {
     std::vector<SkinInstance> skinInstances;
     std::vector<QuadVertex> quadVertices;
     std::vector<Batch> opaque;
+    std::vector<MergedVertex> mergedVertices;
+    std::vector<uint32_t> mergedIndices;
+    std::vector<MergedBatch> merged;  // opaque too
     std::vector<TransparentItem> transparent;
 };
 

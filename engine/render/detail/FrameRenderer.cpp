@@ -42,6 +42,17 @@ void CountBatch(const Batch& b, RenderStats& stats) {
     stats.triangles += TrianglesOf(b);
 }
 
+void CountPass(const PassLists& lists, RenderStats& stats) {
+    for (const Batch& b : lists.opaque)
+        CountBatch(b, stats);
+    for (const MergedBatch& b : lists.merged) {
+        ++stats.drawCalls;
+        ++stats.batches;
+        stats.instances += static_cast<int64_t>(b.instances);
+        stats.triangles += static_cast<int64_t>(b.indexCount / 3);
+    }
+}
+
 void CountTransparent(const std::vector<TransparentItem>& items, RenderStats& stats) {
     for (const TransparentItem& item : items) {
         if (item.kind != ItemKind::Quads) {
@@ -87,8 +98,7 @@ RenderStats FrameRenderer::Render(RenderDevice& device, int width, int height,
                 m_Builder.BuildBatches(m_Lists, nullptr, lightViewProj, eye, true);
             }
             device.DrawShadowPass(lightViewProj, m_Lists);
-            for (const Batch& b : m_Lists.opaque)
-                CountBatch(b, stats);
+            CountPass(m_Lists, stats);
         }
         for (Camera* c : cameras) {
             if (c->GetTargetTexture().empty())
@@ -120,8 +130,7 @@ void FrameRenderer::DrawCamera(RenderDevice& device, Camera& camera, bool toText
         FrameBuilder::SortTransparent(m_Lists, viewProj);
     }
     device.DrawCamera(camera, m_Lists, toTexture);
-    for (const Batch& b : m_Lists.opaque)
-        CountBatch(b, stats);
+    CountPass(m_Lists, stats);
     CountTransparent(m_Lists.transparent, stats);
 }
 

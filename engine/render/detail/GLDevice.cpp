@@ -74,14 +74,23 @@ void GLDevice::Impl::UploadInstances(const PassLists& lists) {
     const size_t meshBytes = lists.meshInstances.size() * sizeof(MeshInstance);
     const size_t skinBytes = lists.skinInstances.size() * sizeof(SkinInstance);
     const size_t quadBytes = lists.quadVertices.size() * sizeof(QuadVertex);
+    const size_t mergedBytes = lists.mergedVertices.size() * sizeof(MergedVertex);
     // One store for the pass: a batch drawn late must still find its instances.
-    stream.Reserve(meshBytes + skinBytes + quadBytes + 2 * kStreamAlign);
+    stream.Reserve(meshBytes + skinBytes + quadBytes + mergedBytes + 3 * kStreamAlign);
     if (meshBytes > 0)
         meshInstanceBase = stream.Push(lists.meshInstances.data(), meshBytes);
     if (skinBytes > 0)
         skinInstanceBase = stream.Push(lists.skinInstances.data(), skinBytes);
     if (quadBytes > 0)
         quadVertexBase = stream.Push(lists.quadVertices.data(), quadBytes);
+    if (mergedBytes > 0) {
+        const size_t base = stream.Push(lists.mergedVertices.data(), mergedBytes);
+        glBindVertexArray(mergedVao);
+        PointMergedAttributes(base);
+        mergedIndexBase =
+            indexStream.Push(lists.mergedIndices.data(), lists.mergedIndices.size() * sizeof(uint32_t));
+        glBindVertexArray(0);
+    }
 }
 
 void GLDevice::Impl::SetInstanceAttributes(bool skinnedBatch, size_t first) {
@@ -110,8 +119,7 @@ void GLDevice::Impl::SetInstanceAttributes(bool skinnedBatch, size_t first) {
 }
 
 // The rest of the material travels with the instances.
-void GLDevice::Impl::SetMaterial(const Batch& b) {
-    const Material& m = *b.material;
+void GLDevice::Impl::SetMaterial(const Material& m) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, TextureFor(m));
     if (m.doubleSided)
@@ -124,11 +132,28 @@ void GLDevice::Impl::DrawBatch(const Batch& b, bool depthOnly) {
     GpuMesh& g = b.skinned ? Upload(*static_cast<const SkinnedMeshData*>(b.mesh))
                            : Upload(*static_cast<const MeshData*>(b.mesh));
     if (!depthOnly)
-        SetMaterial(b);
+        SetMaterial(*b.material);
     glBindVertexArray(g.vao);
     SetInstanceAttributes(b.skinned, b.first);
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(b.count));
+}
+
+void GLDevice::Impl::DrawMerged(const PassLists& lists, bool depthOnly) {
+    if (lists.merged.empty())
+        return;
+    glBindVertexArray(mergedVao);
+    // Constant inputs are context state, not the vertex array's: set for each use.
+    for (GLuint col = 0; col < 4; ++col)
+        glVertexAttrib4f(4 + col, col == 0 ? 1.0f : 0.0f, col == 1 ? 1.0f : 0.0f, col == 2 ? 1.0f : 0.0f,
+                         col == 3 ? 1.0f : 0.0f);
+    glVertexAttrib4f(9, 1.0f, 1.0f, 0.0f, 0.0f);
+    for (const MergedBatch& b : lists.merged) {
+        if (!depthOnly)
+            SetMaterial(*b.material);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(mergedIndexBase + b.firstIndex * sizeof(uint32_t)));
+    }
 }
 
 void GLDevice::Impl::SetFrameUniforms(Program& p, const Matrix4x4& viewProj, const Vector3& cameraPos,
@@ -169,6 +194,8 @@ void GLDevice::Impl::ShadowPass(const Matrix4x4& viewProj, const PassLists& list
             if (b.skinned == (p == &skinnedDepth))
                 DrawBatch(b, true);
         }
+        if (p == &meshDepth)
+            DrawMerged(lists, true);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -208,6 +235,7 @@ void GLDevice::Impl::DrawCamera(const Camera& camera, const PassLists& lists, bo
         if (!b.skinned)
             DrawBatch(b, false);
     }
+    DrawMerged(lists, false);
     SetFrameUniforms(skinned, viewProj, cameraPos, camera);
     for (const Batch& b : lists.opaque) {
         if (b.skinned)
@@ -280,7 +308,7 @@ void GLDevice::Impl::BeginOverlays(int width, int height) {
 void GLDevice::Impl::DrawOverlay(const DrawList2D& list, const std::vector<DrawCommand2D>& merged) {
     PointOverlayAttributes(stream.Push(list.vertices.data(), list.vertices.size() * sizeof(Vertex2D)));
     // The overlay's vertex array holds the index buffer binding, so it is bound while pushing.
-    const size_t indexBase = overlayIndices.Push(list.indices.data(), list.indices.size() * sizeof(uint32_t));
+    const size_t indexBase = indexStream.Push(list.indices.data(), list.indices.size() * sizeof(uint32_t));
     for (const DrawCommand2D& c : merged) {
         if (c.clip) {
             glEnable(GL_SCISSOR_TEST);

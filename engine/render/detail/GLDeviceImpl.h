@@ -55,10 +55,12 @@ struct GLDevice::Impl {
     bool gles = false;
     Program mesh, skinned, meshDepth, skinnedDepth, quad, overlay;
     std::unordered_map<const void*, GpuMesh> meshes;
-    StreamBuffer stream;  // instances, quads and overlay vertices
-    StreamBuffer overlayIndices{0, GL_ELEMENT_ARRAY_BUFFER};
+    StreamBuffer stream;                                   // instances, quads and overlay vertices
+    StreamBuffer indexStream{0, GL_ELEMENT_ARRAY_BUFFER};  // pushed with its vertex array bound
     size_t meshInstanceBase = 0, skinInstanceBase = 0, quadVertexBase = 0;  // this pass's data
+    size_t mergedIndexBase = 0;
     GLuint quadVao = 0;
+    GLuint mergedVao = 0;
     GLuint overlayVao = 0;
     GLuint white = 0;
     GLuint shadowFbo = 0, shadowMap = 0;
@@ -92,10 +94,12 @@ struct GLDevice::Impl {
     void UploadInstances(const PassLists& lists);
     void SetInstanceAttributes(bool skinnedBatch, size_t first);
     void DrawBatch(const Batch& b, bool depthOnly);
-    void SetMaterial(const Batch& b);
+    void SetMaterial(const Material& m);
+    void DrawMerged(const PassLists& lists, bool depthOnly);
     /// Points the bound quad or overlay vertex array at vertices pushed at base in the stream.
     void PointQuadAttributes(size_t base);
     void PointOverlayAttributes(size_t base);
+    void PointMergedAttributes(size_t base);
     void SetFrameUniforms(Program& p, const Matrix4x4& viewProj, const Vector3& cameraPos,
                           const Camera& camera);
     void ShadowPass(const Matrix4x4& viewProj, const PassLists& lists);

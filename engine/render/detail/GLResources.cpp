@@ -79,10 +79,10 @@ GLDevice::Impl::~Impl() {
         if (tex != white)
             glDeleteTextures(1, &tex);
     }
-    GLuint buffers[] = {stream.id, overlayIndices.id};
+    GLuint buffers[] = {stream.id, indexStream.id};
     glDeleteBuffers(2, buffers);
-    GLuint vaos[] = {quadVao, overlayVao};
-    glDeleteVertexArrays(2, vaos);
+    GLuint vaos[] = {quadVao, overlayVao, mergedVao};
+    glDeleteVertexArrays(3, vaos);
     GLuint texs[] = {white, shadowMap, boneTexture};
     glDeleteTextures(3, texs);
     glDeleteFramebuffers(1, &shadowFbo);
@@ -111,7 +111,7 @@ bool GLDevice::Impl::Init() {
         return false;
     }
     glGenBuffers(1, &stream.id);
-    glGenBuffers(1, &overlayIndices.id);
+    glGenBuffers(1, &indexStream.id);
 
     glGenVertexArrays(1, &quadVao);
     glBindVertexArray(quadVao);
@@ -120,6 +120,12 @@ bool GLDevice::Impl::Init() {
     glGenVertexArrays(1, &overlayVao);
     glBindVertexArray(overlayVao);
     for (GLuint loc = 0; loc <= 4; ++loc)
+        glEnableVertexAttribArray(loc);
+    // Merged meshes: the mesh shader's inputs, per vertex except the model matrix and the uv
+    // transform, which stay constant (identity) as the vertices are already in the world.
+    glGenVertexArrays(1, &mergedVao);
+    glBindVertexArray(mergedVao);
+    for (GLuint loc : {0u, 1u, 2u, 8u, 10u, 11u})
         glEnableVertexAttribArray(loc);
     glBindVertexArray(0);
 
@@ -192,6 +198,19 @@ void GLDevice::Impl::PointOverlayAttributes(size_t base) {
                           reinterpret_cast<void*>(base + offsetof(Vertex2D, shape)));
     glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, s,
                           reinterpret_cast<void*>(base + offsetof(Vertex2D, halfSize)));
+}
+
+void GLDevice::Impl::PointMergedAttributes(size_t base) {
+    glBindBuffer(GL_ARRAY_BUFFER, stream.id);
+    const GLsizei s = sizeof(MergedVertex);
+    auto at = [base](size_t offset) { return reinterpret_cast<void*>(base + offset); };
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, s, at(offsetof(MergedVertex, position)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, s, at(offsetof(MergedVertex, normal)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, s, at(offsetof(MergedVertex, uv)));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, s, at(offsetof(MergedVertex, tint)));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, s, at(offsetof(MergedVertex, shading)));
+    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, s,
+                          at(offsetof(MergedVertex, shading) + sizeof(Vector4)));
 }
 
 template <class Vertex>
