@@ -81,7 +81,7 @@ using BatchGroups = std::map<BatchKey, std::pair<const Material*, std::vector<In
 // A mesh whose instances in a pass have at most this many vertices together is moved into the
 // world on the CPU and drawn with the other small meshes of its texture and culling: a few
 // thousand vertices cost less to move than a draw call costs to issue.
-constexpr size_t kMergedVerticesPerMesh = 2048;
+constexpr size_t kMergedVerticesPerMesh = 4096;
 
 void AppendMerged(const MeshData& mesh, const MeshInstance& inst, PassLists& out) {
     const auto base = static_cast<uint32_t>(out.mergedVertices.size());
@@ -358,10 +358,6 @@ bool Overlap(const Vector4& a, const Vector4& b) {
     return a.x <= b.z && b.x <= a.z && a.y <= b.w && b.y <= a.w;
 }
 
-Vector4 Union(const Vector4& a, const Vector4& b) {
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.z, b.z), std::max(a.w, b.w)};
-}
-
 bool SameState(const TransparentItem& a, const TransparentItem& b) {
     if (a.kind != b.kind)
         return false;
@@ -398,26 +394,26 @@ void FrameBuilder::SortTransparent(PassLists& out, const Matrix4x4& viewProj) {
         return;
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const TransparentItem& a, const TransparentItem& b) { return a.depth > b.depth; });
-    // Runs of items in draw order, each with the screen rectangle it covers.
+    // Runs of items in draw order; each item's screen rectangle.
     std::vector<std::vector<size_t>> runs;
-    std::vector<Vector4> runRects;
+    std::vector<Vector4> rects(transparent.size());
+    auto covers = [&](const std::vector<size_t>& run, const Vector4& rect) {
+        return std::any_of(run.begin(), run.end(), [&](size_t j) { return Overlap(rects[j], rect); });
+    };
     for (size_t i = 0; i < transparent.size(); ++i) {
-        const Vector4 rect = ItemRect(transparent[i], out.quadVertices, viewProj);
+        rects[i] = ItemRect(transparent[i], out.quadVertices, viewProj);
         size_t target = runs.size();
         for (size_t k = runs.size(); k-- > 0;) {
             if (SameState(transparent[runs[k].front()], transparent[i])) {
                 target = k;
                 break;
             }
-            if (Overlap(runRects[k], rect))
+            if (covers(runs[k], rects[i]))
                 break;
         }
-        if (target == runs.size()) {
+        if (target == runs.size())
             runs.emplace_back();
-            runRects.push_back(rect);
-        }
         runs[target].push_back(i);
-        runRects[target] = Union(runRects[target], rect);
     }
     std::vector<TransparentItem> merged;
     std::vector<QuadVertex> sortedQuads;
