@@ -1,5 +1,5 @@
 // The runner's frames counted by the null device: a headless run of the first level, from the
-// start button to the win panel, holds every frame to a draw-call budget.
+// start button through the win panel, holds every frame to a draw-call budget.
 #include <algorithm>
 
 #include "engine/render/Renderer.h"
@@ -12,10 +12,10 @@
 namespace game::testing {
 namespace {
 
-// Measured at 540 x 960 on level 1: 63 at the busiest frame (shadow map, main camera, HUD, the
-// finale), with a tenth more as margin. A renderer or content change that breaks a batch apart
-// shows up here first.
-constexpr int kRunnerDrawCallBudget = 70;
+// Measured at 540 x 960 on level 1: 23 at the busiest frame (the finale: shadow map, main camera,
+// gate labels and particles, HUD; the win panel with its preview stays below), with two as margin.
+// A renderer or content change that breaks a batch apart shows up here first.
+constexpr int kRunnerDrawCallBudget = 25;
 
 class RenderBudgetTest : public ScenarioFixture {
 protected:
@@ -31,16 +31,26 @@ TEST_F(RenderBudgetTest, TheFirstLevelStaysWithinItsDrawCallBudget) {
     AddBot(true, false);
     int worst = 0, frames = 0;
     long long triangles = 0;
+    auto count = [&] {
+        engine::Renderer::RenderFrame(540, 960);
+        const engine::RenderStats& stats = engine::Renderer::GetStats();
+        worst = std::max(worst, stats.drawCalls);
+        triangles = std::max<long long>(triangles, stats.triangles);
+        ++frames;
+    };
     ASSERT_TRUE(Until(
         [&] {
-            engine::Renderer::RenderFrame(540, 960);
-            const engine::RenderStats& stats = engine::Renderer::GetStats();
-            worst = std::max(worst, stats.drawCalls);
-            triangles = std::max<long long>(triangles, stats.triangles);
-            ++frames;
+            count();
             return UIRoot::Inst->Get<WinPanel>() != nullptr;
         },
         60.0f));
+    // The win panel with its skin preview, until the bot collects.
+    Until(
+        [&] {
+            count();
+            return UIRoot::Inst->Get<WinPanel>() == nullptr;
+        },
+        6.0f);
     EXPECT_GT(frames, 600) << "the level was played through";
     EXPECT_GT(triangles, 10000) << "the monster and the track were counted";
     EXPECT_LE(worst, kRunnerDrawCallBudget);
