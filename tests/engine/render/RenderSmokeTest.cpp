@@ -14,6 +14,7 @@
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/RenderComponents.h"
@@ -364,6 +365,125 @@ TEST_F(RenderSmokeTest, TheNullDeviceCountsWhatTheGlDeviceDraws) {
     EXPECT_EQ(counted.triangles, gl.triangles);
     EXPECT_EQ(counted.drawCalls, counted.batches + 1)
         << "the overlay's two squares are one draw, not a batch";
+}
+
+// Small meshes of different shapes and materials that share the white texture are moved into
+// the world on the CPU and drawn as one; each keeps its place and its material's colour.
+TEST_F(RenderSmokeTest, SmallMeshesOfDifferentShapesAndMaterialsAreOneDraw) {
+    auto* camGo = GameObject::Create("MainCamera");
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->SetBackgroundColor({0, 0, 0, 1});
+    camGo->GetTransform().SetPosition({0, 0, -10});
+    struct Piece {
+        const char* mesh;
+        Color color;
+        Vector3 at;
+    };
+    const Piece pieces[] = {{"box", {1, 0, 0, 1}, {-3, 0, 0}},
+                            {"sphere", {0, 1, 0, 1}, {0, 0, 0}},
+                            {"cylinder", {0, 0, 1, 1}, {3, 0, 0}},
+                            {"box", {1, 1, 0, 1}, {0, 3, 0}}};
+    int n = 0;
+    for (const Piece& p : pieces) {
+        Material m;
+        m.name = "Flat" + std::to_string(n++);
+        m.color = p.color;
+        m.unlit = true;
+        MaterialLibrary::Add(m);
+        auto* go = GameObject::Create(m.name);
+        go->GetTransform().SetPosition(p.at);
+        go->GetTransform().SetRotation(Euler(0, 30, 0));
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->SetMesh(p.mesh, {Vector3(1.5f), 24, 0.1f});
+        r->SetMaterial(m.name);
+    }
+    Frames(1);
+    Image img = Shot("merged");
+    EXPECT_EQ(Renderer::GetDrawCalls(), 1);
+    EXPECT_EQ(Renderer::GetStats().instances, 4);
+    for (const Piece& p : pieces) {
+        Vector2 at = ScreenOf(p.at);
+        EXPECT_LT(ColorDistance(img.At(static_cast<int>(at.x), static_cast<int>(at.y)), p.color), 0.05f)
+            << p.mesh << " at " << p.at.x << ", " << p.at.y;
+    }
+}
+
+// Transparent things of one state are one draw when nothing drawn between them covers them on
+// screen; one that covers keeps them apart, and the nearer still blends over the farther.
+TEST_F(RenderSmokeTest, TransparentRunsJoinUnlessSomethingBetweenCoversThem) {
+    auto* camGo = GameObject::Create("MainCamera");
+    camGo->AddComponent<Camera>()->SetBackgroundColor({0, 0, 0, 1});
+    auto sprite = [](Vector3 at, Color c, bool additive) {
+        auto* go = GameObject::Create("Sprite");
+        go->GetTransform().SetPosition(at);
+        auto* s = go->AddComponent<SpriteRenderer>();
+        s->SetColor(c);
+        s->SetSize({2, 2});
+        s->SetAdditive(additive);
+        return go;
+    };
+    sprite({-3, 0, 12}, {1, 0, 0, 0.8f}, false);
+    GameObject* between = sprite({0, 3, 10}, {0, 0, 1, 0.8f}, true);
+    sprite({3, 0, 8}, {1, 0, 0, 0.8f}, false);
+    Shot("transparent-apart");
+    EXPECT_EQ(Renderer::GetDrawCalls(), 2) << "the two red ones are one draw";
+
+    between->GetTransform().SetPosition({3, 0, 10});  // now behind the near red one
+    Image img = Shot("transparent-covered");
+    EXPECT_EQ(Renderer::GetDrawCalls(), 3);
+    Vector2 at = ScreenOf(Vector3(3, 0, 8));
+    Color c = img.At(static_cast<int>(at.x), static_cast<int>(at.y));
+    EXPECT_GT(c.r, 0.7f) << "the near red one is drawn last";
+    EXPECT_GT(c.b, 0.05f) << "the blue one shows through";
+}
+
+// Overlay commands that alternate between white and two textures are one draw, and each
+// triangle still shows what it samples.
+TEST_F(RenderSmokeTest, OverlayCommandsWithTwoTexturesAreOneDraw) {
+    GameObject::Create("MainCamera")->AddComponent<Camera>()->SetBackgroundColor({0, 0, 0, 1});
+    const uint8_t green[4] = {0, 255, 0, 255};
+    const uint8_t blue[4] = {0, 0, 255, 255};
+    const uint8_t white[4] = {255, 255, 255, 255};
+    const uint32_t greenTex = Renderer::CreateTexture(1, 1, TextureFormat::RGBA8, green);
+    const uint32_t blueTex = Renderer::CreateTexture(1, 1, TextureFormat::RGBA8, blue);
+    const uint32_t whiteTex = Renderer::CreateTexture(1, 1, TextureFormat::RGBA8, white);
+    struct Square {
+        uint32_t texture;
+        Color color;
+        Color seen;
+    };
+    const Square squares[] = {{0, {1, 0, 0, 1}, {1, 0, 0, 1}},
+                              {greenTex, Color::White(), {0, 1, 0, 1}},
+                              {0, {1, 1, 0, 1}, {1, 1, 0, 1}},
+                              {blueTex, Color::White(), {0, 0, 1, 1}},
+                              {greenTex, Color::White(), {0, 1, 0, 1}},
+                              {whiteTex, {1, 0, 1, 1}, {1, 0, 1, 1}}};  // a third texture: a second draw
+    int overlay = Renderer::AddOverlayPass([&](DrawList2D& l) {
+        float x = 10;
+        for (const Square& sq : squares) {
+            uint32_t base = static_cast<uint32_t>(l.vertices.size());
+            for (Vector2 p : {Vector2(x, 10), Vector2(x + 60, 10), Vector2(x + 60, 70), Vector2(x, 70)}) {
+                Vertex2D v;
+                v.position = p;
+                v.uv = Vector2(0.5f);
+                v.color = sq.color;
+                l.vertices.push_back(v);
+            }
+            uint32_t first = static_cast<uint32_t>(l.indices.size());
+            l.indices.insert(l.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            l.commands.push_back({sq.texture, false, first, 6});
+            x += 80;
+        }
+    });
+    Image img = Shot("overlay-two-textures");
+    Renderer::RemoveOverlayPass(overlay);
+    EXPECT_EQ(Renderer::GetDrawCalls(), 2);
+    for (size_t i = 0; i < std::size(squares); ++i) {
+        EXPECT_LT(ColorDistance(img.At(40 + 80 * static_cast<int>(i), 40), squares[i].seen), 0.05f)
+            << "square " << i;
+    }
+    for (uint32_t t : {greenTex, blueTex, whiteTex})
+        Renderer::DestroyTexture(t);
 }
 
 using NullRendererTest = testing::EngineTest;
