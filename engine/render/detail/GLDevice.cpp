@@ -42,7 +42,7 @@ void GLDevice::Impl::UploadBones(const std::vector<Vector4>& boneData) {
 namespace {
 
 constexpr size_t kStreamAlign = 16;
-constexpr size_t kMinStreamBytes = size_t{1} << 20;
+constexpr size_t kMinStreamBytes = size_t{64} << 10;
 
 size_t Aligned(size_t n) {
     return (n + kStreamAlign - 1) & ~(kStreamAlign - 1);
@@ -50,20 +50,18 @@ size_t Aligned(size_t n) {
 
 }  // namespace
 
-void StreamBuffer::Reserve(size_t bytes) {
-    glBindBuffer(target, id);
-    bytes = Aligned(bytes);
-    if (Aligned(used) + bytes <= capacity)
-        return;
-    // Orphan: the draws already issued keep the old store, new data goes to a fresh one.
-    if (bytes > capacity)
-        capacity = std::max(kMinStreamBytes, bytes * 2);
-    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+void StreamBuffer::Begin(size_t bytes) {
+    slot = (slot + 1) % kRing;
     used = 0;
+    glBindBuffer(target, ids[slot]);
+    if (bytes <= capacities[slot])
+        return;
+    capacities[slot] = std::max(kMinStreamBytes, Aligned(bytes) * 2);
+    glBufferData(target, static_cast<GLsizeiptr>(capacities[slot]), nullptr, GL_STREAM_DRAW);
 }
 
 size_t StreamBuffer::Push(const void* data, size_t bytes) {
-    Reserve(bytes);
+    glBindBuffer(target, ids[slot]);
     const size_t at = Aligned(used);
     glBufferSubData(target, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(bytes), data);
     used = at + bytes;
@@ -75,8 +73,7 @@ void GLDevice::Impl::UploadInstances(const PassLists& lists) {
     const size_t skinBytes = lists.skinInstances.size() * sizeof(SkinInstance);
     const size_t quadBytes = lists.quadVertices.size() * sizeof(QuadVertex);
     const size_t mergedBytes = lists.mergedVertices.size() * sizeof(MergedVertex);
-    // One store for the pass: a batch drawn late must still find its instances.
-    stream.Reserve(meshBytes + skinBytes + quadBytes + mergedBytes + 3 * kStreamAlign);
+    stream.Begin(meshBytes + skinBytes + quadBytes + mergedBytes + 4 * kStreamAlign);
     if (meshBytes > 0)
         meshInstanceBase = stream.Push(lists.meshInstances.data(), meshBytes);
     if (skinBytes > 0)
@@ -87,14 +84,15 @@ void GLDevice::Impl::UploadInstances(const PassLists& lists) {
         const size_t base = stream.Push(lists.mergedVertices.data(), mergedBytes);
         glBindVertexArray(mergedVao);
         PointMergedAttributes(base);
-        mergedIndexBase =
-            indexStream.Push(lists.mergedIndices.data(), lists.mergedIndices.size() * sizeof(uint32_t));
+        const size_t indexBytes = lists.mergedIndices.size() * sizeof(uint32_t);
+        indexStream.Begin(indexBytes);
+        mergedIndexBase = indexStream.Push(lists.mergedIndices.data(), indexBytes);
         glBindVertexArray(0);
     }
 }
 
 void GLDevice::Impl::SetInstanceAttributes(bool skinnedBatch, size_t first) {
-    glBindBuffer(GL_ARRAY_BUFFER, stream.id);
+    glBindBuffer(GL_ARRAY_BUFFER, stream.Current());
     auto at = [](size_t base, size_t offset) { return reinterpret_cast<void*>(base + offset); };
     if (skinnedBatch) {
         const GLsizei s = sizeof(SkinInstance);
@@ -306,9 +304,13 @@ void GLDevice::Impl::BeginOverlays(int width, int height) {
 }
 
 void GLDevice::Impl::DrawOverlay(const DrawList2D& list, const std::vector<DrawCommand2D>& merged) {
-    PointOverlayAttributes(stream.Push(list.vertices.data(), list.vertices.size() * sizeof(Vertex2D)));
+    const size_t vertexBytes = list.vertices.size() * sizeof(Vertex2D);
+    stream.Begin(vertexBytes);
+    PointOverlayAttributes(stream.Push(list.vertices.data(), vertexBytes));
     // The overlay's vertex array holds the index buffer binding, so it is bound while pushing.
-    const size_t indexBase = indexStream.Push(list.indices.data(), list.indices.size() * sizeof(uint32_t));
+    const size_t indexBytes = list.indices.size() * sizeof(uint32_t);
+    indexStream.Begin(indexBytes);
+    const size_t indexBase = indexStream.Push(list.indices.data(), indexBytes);
     for (const DrawCommand2D& c : merged) {
         if (c.clip) {
             glEnable(GL_SCISSOR_TEST);

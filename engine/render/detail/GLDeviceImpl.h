@@ -30,19 +30,23 @@ struct Program {
     }
 };
 
-/// A buffer the frame's streamed data goes through: each upload is written after the last one
-/// and the store is only orphaned when it is full, so the driver neither allocates nor waits
-/// for the GPU each frame.
+/// The buffers the frame's streamed data goes through: a ring of buffer objects, one for each
+/// upload (a pass's instances, an overlay list), reused some uploads later when the GPU is done
+/// with it. Writing into a buffer no draw in flight reads needs neither a new store nor a wait,
+/// and a store is only made anew when an upload outgrows it.
 struct StreamBuffer {
-    GLuint id = 0;
+    static constexpr int kRing = 12;
     GLenum target = GL_ARRAY_BUFFER;
-    size_t capacity = 0;
+    GLuint ids[kRing] = {};
+    size_t capacities[kRing] = {};
+    int slot = 0;
     size_t used = 0;
 
-    /// Binds the buffer and makes room for bytes more without orphaning in between, so uploads
-    /// a pass draws together share one store.
-    void Reserve(size_t bytes);
-    /// Binds the buffer, copies bytes in and returns their offset.
+    GLuint Current() const { return ids[slot]; }
+    /// Moves to the next buffer of the ring and binds it with room for bytes.
+    void Begin(size_t bytes);
+    /// Copies bytes into the current buffer after what this upload already holds (Begin made the
+    /// room) and returns their offset.
     size_t Push(const void* data, size_t bytes);
 };
 
@@ -55,8 +59,8 @@ struct GLDevice::Impl {
     bool gles = false;
     Program mesh, skinned, meshDepth, skinnedDepth, quad, overlay;
     std::unordered_map<const void*, GpuMesh> meshes;
-    StreamBuffer stream;                                   // instances, quads and overlay vertices
-    StreamBuffer indexStream{0, GL_ELEMENT_ARRAY_BUFFER};  // pushed with its vertex array bound
+    StreamBuffer stream;                                // instances, quads and overlay vertices
+    StreamBuffer indexStream{GL_ELEMENT_ARRAY_BUFFER};  // pushed with its vertex array bound
     size_t meshInstanceBase = 0, skinInstanceBase = 0, quadVertexBase = 0;  // this pass's data
     size_t mergedIndexBase = 0;
     GLuint quadVao = 0;

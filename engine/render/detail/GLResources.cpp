@@ -79,8 +79,8 @@ GLDevice::Impl::~Impl() {
         if (tex != white)
             glDeleteTextures(1, &tex);
     }
-    GLuint buffers[] = {stream.id, indexStream.id};
-    glDeleteBuffers(2, buffers);
+    glDeleteBuffers(StreamBuffer::kRing, stream.ids);
+    glDeleteBuffers(StreamBuffer::kRing, indexStream.ids);
     GLuint vaos[] = {quadVao, overlayVao, mergedVao};
     glDeleteVertexArrays(3, vaos);
     GLuint texs[] = {white, shadowMap, boneTexture};
@@ -110,8 +110,8 @@ bool GLDevice::Impl::Init() {
         !BuildProgram(OverlayShader(), gles, "overlay", overlay)) {
         return false;
     }
-    glGenBuffers(1, &stream.id);
-    glGenBuffers(1, &indexStream.id);
+    glGenBuffers(StreamBuffer::kRing, stream.ids);
+    glGenBuffers(StreamBuffer::kRing, indexStream.ids);
 
     glGenVertexArrays(1, &quadVao);
     glBindVertexArray(quadVao);
@@ -175,7 +175,7 @@ bool GLDevice::Impl::Init() {
 }
 
 void GLDevice::Impl::PointQuadAttributes(size_t base) {
-    glBindBuffer(GL_ARRAY_BUFFER, stream.id);
+    glBindBuffer(GL_ARRAY_BUFFER, stream.Current());
     const GLsizei s = sizeof(QuadVertex);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, s,
                           reinterpret_cast<void*>(base + offsetof(QuadVertex, position)));
@@ -186,7 +186,7 @@ void GLDevice::Impl::PointQuadAttributes(size_t base) {
 }
 
 void GLDevice::Impl::PointOverlayAttributes(size_t base) {
-    glBindBuffer(GL_ARRAY_BUFFER, stream.id);
+    glBindBuffer(GL_ARRAY_BUFFER, stream.Current());
     const GLsizei s = sizeof(Vertex2D);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, s,
                           reinterpret_cast<void*>(base + offsetof(Vertex2D, position)));
@@ -201,7 +201,7 @@ void GLDevice::Impl::PointOverlayAttributes(size_t base) {
 }
 
 void GLDevice::Impl::PointMergedAttributes(size_t base) {
-    glBindBuffer(GL_ARRAY_BUFFER, stream.id);
+    glBindBuffer(GL_ARRAY_BUFFER, stream.Current());
     const GLsizei s = sizeof(MergedVertex);
     auto at = [base](size_t offset) { return reinterpret_cast<void*>(base + offset); };
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, s, at(offsetof(MergedVertex, position)));
