@@ -358,14 +358,47 @@ bool Overlap(const Vector4& a, const Vector4& b) {
     return a.x <= b.z && b.x <= a.z && a.y <= b.w && b.y <= a.w;
 }
 
-bool SameState(const TransparentItem& a, const TransparentItem& b) {
-    if (a.kind != b.kind)
-        return false;
-    if (a.kind == ItemKind::Quads)
-        return a.texture == b.texture && a.additive == b.additive && a.round == b.round;
-    return BatchKey(a.batch.mesh, *a.batch.material, false) ==
-           BatchKey(b.batch.mesh, *b.batch.material, false);
-}
+/// A run of transparent items drawn as one: for quads, up to two textures (round dots need none).
+struct TransparentRun {
+    std::vector<size_t> items;
+    TransparentItem head{ItemKind::Mesh};
+    bool textured = false, secondTextured = false;
+
+    /// The style the item's vertices take in this run (see QuadVertex), or -1 when it cannot join.
+    float StyleFor(const TransparentItem& item) const {
+        if (item.kind != head.kind)
+            return -1.0f;
+        if (item.kind != ItemKind::Quads) {
+            return BatchKey(item.batch.mesh, *item.batch.material, false) ==
+                           BatchKey(head.batch.mesh, *head.batch.material, false)
+                       ? 0.0f
+                       : -1.0f;
+        }
+        if (item.additive != head.additive)
+            return -1.0f;
+        if (item.round)
+            return 2.0f;
+        if (!textured || item.texture == head.texture)
+            return 0.0f;
+        if (!secondTextured || item.texture == head.secondTexture)
+            return 1.0f;
+        return -1.0f;
+    }
+    void Add(size_t index, const TransparentItem& item, float style) {
+        if (items.empty())
+            head = item;
+        items.push_back(index);
+        if (item.kind != ItemKind::Quads || item.round)
+            return;
+        if (style == 0.0f && !textured) {
+            head.texture = item.texture;
+            textured = true;
+        } else if (style == 1.0f && !secondTextured) {
+            head.secondTexture = item.texture;
+            secondTextured = true;
+        }
+    }
+};
 
 Vector4 ItemRect(const TransparentItem& item, const std::vector<QuadVertex>& quads,
                  const Matrix4x4& viewProj) {
@@ -394,42 +427,52 @@ void FrameBuilder::SortTransparent(PassLists& out, const Matrix4x4& viewProj) {
         return;
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const TransparentItem& a, const TransparentItem& b) { return a.depth > b.depth; });
-    // Runs of items in draw order; each item's screen rectangle.
-    std::vector<std::vector<size_t>> runs;
+    // Runs of items in draw order; each item's screen rectangle and style in its run.
+    std::vector<TransparentRun> runs;
     std::vector<Vector4> rects(transparent.size());
-    auto covers = [&](const std::vector<size_t>& run, const Vector4& rect) {
-        return std::any_of(run.begin(), run.end(), [&](size_t j) { return Overlap(rects[j], rect); });
+    std::vector<float> styles(transparent.size(), 0.0f);
+    auto covers = [&](const TransparentRun& run, const Vector4& rect) {
+        return std::any_of(run.items.begin(), run.items.end(),
+                           [&](size_t j) { return Overlap(rects[j], rect); });
     };
     for (size_t i = 0; i < transparent.size(); ++i) {
-        rects[i] = ItemRect(transparent[i], out.quadVertices, viewProj);
+        const TransparentItem& item = transparent[i];
+        rects[i] = ItemRect(item, out.quadVertices, viewProj);
         size_t target = runs.size();
         for (size_t k = runs.size(); k-- > 0;) {
-            if (SameState(transparent[runs[k].front()], transparent[i])) {
+            const float style = runs[k].StyleFor(item);
+            if (style >= 0.0f) {
                 target = k;
+                styles[i] = style;
                 break;
             }
             if (covers(runs[k], rects[i]))
                 break;
         }
-        if (target == runs.size())
+        if (target == runs.size()) {
             runs.emplace_back();
-        runs[target].push_back(i);
+            styles[i] = item.kind == ItemKind::Quads && item.round ? 2.0f : 0.0f;
+        }
+        runs[target].Add(i, item, styles[i]);
     }
     std::vector<TransparentItem> merged;
     std::vector<QuadVertex> sortedQuads;
     sortedQuads.reserve(out.quadVertices.size());
-    for (const auto& run : runs) {
-        TransparentItem m = transparent[run.front()];
+    for (const TransparentRun& run : runs) {
+        TransparentItem m = run.head;
         m.firstVertex = sortedQuads.size();
         m.vertexCount = 0;
         m.batch.first = m.kind == ItemKind::Mesh ? out.meshInstances.size() : out.skinInstances.size();
         m.batch.count = 0;
-        for (size_t i : run) {
+        for (size_t i : run.items) {
             const TransparentItem& item = transparent[i];
             if (item.kind == ItemKind::Quads) {
-                const auto from = out.quadVertices.begin() + static_cast<std::ptrdiff_t>(item.firstVertex);
-                sortedQuads.insert(sortedQuads.end(), from,
-                                   from + static_cast<std::ptrdiff_t>(item.vertexCount));
+                const size_t from = sortedQuads.size();
+                const auto begin = out.quadVertices.begin() + static_cast<std::ptrdiff_t>(item.firstVertex);
+                sortedQuads.insert(sortedQuads.end(), begin,
+                                   begin + static_cast<std::ptrdiff_t>(item.vertexCount));
+                for (size_t v = from; v < sortedQuads.size(); ++v)
+                    sortedQuads[v].style = styles[i];
                 m.vertexCount += item.vertexCount;
             } else if (item.kind == ItemKind::Mesh) {
                 AppendCopy(out.meshInstances, item.batch.first);

@@ -62,6 +62,7 @@ struct QuadVertex {
     Vector3 position;
     Vector2 uv;
     Color color;
+    float style = 0.0f;  // 0 the item's texture, 1 its second texture, 2 a soft round dot
 };
 
 /// A texture as the builder names it; the device turns it into its own handle.
@@ -102,8 +103,9 @@ struct TransparentItem {
     Vector3 lo{0.0f}, hi{0.0f};  // world bounds (Mesh, Skinned; quads have their vertices)
     Batch batch;                 // Mesh, Skinned
     TextureRef texture;          // Quads
+    TextureRef secondTexture;    // Quads: what style-1 vertices sample
     bool additive = false;       // Quads
-    bool round = false;          // Quads: particles
+    bool round = false;          // Quads: particles, soft dots that sample nothing
     size_t firstVertex = 0, vertexCount = 0;
 };
 

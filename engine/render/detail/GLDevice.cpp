@@ -261,6 +261,7 @@ void GLDevice::Impl::DrawTransparent(const Camera& camera, const PassLists& list
             glUseProgram(quad.id);
             glUniformMatrix4fv(quad.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
             glUniform1i(quad.U("uTexture"), 0);
+            glUniform1i(quad.U("uTexture2"), 3);
         } else {
             SetFrameUniforms(p, viewProj, cameraPos, camera);
         }
@@ -273,7 +274,8 @@ void GLDevice::Impl::DrawTransparent(const Camera& camera, const PassLists& list
             else
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             glDisable(GL_CULL_FACE);
-            glUniform1f(quad.U("uRound"), item.round ? 1.0f : 0.0f);
+            glActiveTexture(GL_TEXTURE3);
+            glBindTexture(GL_TEXTURE_2D, Resolve(item.secondTexture));
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, Resolve(item.texture));
             glBindVertexArray(quadVao);

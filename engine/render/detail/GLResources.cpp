@@ -115,7 +115,7 @@ bool GLDevice::Impl::Init() {
 
     glGenVertexArrays(1, &quadVao);
     glBindVertexArray(quadVao);
-    for (GLuint loc = 0; loc <= 2; ++loc)
+    for (GLuint loc = 0; loc <= 3; ++loc)
         glEnableVertexAttribArray(loc);
     glGenVertexArrays(1, &overlayVao);
     glBindVertexArray(overlayVao);
@@ -183,6 +183,8 @@ void GLDevice::Impl::PointQuadAttributes(size_t base) {
                           reinterpret_cast<void*>(base + offsetof(QuadVertex, uv)));
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, s,
                           reinterpret_cast<void*>(base + offsetof(QuadVertex, color)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, s,
+                          reinterpret_cast<void*>(base + offsetof(QuadVertex, style)));
 }
 
 void GLDevice::Impl::PointOverlayAttributes(size_t base) {

@@ -1,11 +1,14 @@
 in vec2 vUV;
 in vec4 vColor;
+flat in float vStyle;  // 0 the texture, 1 the second texture, 2 a soft round dot (particles)
 uniform sampler2D uTexture;
-uniform float uRound;  // 1: a soft round dot instead of the texture (particles)
+uniform sampler2D uTexture2;
 out vec4 fragColor;
 void main() {
-    vec4 tex = texture(uTexture, vUV);
-    if (uRound > 0.5) {
+    // Both are sampled, so the lookups stay in uniform control flow.
+    vec4 first = texture(uTexture, vUV), second = texture(uTexture2, vUV);
+    vec4 tex = vStyle > 0.5 ? second : first;
+    if (vStyle > 1.5) {
         float d = length(vUV * 2.0 - 1.0);
         tex = vec4(1.0, 1.0, 1.0, 1.0 - smoothstep(0.55, 1.0, d));
     }
