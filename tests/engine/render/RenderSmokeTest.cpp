@@ -437,6 +437,42 @@ TEST_F(RenderSmokeTest, TransparentRunsJoinUnlessSomethingBetweenCoversThem) {
     EXPECT_GT(c.b, 0.05f) << "the blue one shows through";
 }
 
+// Sprites alternating between two textures are one draw and each shows its own; a third
+// texture needs a second draw.
+TEST_F(RenderSmokeTest, SpritesOfTwoTexturesAreOneDraw) {
+    GameObject::Create("MainCamera")->AddComponent<Camera>()->SetBackgroundColor({0, 0, 0, 1});
+    const uint8_t green[4] = {0, 255, 0, 255}, blue[4] = {0, 0, 255, 255}, red[4] = {255, 0, 0, 255};
+    const uint32_t textures[] = {Renderer::CreateTexture(1, 1, TextureFormat::RGBA8, green),
+                                 Renderer::CreateTexture(1, 1, TextureFormat::RGBA8, blue),
+                                 Renderer::CreateTexture(1, 1, TextureFormat::RGBA8, red)};
+    const Color seen[] = {{0, 1, 0, 1}, {0, 0, 1, 1}, {1, 0, 0, 1}};
+    const int pattern[] = {0, 1, 0, 1};
+    std::vector<Vector3> places;
+    for (int i = 0; i < 4; ++i) {
+        auto* go = GameObject::Create("Sprite");
+        places.emplace_back(-3.0f + 2.0f * static_cast<float>(i), 0.0f, 10.0f - static_cast<float>(i));
+        go->GetTransform().SetPosition(places.back());
+        auto* s = go->AddComponent<SpriteRenderer>();
+        s->SetTextureId(textures[pattern[i]]);
+        s->SetSize({1.5f, 1.5f});
+    }
+    Image img = Shot("sprites-two-textures");
+    EXPECT_EQ(Renderer::GetDrawCalls(), 1);
+    for (int i = 0; i < 4; ++i) {
+        Vector2 at = ScreenOf(places[static_cast<size_t>(i)]);
+        EXPECT_LT(ColorDistance(img.At(static_cast<int>(at.x), static_cast<int>(at.y)), seen[pattern[i]]),
+                  0.05f)
+            << "sprite " << i;
+    }
+    auto* third = GameObject::Create("Sprite");
+    third->GetTransform().SetPosition({0, 3, 5});
+    third->AddComponent<SpriteRenderer>()->SetTextureId(textures[2]);
+    Shot("sprites-three-textures");
+    EXPECT_EQ(Renderer::GetDrawCalls(), 2);
+    for (uint32_t t : textures)
+        Renderer::DestroyTexture(t);
+}
+
 // Overlay commands that alternate between white and two textures are one draw, and each
 // triangle still shows what it samples.
 TEST_F(RenderSmokeTest, OverlayCommandsWithTwoTexturesAreOneDraw) {
