@@ -81,7 +81,7 @@ using BatchGroups = std::map<BatchKey, std::pair<const Material*, std::vector<In
 // A mesh whose instances in a pass have at most this many vertices together is moved into the
 // world on the CPU and drawn with the other small meshes of its texture and culling: a few
 // thousand vertices cost less to move than a draw call costs to issue.
-constexpr size_t kMergedVerticesPerMesh = 1024;
+constexpr size_t kMergedVerticesPerMesh = 4096;
 
 void AppendMerged(const MeshData& mesh, const MeshInstance& inst, PassLists& out) {
     const auto base = static_cast<uint32_t>(out.mergedVertices.size());
