@@ -237,6 +237,7 @@ void FrameBuilder::BuildBatches(PassLists& out, const Camera* camera, const Matr
     out.mergedVertices.clear();
     out.mergedIndices.clear();
     out.merged.clear();
+    out.quadVertices.clear();  // a camera's quads come after, from BuildQuads
     int mask = camera ? camera->GetCullingMask() : -1;
     auto planes = FrustumPlanes(viewProj);
     Vector3 forward = camera ? camera->GetTransform().GetForward() : Vector3(0, 0, 1);
