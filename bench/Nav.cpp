@@ -1,4 +1,6 @@
 // The crowd of the free-roam arena: 100 agents walking a 60 x 60 arena with obstacles, one frame each.
+// The crowd wanders (agents that arrived pick a new point), so the work of a frame depends on how
+// long the run has gone: every repetition steps the same 3,000 frames.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Application.h"
@@ -67,6 +69,6 @@ void BM_CrowdUpdate(benchmark::State& state) {
     Engine::Reset();
     Log::SetSink({});
 }
-BENCHMARK(BM_CrowdUpdate);
+BENCHMARK(BM_CrowdUpdate)->Unit(benchmark::kMicrosecond)->Iterations(3000)->Repetitions(5);
 
 }  // namespace

@@ -1,5 +1,7 @@
-// BM_SaveData: one save of a full PlayerInfo (JSON encoding plus one committed SQLite transaction
-// in WAL mode with synchronous=NORMAL), the work the game does on every focus change.
+// BM_SaveData: one save of a full PlayerInfo (JSON encoding plus one committed SQLite transaction),
+// the work the game does on every focus change, through the game's own store: the save file opened
+// as the game opens it, WAL journal with synchronous=NORMAL (a commit appends to the log, no fsync;
+// the log is synced at checkpoints). The label says "WAL" only when the log file is really there.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -42,6 +44,8 @@ void BM_SaveData(benchmark::State& state) {
         info.WorldInfos[0].Speed.Lv = 22;
     }
     state.SetItemsProcessed(state.iterations());
+    const bool wal = fs::exists(dir / "save.db-wal");
+    state.SetLabel(wal ? "WAL, synchronous=NORMAL" : "no WAL log: not the game's journal mode");
     state.counters["bytes"] = static_cast<double>(info.ToJson().dump().size());
 
     game::DataContral::ResetForTests();

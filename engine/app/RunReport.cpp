@@ -22,6 +22,33 @@ std::map<std::string, double>& Counters() {
     return counters;
 }
 
+std::map<std::string, double>& PendingAside() {
+    static std::map<std::string, double> pending;
+    static bool installed = false;
+    if (!installed) {
+        installed = true;
+        Engine::AddResetHook([] { pending.clear(); });
+    }
+    return pending;
+}
+
+double NearestRank(std::vector<double> values, double percent) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const double rank =
+        std::ceil(std::clamp(percent, 0.0, 100.0) / 100.0 * static_cast<double>(values.size()));
+    const size_t index = static_cast<size_t>(std::max(1.0, rank)) - 1;
+    return values[index] * 1000.0;
+}
+
+nlohmann::json PercentilesJson(const std::vector<double>& seconds) {
+    return {{"p50", NearestRank(seconds, 50)},
+            {"p90", NearestRank(seconds, 90)},
+            {"p99", NearestRank(seconds, 99)},
+            {"max", NearestRank(seconds, 100)}};
+}
+
 }  // namespace
 
 void RunReport::AddFrame(double seconds, int drawCalls) {
@@ -29,31 +56,44 @@ void RunReport::AddFrame(double seconds, int drawCalls) {
 }
 
 void RunReport::AddFrame(double seconds, const FrameCounts& counts) {
-    m_FrameSeconds.push_back(seconds);
+    const double aside = TakeAsideTime();
+    m_FrameSeconds.push_back(std::max(0.0, seconds - aside));
     m_DrawCalls += counts.drawCalls;
     m_MaxDrawCalls = std::max(m_MaxDrawCalls, counts.drawCalls);
     m_Batches += counts.batches;
     m_Triangles += counts.triangles;
 }
 
-namespace {
-
-// Nearest-rank percentile of sorted seconds, in milliseconds (0 when empty).
-double PercentileMs(const std::vector<double>& sorted, double percent) {
-    if (sorted.empty())
-        return 0;
-    const double rank =
-        std::ceil(std::clamp(percent, 0.0, 100.0) / 100.0 * static_cast<double>(sorted.size()));
-    const size_t index = static_cast<size_t>(std::max(1.0, rank)) - 1;
-    return sorted[index] * 1000.0;
+double RunReport::GetFrameTimePercentile(double percent) const {
+    return NearestRank(m_FrameSeconds, percent);
 }
 
-}  // namespace
+double RunReport::TakeAsideTime() {
+    double total = 0.0;
+    for (auto& [name, seconds] : PendingAside()) {
+        auto [it, fresh] = m_AsideSeconds.try_emplace(name);
+        if (fresh)
+            it->second.assign(m_FrameSeconds.size(), 0.0);  // nothing was set aside before
+        it->second.push_back(seconds);
+        total += seconds;
+        seconds = 0.0;
+    }
+    // A series whose tool stopped reporting still gets its frame.
+    for (auto& [name, series] : m_AsideSeconds) {
+        if (series.size() < m_FrameSeconds.size() + 1)
+            series.push_back(0.0);
+    }
+    return total;
+}
 
-double RunReport::GetFrameTimePercentile(double percent) const {
-    std::vector<double> sorted = m_FrameSeconds;
-    std::sort(sorted.begin(), sorted.end());
-    return PercentileMs(sorted, percent);
+double RunReport::GetAsidePercentile(const std::string& name, double percent) const {
+    auto it = m_AsideSeconds.find(name);
+    return it == m_AsideSeconds.end() ? 0.0 : NearestRank(it->second, percent);
+}
+
+void RunReport::AddAsideJson(nlohmann::json& j) const {
+    for (const auto& [name, seconds] : m_AsideSeconds)
+        j[name + "_time_ms"] = PercentilesJson(seconds);
 }
 
 void RunReport::AddFrameCpuTime(double seconds) {
@@ -64,11 +104,9 @@ void RunReport::AddFrameCpuTime(double seconds) {
 void RunReport::AddCpuTimes(nlohmann::json& report) const {
     if (m_FrameCpuSeconds.empty())
         return;
-    std::vector<double> sorted = m_FrameCpuSeconds;
-    std::sort(sorted.begin(), sorted.end());
-    report["frame_cpu_ms"] = {{"p50", PercentileMs(sorted, 50)},
-                              {"p99", PercentileMs(sorted, 99)},
-                              {"max", PercentileMs(sorted, 100)}};
+    report["frame_cpu_ms"] = {{"p50", NearestRank(m_FrameCpuSeconds, 50)},
+                              {"p99", NearestRank(m_FrameCpuSeconds, 99)},
+                              {"max", NearestRank(m_FrameCpuSeconds, 100)}};
 }
 
 double RunReport::PerFrame(long long total) const {
@@ -86,11 +124,7 @@ std::string RunReport::ToJson() const {
         counters[name] = value;
     nlohmann::json j = {
         {"frames", GetFrameCount()},
-        {"frame_time_ms",
-         {{"p50", GetFrameTimePercentile(50)},
-          {"p90", GetFrameTimePercentile(90)},
-          {"p99", GetFrameTimePercentile(99)},
-          {"max", GetFrameTimePercentile(100)}}},
+        {"frame_time_ms", PercentilesJson(m_FrameSeconds)},
         {"draw_calls_per_frame", GetMeanDrawCalls()},
         {"draw_calls_max", GetMaxDrawCalls()},
         {"batches_per_frame", PerFrame(m_Batches)},
@@ -98,6 +132,7 @@ std::string RunReport::ToJson() const {
         {"counters", counters},
     };
     AddCpuTimes(j);
+    AddAsideJson(j);
     return j.dump(2) + "\n";
 }
 
@@ -117,6 +152,10 @@ void RunReport::SetCounter(const std::string& name, double value) {
 }
 void RunReport::AddToCounter(const std::string& name, double delta) {
     Counters()[name] += delta;
+}
+
+void RunReport::AddAsideTime(const std::string& name, double seconds) {
+    PendingAside()[name] += seconds;
 }
 
 double RunReport::GetCounter(const std::string& name) {

@@ -38,12 +38,24 @@ public:
     /// Every counter, the standard ones (levels_played, levels_won, money) included.
     static std::map<std::string, double> GetCounters();
 
+    /// Seconds a development tool (the autoplay bot) spent inside the current frame. The next
+    /// AddFrame takes them out of the frame's time, so frame_time_ms measures the game alone, and
+    /// reports them apart as "<name>_time_ms". Cleared by Engine::Reset.
+    static void AddAsideTime(const std::string& name, double seconds);
+    /// Nearest-rank percentile, in milliseconds, of the per-frame time set aside under name (0
+    /// when none was).
+    double GetAsidePercentile(const std::string& name, double percent) const;
+
 private:
     double PerFrame(long long total) const;
+    /// Moves the time set aside during this frame into the per-frame series; returns its sum.
+    double TakeAsideTime();
+    void AddAsideJson(nlohmann::json& j) const;
     void AddCpuTimes(nlohmann::json& report) const;
 
     std::vector<double> m_FrameSeconds;
     std::vector<double> m_FrameCpuSeconds;
+    std::map<std::string, std::vector<double>> m_AsideSeconds;  // per frame, aligned with frames
     long long m_DrawCalls = 0;
     int m_MaxDrawCalls = 0;
     long long m_Batches = 0;

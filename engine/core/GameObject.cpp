@@ -4,7 +4,8 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string name) : m_Name(std::move(name)) {
+GameObject::GameObject(std::string name)
+    : m_Name(std::move(name)), m_HierarchyVersion(ObjectLifecycle::NextHierarchyVersion()) {
     auto transform = std::make_unique<Transform>();
     transform->m_GameObject = this;
     static const int transformIndex = detail::ComponentTypeIndex(typeid(Transform));
@@ -18,6 +19,7 @@ GameObject* GameObject::Create(std::string name) {
     Scene& scene = ObjectLifecycle::ActiveScene();
     go->m_Scene = &scene;
     scene.roots.push_back(go);
+    ObjectLifecycle::NoteHierarchyChange(*go);
     return go;
 }
 
@@ -71,6 +73,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     raw->m_GameObject = this;
     raw->m_TypeIndex = detail::ComponentTypeIndex(typeid(*raw));
     m_Components.push_back(std::move(component));
+    ObjectLifecycle::NoteHierarchyChange(*this);
     ObjectLifecycle::OnAttached(*raw);
     return raw;
 }

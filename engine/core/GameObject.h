@@ -41,6 +41,9 @@ public:
     /// In a loaded scene (not a template).
     bool IsInScene() const { return m_Scene != nullptr; }
     Scene* GetScene() const { return m_Scene; }
+    /// On a root: a stamp that moves on whenever anything in its hierarchy is created, destroyed,
+    /// moved in or out, or gains or loses a component; unique over the run, also across roots.
+    uint64_t GetHierarchyVersion() const { return m_HierarchyVersion; }
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
@@ -123,6 +126,7 @@ private:
     bool m_ActiveSelf = true;
     bool m_ActiveInHierarchy = true;
     Scene* m_Scene = nullptr;
+    uint64_t m_HierarchyVersion = 0;
     Transform* m_Transform = nullptr;
     std::vector<std::unique_ptr<Component>> m_Components;  // [0] is the Transform
 };

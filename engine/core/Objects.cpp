@@ -143,6 +143,7 @@ void DontDestroyOnLoad(GameObject* object) {
         return;
     ObjectLifecycle::RemoveRoot(*object);
     persistent.roots.push_back(object);
+    ObjectLifecycle::NoteHierarchyChange(*object);
     ObjectLifecycle::SetSceneRecursive(*object, &persistent);
 }
 
@@ -153,6 +154,18 @@ void Walk(GameObject& go, const std::function<void(GameObject&)>& fn) {
         Walk(child->GetGameObject(), fn);
 }
 }  // namespace
+
+uint64_t GetHierarchyVersion() {
+    return ObjectLifecycle::GetHierarchyVersion();
+}
+
+void ForEachSceneRoot(const std::function<void(GameObject&)>& fn) {
+    for (Scene* scene : {&ObjectLifecycle::PersistentScene(), &ObjectLifecycle::ActiveScene()}) {
+        std::vector<GameObject*> roots = scene->roots;
+        for (GameObject* root : roots)
+            fn(*root);
+    }
+}
 
 void ForEachSceneObject(const std::function<void(GameObject&)>& fn) {
     for (Scene* scene : {&ObjectLifecycle::PersistentScene(), &ObjectLifecycle::ActiveScene()}) {

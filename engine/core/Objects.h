@@ -1,6 +1,7 @@
 // Creating, copying, destroying and finding objects.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <type_traits>
 #include <vector>
@@ -39,6 +40,13 @@ void DontDestroyOnLoad(GameObject* object);
 
 /// Calls fn for every object of the loaded scenes, depth first, inactive ones included.
 void ForEachSceneObject(const std::function<void(GameObject&)>& fn);
+/// Moves on whenever an object is created, destroyed (or marked for it), moved in a hierarchy or
+/// between scenes, or gains or loses a component. A list gathered by ForEachSceneObject is still
+/// what a new walk would give, in the same order, while this stays the same (activity aside);
+/// GameObject::GetHierarchyVersion tells the same of one root's hierarchy.
+uint64_t GetHierarchyVersion();
+/// Calls fn for every root object of the loaded scenes, in the order ForEachSceneObject walks them.
+void ForEachSceneRoot(const std::function<void(GameObject&)>& fn);
 
 /// The components of type T on objects active in the loaded scenes.
 template <class T>

@@ -297,6 +297,7 @@ void Transform::SetSiblingIndex(int index) {
     if (m_Parent == nullptr)
         return;
     auto& siblings = m_Parent->m_Children;
+    ObjectLifecycle::NoteHierarchyChange(GetGameObject());
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
@@ -344,6 +345,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent != nullptr)
         parent->LeavePose();
     GameObject& go = GetGameObject();
+    ObjectLifecycle::NoteHierarchyChange(go);  // the old root
     Vector3 worldPosition = GetPosition();
     Quaternion worldRotation = GetRotation();
     Vector3 worldScale = GetLossyScale();
@@ -377,6 +379,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     if (newScene != oldScene)
         ObjectLifecycle::SetSceneRecursive(go, newScene);
+    ObjectLifecycle::NoteHierarchyChange(go);  // the new root
 
     m_Dirty = false;  // force MarkDirty to walk the subtree under the new parent
     MarkDirty();

@@ -25,26 +25,38 @@ float Flat(const Vector3& a, const Vector3& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
 }
 
+// The nearest usable one of those on active objects, as a search of FindObjectsOfType would find.
 template <typename T, typename Usable>
-std::optional<Vector3> Nearest(const Vector3& from, float reach, Usable usable) {
+std::optional<Vector3> Nearest(SceneItems<T*>& all, const Vector3& from, float reach, Usable usable) {
     std::optional<Vector3> best;
     float bestDistance = reach;
-    for (T* item : engine::FindObjectsOfType<T>()) {
-        if (!usable(*item))
-            continue;
+    all.ForEach([&](T* item) {
+        if (!item->GetGameObject().IsActiveInHierarchy() || !usable(*item))
+            return;
         const Vector3 p = item->GetTransform().GetPosition();
         const float d = Flat(p, from);
         if (d < bestDistance) {
             bestDistance = d;
             best = p;
         }
-    }
+    });
     return best;
 }
 
 }  // namespace
 
-Vector2 ArenaPilot::Plan(const FreePlayer& monster) const {
+template <class T>
+void ArenaPilot::PickAll(engine::GameObject& go, std::vector<T*>& out) {
+    for (const auto& c : go.GetAllComponents()) {
+        if (auto* t = dynamic_cast<T*>(c.get()))
+            out.push_back(t);
+    }
+}
+
+template void ArenaPilot::PickAll<DiamondObj>(engine::GameObject&, std::vector<DiamondObj*>&);
+template void ArenaPilot::PickAll<AI>(engine::GameObject&, std::vector<AI*>&);
+
+Vector2 ArenaPilot::Plan(const FreePlayer& monster) {
     const Vector3 at = monster.GetTransform().GetPosition();
     const float money = DataContral::Player ? DataContral::GetCurrentWorld().GetMoney() : 0.0f;
     std::optional<Vector3> goal;
@@ -55,14 +67,14 @@ Vector2 ArenaPilot::Plan(const FreePlayer& monster) const {
     }
     if (!goal) {
         // Landed diamonds only: one still in flight has its collider off and cannot be taken.
-        goal = Nearest<DiamondObj>(at, kDiamondReach, [](DiamondObj& d) {
+        goal = Nearest(m_Diamonds, at, kDiamondReach, [](DiamondObj& d) {
             auto* box = d.GetGameObject().GetComponent<engine::BoxCollider>();
             return box != nullptr && box->IsEnabled();
         });
     }
     if (!goal)
-        goal =
-            Nearest<AI>(at, std::numeric_limits<float>::max(), [](AI& person) { return !person.IsDead(); });
+        goal = Nearest(m_People, at, std::numeric_limits<float>::max(),
+                       [](AI& person) { return !person.IsDead(); });
     if (!goal)
         return Vector2(0.0f);
     const Vector2 d(goal->x - at.x, goal->z - at.z);

@@ -9,16 +9,19 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
+#include "game/bot/SceneItems.h"
 
 namespace game {
 
+class AI;
+class DiamondObj;
 class FreePlayer;
 class Unlock;
 
 class ArenaPilot {
 public:
     /// The stick direction for this frame (length at most 1; zero to stand still).
-    engine::Vector2 Plan(const FreePlayer& monster) const;
+    engine::Vector2 Plan(const FreePlayer& monster);
     /// Counts a new visit the first time it sees a monster, and the zones it has opened.
     void Observe(const FreePlayer& monster);
 
@@ -31,6 +34,12 @@ public:
     static constexpr float kDiamondReach = 7.0f;
 
 private:
+    /// Appends every component of go that is a T, in its order, as FindObjectsOfType would.
+    template <class T>
+    static void PickAll(engine::GameObject& go, std::vector<T*>& out);
+
+    SceneItems<DiamondObj*> m_Diamonds{&PickAll<DiamondObj>};
+    SceneItems<AI*> m_People{&PickAll<AI>};
     uint64_t m_Monster = 0;
     int m_Visits = 0;
     int m_ZonesOpened = 0;

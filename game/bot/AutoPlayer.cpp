@@ -1,6 +1,7 @@
 #include "game/bot/AutoPlayer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -75,6 +76,21 @@ int SavedLevel() {
     return DataContral::playerData ? DataContral::playerData->Level : 0;
 }
 
+// The bot's own work is not the game's: --report gives it as bot_time_ms, out of frame_time_ms.
+class BotTimer {
+public:
+    BotTimer() : m_Start(std::chrono::steady_clock::now()) {}
+    ~BotTimer() {
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - m_Start;
+        engine::RunReport::AddAsideTime("bot", spent.count());
+    }
+    BotTimer(const BotTimer&) = delete;
+    BotTimer& operator=(const BotTimer&) = delete;
+
+private:
+    std::chrono::steady_clock::time_point m_Start;
+};
+
 }  // namespace
 
 bool AutoPlayer::Click(engine::Transform* element) {
@@ -124,6 +140,7 @@ AutoPlayer& AutoPlayer::Create() {
 }
 
 void AutoPlayer::Update() {
+    const BotTimer timer;
     if (m_Cooldown > 0)
         --m_Cooldown;
     if (m_ClickPending) {
@@ -378,6 +395,7 @@ void AutoPlayer::OnResult(bool won, float) {
     engine::RunReport::SetCounter("arena_visits", m_Arena.GetVisits());
     engine::RunReport::SetCounter("zones_opened", m_Arena.GetZonesOpened());
     engine::RunReport::SetCounter("money", money);
+    engine::RunReport::SetCounter("bot_item_walks", m_Planner.GetSceneWalks());
     char key[48];
     std::snprintf(key, sizeof key, "money_after_level_%03d", m_Played);
     engine::RunReport::SetCounter(key, money);

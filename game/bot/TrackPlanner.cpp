@@ -112,14 +112,30 @@ void TrackPlanner::Reset() {
     m_ExpectedScore = 0.0f;
 }
 
+void TrackPlanner::PickWatched(engine::GameObject& go, std::vector<Watched>& out) {
+    Watched e;
+    e.collider = go.GetComponent<engine::Collider>();
+    e.rival = go.GetComponent<AIPlayer>();
+    e.bumper = go.GetComponent<ReboundDoor>();
+    e.item = go.GetComponent<TriggerItem>();
+    e.moving = go.GetComponent<Door>() != nullptr || go.GetComponent<Item>() != nullptr;
+    if (!e.moving && (e.collider == nullptr || (!e.rival && !e.bumper && !e.item)))
+        return;
+    e.object = &go;
+    e.soldiers = dynamic_cast<Soldiers*>(e.item);
+    e.door = dynamic_cast<Door*>(e.item);
+    e.swinger = dynamic_cast<Item*>(e.item);
+    e.drift = go.GetComponent<RandomMovePoint>();
+    out.push_back(e);
+}
+
 void TrackPlanner::Observe(float time) {
-    engine::ForEachSceneObject([&](engine::GameObject& go) {
-        if (!go.IsActiveInHierarchy())
+    m_Items.ForEach([&](const Watched& e) {
+        engine::GameObject* go = e.object.Get();
+        if (!e.moving || go == nullptr || !go->IsActiveInHierarchy())
             return;
-        if (go.GetComponent<Door>() == nullptr && go.GetComponent<Item>() == nullptr)
-            return;
-        const float x = go.GetTransform().GetPosition().x;
-        auto [it, fresh] = m_Seen.try_emplace(go.GetInstanceID());
+        const float x = go->GetTransform().GetPosition().x;
+        auto [it, fresh] = m_Seen.try_emplace(go->GetInstanceID());
         Seen& s = it->second;
         if (fresh) {
             s.firstTime = time;
@@ -173,10 +189,11 @@ float TrackPlanner::Plan(const Player& player, float time, float runStart) {
     // What lies ahead.
     std::vector<Thing> things;
     std::vector<std::pair<float, float>> bounds;  // (z, new bound) of the range markers ahead
-    engine::ForEachSceneObject([&](engine::GameObject& go) {
-        if (!go.IsActiveInHierarchy())
+    m_Items.ForEach([&](const Watched& e) {
+        engine::GameObject* go = e.object.Get();
+        if (go == nullptr || !go->IsActiveInHierarchy())
             return;
-        auto* collider = go.GetComponent<engine::Collider>();
+        engine::Collider* collider = e.collider;
         if (collider == nullptr || !collider->IsEnabled() || !collider->GetIsTrigger())
             return;
         const engine::Bounds b = collider->GetBounds();
@@ -187,9 +204,9 @@ float TrackPlanner::Plan(const Player& player, float time, float runStart) {
         t.z1 = b.GetMax().z;
         t.halfX = b.Extents.x;
         t.x = b.Center.x;
-        if (auto* rival = go.GetComponent<AIPlayer>()) {
+        if (AIPlayer* rival = e.rival) {
             t.effect = {Effect::Rival, static_cast<float>(rival->InitNum)};
-            const engine::Vector3 p = go.GetTransform().GetPosition();
+            const engine::Vector3 p = go->GetTransform().GetPosition();
             if (engine::Distance(p, rival->TargetPos) > 0.05f || rival->Patrol) {
                 t.walking = true;
                 t.patrol = rival->Patrol;
@@ -209,12 +226,12 @@ float TrackPlanner::Plan(const Player& player, float time, float runStart) {
             things.push_back(t);
             return;
         }
-        if (go.GetComponent<ReboundDoor>() != nullptr) {
+        if (e.bumper != nullptr) {
             t.effect = {Effect::Bump, 0.0f};
             things.push_back(t);
             return;
         }
-        auto* item = go.GetComponent<TriggerItem>();
+        TriggerItem* item = e.item;
         if (item == nullptr)
             return;
         switch (item->ItemType) {
@@ -234,19 +251,19 @@ float TrackPlanner::Plan(const Player& player, float time, float runStart) {
                 t.effect = {Effect::Bonus, 0.1f};
                 break;
         }
-        if (auto* block = dynamic_cast<Soldiers*>(item); block != nullptr && !block->IsBox)
+        if (Soldiers* block = e.soldiers; block != nullptr && !block->IsBox)
             t.effect = {Effect::Bonus, block->Multiple * 3.0f};
-        if (auto* drift = go.GetComponent<RandomMovePoint>())
-            CoverWander(t, *drift);
-        auto seen = m_Seen.find(go.GetInstanceID());
+        if (e.drift != nullptr)
+            CoverWander(t, *e.drift);
+        auto seen = m_Seen.find(go->GetInstanceID());
         const float observedV = seen != m_Seen.end() ? seen->second.velocity : 0.0f;
-        if (auto* door = dynamic_cast<Door*>(item); door != nullptr && door->IsMove) {
+        if (Door* door = e.door; door != nullptr && door->IsMove) {
             const float a = 1.76f;
             const float v = 2.0f * a / std::max(door->MoveTime, 0.1f);
             t.swingA = a;
             t.swingV = observedV > 0.0f ? v : -v;
             t.swingStart = time;
-        } else if (auto* swinger = dynamic_cast<Item*>(item); swinger != nullptr && swinger->IsMove) {
+        } else if (Item* swinger = e.swinger; swinger != nullptr && swinger->IsMove) {
             const float a = Item::kSwingX;
             const float v = 2.0f * a / std::max(swinger->MoveTime, 0.1f);
             t.swingA = a;

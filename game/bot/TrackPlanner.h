@@ -6,11 +6,24 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/math/Math.h"
+#include "game/bot/SceneItems.h"
+
+namespace engine {
+class Collider;
+}
 
 namespace game {
 
+class AIPlayer;
+class Door;
+class Item;
 class Player;
+class RandomMovePoint;
+class ReboundDoor;
+class Soldiers;
+class TriggerItem;
 
 class TrackPlanner {
 public:
@@ -25,6 +38,8 @@ public:
     float GetExpectedScore() const { return m_ExpectedScore; }
     /// Units of track looked at ahead of the avatar (36 unless set).
     void SetHorizon(float units) { m_Horizon = units; }
+    /// How often the planner had to walk the scene for the items ahead.
+    int GetSceneWalks() const { return m_Items.GetWalks(); }
 
 private:
     struct Seen {
@@ -36,10 +51,25 @@ private:
     struct Slab {
         float x0, x1, z0, z1, top;
     };
+    /// An object the planner reads, with what it asks of it looked up once.
+    struct Watched {
+        engine::Ref<engine::GameObject> object;
+        engine::Collider* collider = nullptr;  // its first collider, the one its trigger is
+        AIPlayer* rival = nullptr;
+        ReboundDoor* bumper = nullptr;
+        TriggerItem* item = nullptr;  // its first track item; the three below are that one's kind
+        Soldiers* soldiers = nullptr;
+        Door* door = nullptr;
+        Item* swinger = nullptr;
+        RandomMovePoint* drift = nullptr;
+        bool moving = false;  // it has a Door or an Item: Observe follows its X
+    };
+    static void PickWatched(engine::GameObject& go, std::vector<Watched>& out);
     void ReadGround();
     /// 1: on the track; -1: over a drop; 0: no ground at all.
     int GroundAt(float x, float z) const;
 
+    SceneItems<Watched> m_Items{&PickWatched};
     std::unordered_map<uint64_t, Seen> m_Seen;
     std::vector<Slab> m_Ground;
     uint64_t m_MapId = 0;

@@ -17,6 +17,7 @@ struct LifecycleState {
     std::vector<GameObject*> templateRoots;
     Scene active{"", {}};
     Scene persistent{"DontDestroyOnLoad", {}};
+    uint64_t hierarchyVersion = 0;
 };
 
 LifecycleState& State() {
@@ -131,6 +132,7 @@ void ObjectLifecycle::SetBehaviourEnabled(Component& component, bool enabled) {
 void ObjectLifecycle::MarkDestroy(Object& object) {
     if (object.IsDestroying())
         return;
+    NoteHierarchyChangeOf(object);
     if (auto* go = dynamic_cast<GameObject*>(&object)) {
         std::vector<Ref<GameObject>> order;
         CollectPreOrder(*go, order);
@@ -164,6 +166,7 @@ void ObjectLifecycle::FlushDestroys() {
 }
 
 void ObjectLifecycle::DestroyNow(Object& object) {
+    NoteHierarchyChangeOf(object);
     if (auto* go = dynamic_cast<GameObject*>(&object)) {
         Ref<GameObject> self(go);
         if (go->IsInScene()) {
@@ -258,10 +261,34 @@ void ObjectLifecycle::SetSceneRecursive(GameObject& go, Scene* scene) {
 }
 
 void ObjectLifecycle::AdoptIntoScene(GameObject& root, Scene& scene) {
+    NoteHierarchyChange(root);
     RemoveTemplateRoot(root);
     scene.roots.push_back(&root);
     SetSceneRecursive(root, &scene);
     RefreshActive(root);
+}
+
+void ObjectLifecycle::NoteHierarchyChange(GameObject& go) {
+    const uint64_t version = ++State().hierarchyVersion;
+    go.GetTransform().GetRoot()->GetGameObject().m_HierarchyVersion = version;
+}
+
+void ObjectLifecycle::NoteHierarchyChangeOf(Object& object) {
+    if (auto* go = dynamic_cast<GameObject*>(&object)) {
+        NoteHierarchyChange(*go);
+    } else if (auto* c = dynamic_cast<Component*>(&object)) {
+        NoteHierarchyChange(c->GetGameObject());
+    } else {
+        ++State().hierarchyVersion;
+    }
+}
+
+uint64_t ObjectLifecycle::NextHierarchyVersion() {
+    return ++State().hierarchyVersion;
+}
+
+uint64_t ObjectLifecycle::GetHierarchyVersion() {
+    return State().hierarchyVersion;
 }
 
 void ObjectLifecycle::RemoveRoot(GameObject& go) {
@@ -296,6 +323,7 @@ void ObjectLifecycle::ReplaceActiveScene(const std::string& name) {
 
 void ObjectLifecycle::Reset() {
     LifecycleState& s = State();
+    ++s.hierarchyVersion;  // never back to 0: a list gathered before the reset must not look current
     s.pendingDestroy.clear();
     for (Scene* scene : {&s.active, &s.persistent}) {
         std::vector<GameObject*> roots;

@@ -2,6 +2,7 @@
 // scenes) and the operations the public functions are built from.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -42,6 +43,16 @@ public:
     static void ReplaceActiveScene(const std::string& name);
 
     static void SetActiveFlag(GameObject& go, bool active);
+
+    /// Something joined, left or moved in the hierarchy go is in (or gained or lost a component):
+    /// the global version and the version of go's root move on. Called before a detach and again
+    /// after an attach, so both roots see a move.
+    static void NoteHierarchyChange(GameObject& go);
+    /// The same for an object or a component (its GameObject).
+    static void NoteHierarchyChangeOf(Object& object);
+    /// A fresh stamp for a new root.
+    static uint64_t NextHierarchyVersion();
+    static uint64_t GetHierarchyVersion();
     static void Reset();
 };
 

@@ -116,5 +116,27 @@ TEST_F(RunReportTest, TheWorstFrameIsReportedApartFromTheTopPercentile) {
     EXPECT_NEAR(j["frame_time_ms"]["max"].get<double>(), 12.0, 1e-9);
 }
 
+TEST_F(RunReportTest, TimeSetAsideIsTakenOutOfTheFrameAndReportedApart) {
+    RunReport r;
+    r.AddFrame(0.002, 0);  // before the bot: nothing set aside
+    for (int i = 0; i < 3; ++i) {
+        RunReport::AddAsideTime("bot", 0.001);
+        RunReport::AddAsideTime("bot", 0.0005);  // two calls in one frame add up
+        r.AddFrame(0.004, 0);
+    }
+    r.AddFrame(0.003, 0);  // a frame the bot skipped
+    RunReport::AddAsideTime("bot", 0.009);
+    r.AddFrame(0.005, 0);  // a clock step cannot make a frame negative
+    nlohmann::json j = nlohmann::json::parse(r.ToJson());
+    EXPECT_NEAR(j["frame_time_ms"]["p50"].get<double>(), 2.5, 1e-9);
+    EXPECT_NEAR(j["frame_time_ms"]["max"].get<double>(), 3.0, 1e-9);
+    EXPECT_NEAR(r.GetFrameTimePercentile(0), 0.0, 1e-9);
+    EXPECT_NEAR(j["bot_time_ms"]["p50"].get<double>(), 1.5, 1e-9);
+    EXPECT_NEAR(j["bot_time_ms"]["max"].get<double>(), 9.0, 1e-9);
+    EXPECT_NEAR(r.GetAsidePercentile("bot", 0), 0.0, 1e-9);  // the frames without it count as 0
+    EXPECT_EQ(r.GetAsidePercentile("nothing", 50), 0.0);
+    EXPECT_FALSE(nlohmann::json::parse(RunReport().ToJson()).contains("bot_time_ms"));
+}
+
 }  // namespace
 }  // namespace engine

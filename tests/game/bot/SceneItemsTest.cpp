@@ -1,0 +1,103 @@
+// The bot's kept lists of scene objects: after any change of the hierarchy they hold what a fresh
+// walk of the scene gives, in the same order (the planner adds up what it meets in that order),
+// and a change under one root does not walk the others again.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
+#include "game/bot/SceneItems.h"
+#include "tests/support/EngineTest.h"
+
+namespace game {
+namespace {
+
+using engine::GameObject;
+using SceneItemsTest = engine::testing::EngineTest;
+
+void PickItems(GameObject& go, std::vector<GameObject*>& out) {
+    if (go.GetName().rfind("item", 0) == 0)
+        out.push_back(&go);
+}
+
+std::vector<GameObject*> Walked() {
+    std::vector<GameObject*> out;
+    engine::ForEachSceneObject([&](GameObject& go) { PickItems(go, out); });
+    return out;
+}
+
+std::vector<GameObject*> Kept(SceneItems<GameObject*>& items) {
+    std::vector<GameObject*> out;
+    items.ForEach([&](GameObject* go) { out.push_back(go); });
+    return out;
+}
+
+GameObject* Under(GameObject* parent, const std::string& name) {
+    GameObject* go = GameObject::Create(name);
+    go->GetTransform().SetParent(&parent->GetTransform());
+    return go;
+}
+
+TEST_F(SceneItemsTest, AfterEachChangeTheListIsWhatAWalkGivesInItsOrder) {
+    GameObject* map = GameObject::Create("Map");
+    GameObject* gates = Under(map, "Gates");
+    GameObject* item1 = Under(gates, "item1");
+    GameObject* item2 = Under(gates, "item2");
+    Under(map, "item3");
+    GameObject* avatar = GameObject::Create("Avatar");
+    Under(avatar, "leg");
+    SceneItems<GameObject*> items(&PickItems);
+    ASSERT_EQ(Kept(items), Walked());
+    ASSERT_EQ(Kept(items).size(), 3u);
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const Case cases[] = {
+        {"an item moves to another root", [&] { item1->GetTransform().SetParent(&avatar->GetTransform()); }},
+        {"siblings swap", [&] { item2->GetTransform().SetAsLastSibling(); }},
+        {"a new root in front", [&] { Under(GameObject::Create("Early"), "item4"); }},
+        {"an item destroyed",
+         [&] {
+             engine::Destroy(item2);
+             engine::Engine::StepFrames(1);
+         }},
+        {"a copy of the map", [&] { engine::Instantiate(*map); }},
+        {"a root made a child", [&] { avatar->GetTransform().SetParent(&map->GetTransform()); }},
+        {"a whole root destroyed", [&] { engine::DestroyImmediate(map); }},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        EXPECT_EQ(Kept(items), Walked()) << c.change;
+    }
+}
+
+TEST_F(SceneItemsTest, AChangeUnderOneRootWalksThatRootAlone) {
+    GameObject* map = GameObject::Create("Map");
+    for (int i = 0; i < 5; ++i)
+        Under(map, "item" + std::to_string(i));
+    GameObject* avatar = GameObject::Create("Avatar");
+    SceneItems<GameObject*> items(&PickItems);
+    Kept(items);
+    const int walks = items.GetWalks();
+    Kept(items);
+    EXPECT_EQ(items.GetWalks(), walks);  // nothing changed: nothing walked
+
+    GameObject* pool = GameObject::Create("Pool");
+    for (int step = 0; step < 10; ++step) {  // a tentacle planted and pooled again, and again
+        GameObject* leg = Under(avatar, "leg");
+        leg->GetTransform().SetParent(&pool->GetTransform());
+        EXPECT_EQ(Kept(items), Walked());
+    }
+    // The avatar and the pool were walked at each step; the map only never again.
+    EXPECT_LE(items.GetWalks(), walks + 1 + 2 * 10);
+    GameObject* late = Under(map, "item9");
+    EXPECT_EQ(Kept(items).back(), late);
+}
+
+}  // namespace
+}  // namespace game
