@@ -41,8 +41,9 @@ public:
     /// In a loaded scene (not a template).
     bool IsInScene() const { return m_Scene != nullptr; }
     Scene* GetScene() const { return m_Scene; }
-    /// On a root: a stamp that moves on whenever anything in its hierarchy is created, destroyed,
-    /// moved in or out, or gains or loses a component; unique over the run, also across roots.
+    /// A stamp that moves on whenever anything in this object's hierarchy (it and everything under
+    /// it) is created, destroyed, moved in, out or among siblings, or gains or loses a component.
+    /// Unique over the run, also across objects: a new object never takes up a freed one's stamp.
     uint64_t GetHierarchyVersion() const { return m_HierarchyVersion; }
 
     template <class T, class... Args>

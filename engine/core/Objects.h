@@ -43,7 +43,7 @@ void ForEachSceneObject(const std::function<void(GameObject&)>& fn);
 /// Moves on whenever an object is created, destroyed (or marked for it), moved in a hierarchy or
 /// between scenes, or gains or loses a component. A list gathered by ForEachSceneObject is still
 /// what a new walk would give, in the same order, while this stays the same (activity aside);
-/// GameObject::GetHierarchyVersion tells the same of one root's hierarchy.
+/// GameObject::GetHierarchyVersion tells the same of one object's hierarchy.
 uint64_t GetHierarchyVersion();
 /// Calls fn for every root object of the loaded scenes, in the order ForEachSceneObject walks them.
 void ForEachSceneRoot(const std::function<void(GameObject&)>& fn);

@@ -395,7 +395,8 @@ void AutoPlayer::OnResult(bool won, float) {
     engine::RunReport::SetCounter("arena_visits", m_Arena.GetVisits());
     engine::RunReport::SetCounter("zones_opened", m_Arena.GetZonesOpened());
     engine::RunReport::SetCounter("money", money);
-    engine::RunReport::SetCounter("bot_item_walks", m_Planner.GetSceneWalks());
+    engine::RunReport::SetCounter("bot_objects_looked_at",
+                                  static_cast<double>(m_Planner.GetObjectsLookedAt()));
     char key[48];
     std::snprintf(key, sizeof key, "money_after_level_%03d", m_Played);
     engine::RunReport::SetCounter(key, money);

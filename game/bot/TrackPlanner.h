@@ -38,8 +38,8 @@ public:
     float GetExpectedScore() const { return m_ExpectedScore; }
     /// Units of track looked at ahead of the avatar (36 unless set).
     void SetHorizon(float units) { m_Horizon = units; }
-    /// How often the planner had to walk the scene for the items ahead.
-    int GetSceneWalks() const { return m_Items.GetWalks(); }
+    /// How many scene objects the planner asked what they are, over the run.
+    long long GetObjectsLookedAt() const { return m_Items.GetPicks(); }
 
 private:
     struct Seen {

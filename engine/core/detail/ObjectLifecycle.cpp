@@ -270,7 +270,8 @@ void ObjectLifecycle::AdoptIntoScene(GameObject& root, Scene& scene) {
 
 void ObjectLifecycle::NoteHierarchyChange(GameObject& go) {
     const uint64_t version = ++State().hierarchyVersion;
-    go.GetTransform().GetRoot()->GetGameObject().m_HierarchyVersion = version;
+    for (Transform* t = &go.GetTransform(); t != nullptr; t = t->GetParent())
+        t->GetGameObject().m_HierarchyVersion = version;
 }
 
 void ObjectLifecycle::NoteHierarchyChangeOf(Object& object) {

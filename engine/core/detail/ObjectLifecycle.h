@@ -45,8 +45,8 @@ public:
     static void SetActiveFlag(GameObject& go, bool active);
 
     /// Something joined, left or moved in the hierarchy go is in (or gained or lost a component):
-    /// the global version and the version of go's root move on. Called before a detach and again
-    /// after an attach, so both roots see a move.
+    /// the global version and the versions of go and of each of its ancestors move on. Called
+    /// before a detach and again after an attach, so both parents see a move.
     static void NoteHierarchyChange(GameObject& go);
     /// The same for an object or a component (its GameObject).
     static void NoteHierarchyChangeOf(Object& object);

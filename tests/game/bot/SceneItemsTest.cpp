@@ -76,26 +76,31 @@ TEST_F(SceneItemsTest, AfterEachChangeTheListIsWhatAWalkGivesInItsOrder) {
     }
 }
 
-TEST_F(SceneItemsTest, AChangeUnderOneRootWalksThatRootAlone) {
+TEST_F(SceneItemsTest, AChangeIsLookedAtAlongItsPathAlone) {
     GameObject* map = GameObject::Create("Map");
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 20; ++i)
         Under(map, "item" + std::to_string(i));
     GameObject* avatar = GameObject::Create("Avatar");
+    GameObject* legs = Under(avatar, "Legs");
+    for (int i = 0; i < 20; ++i)
+        Under(Under(legs, "leg"), "bone");
+    GameObject* pool = GameObject::Create("Pool");
     SceneItems<GameObject*> items(&PickItems);
     Kept(items);
-    const int walks = items.GetWalks();
+    const long long picks = items.GetPicks();
     Kept(items);
-    EXPECT_EQ(items.GetWalks(), walks);  // nothing changed: nothing walked
+    EXPECT_EQ(items.GetPicks(), picks);  // nothing changed: nothing looked at
 
-    GameObject* pool = GameObject::Create("Pool");
-    for (int step = 0; step < 10; ++step) {  // a tentacle planted and pooled again, and again
-        GameObject* leg = Under(avatar, "leg");
+    for (int step = 0; step < 10; ++step) {  // a leg planted and pooled again, and again
+        GameObject* leg = Under(legs, "leg");
+        EXPECT_EQ(Kept(items), Walked());
         leg->GetTransform().SetParent(&pool->GetTransform());
         EXPECT_EQ(Kept(items), Walked());
     }
-    // The avatar and the pool were walked at each step; the map only never again.
-    EXPECT_LE(items.GetWalks(), walks + 1 + 2 * 10);
-    GameObject* late = Under(map, "item9");
+    // Each step asks the new leg and the path to it (avatar, legs, pool), never the map's 21
+    // objects nor the 40 of the other legs.
+    EXPECT_LE(items.GetPicks(), picks + 10 * 8);
+    GameObject* late = Under(map, "item99");
     EXPECT_EQ(Kept(items).back(), late);
 }
 
