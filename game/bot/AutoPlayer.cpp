@@ -48,13 +48,19 @@ using engine::Vector2;
 // manager's default sensitivity of 1.5.
 constexpr float kTargetPerScreen = 6.0f;
 
-std::optional<Vector2> ScreenCentre(engine::Transform* element) {
+using BotClock = std::chrono::steady_clock;
+
+// The layout is the game's work, done early because the bot asks where a control is; its time is
+// added to gameSeconds so that it stays in the game's frame time.
+std::optional<Vector2> ScreenCentre(engine::Transform* element, double& gameSeconds) {
     if (element == nullptr || !element->GetGameObject().IsActiveInHierarchy())
         return std::nullopt;
     auto* rect = element->GetGameObject().GetComponent<engine::RectTransform>();
     if (rect == nullptr)
         return std::nullopt;
+    const BotClock::time_point start = BotClock::now();
     engine::UiSystem::Layout();
+    gameSeconds += std::chrono::duration<double>(BotClock::now() - start).count();
     const auto corners = rect->GetWorldCorners();
     return Vector2((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
 }
@@ -77,18 +83,22 @@ int SavedLevel() {
 }
 
 // The bot's own work is not the game's: --report gives it as bot_time_ms, out of frame_time_ms.
+// What the game did for it on the way (gameSeconds) stays the game's.
 class BotTimer {
 public:
-    BotTimer() : m_Start(std::chrono::steady_clock::now()) {}
+    explicit BotTimer(double& gameSeconds) : m_GameSeconds(gameSeconds), m_Start(BotClock::now()) {
+        m_GameSeconds = 0.0;
+    }
     ~BotTimer() {
-        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - m_Start;
-        engine::RunReport::AddAsideTime("bot", spent.count());
+        const std::chrono::duration<double> spent = BotClock::now() - m_Start;
+        engine::RunReport::AddAsideTime("bot", std::max(0.0, spent.count() - m_GameSeconds));
     }
     BotTimer(const BotTimer&) = delete;
     BotTimer& operator=(const BotTimer&) = delete;
 
 private:
-    std::chrono::steady_clock::time_point m_Start;
+    double& m_GameSeconds;
+    BotClock::time_point m_Start;
 };
 
 }  // namespace
@@ -96,7 +106,7 @@ private:
 bool AutoPlayer::Click(engine::Transform* element) {
     if (m_Pressed || m_ClickPending)
         return false;
-    const std::optional<Vector2> at = ScreenCentre(element);
+    const std::optional<Vector2> at = ScreenCentre(element, m_GameSeconds);
     if (!at)
         return false;
     m_Pointer = *at;
@@ -140,7 +150,7 @@ AutoPlayer& AutoPlayer::Create() {
 }
 
 void AutoPlayer::Update() {
-    const BotTimer timer;
+    const BotTimer timer(m_GameSeconds);
     if (m_Cooldown > 0)
         --m_Cooldown;
     if (m_ClickPending) {
@@ -364,7 +374,7 @@ void AutoPlayer::ArenaStep(FreePlayer& monster) {
     engine::RunReport::SetCounter("arena_visits", m_Arena.GetVisits());
     engine::RunReport::SetCounter("zones_opened", m_Arena.GetZonesOpened());
     engine::Transform* stick = monster.joystick ? &monster.joystick->GetTransform() : nullptr;
-    const std::optional<Vector2> centre = ScreenCentre(stick);
+    const std::optional<Vector2> centre = ScreenCentre(stick, m_GameSeconds);
     if (!centre) {
         Release();
         return;

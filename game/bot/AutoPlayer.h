@@ -94,6 +94,7 @@ private:
     uint64_t m_Controller = 0;   // the level controller of the level in play
     int m_Played = 0;
     int m_Won = 0;
+    double m_GameSeconds = 0.0;  // of this frame's Update: the game's work done at the bot's asking
 };
 
 }  // namespace game
