@@ -2,13 +2,17 @@
 // random stream, the build's content, a fresh save folder and the shipped data layer.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "engine/content/Resources.h"
 #include "engine/core/Application.h"
@@ -51,6 +55,21 @@ inline bool LoadGameData() {
     game::DataContral::SetExcleData(std::move(config));
     game::DataContral::LoadRecords();
     return true;
+}
+
+/// Per-frame counters from the frame times in microseconds: frame_p50_us, frame_p99_us and
+/// frame_max_us (the list is sorted on the way).
+inline void SetFrameCounters(benchmark::State& state, std::vector<double>& frameUs) {
+    if (frameUs.empty())
+        return;
+    std::sort(frameUs.begin(), frameUs.end());
+    const auto at = [&frameUs](double q) {
+        return frameUs[std::min(frameUs.size() - 1,
+                                static_cast<size_t>(q * static_cast<double>(frameUs.size())))];
+    };
+    state.counters["frame_p50_us"] = at(0.5);
+    state.counters["frame_p99_us"] = at(0.99);
+    state.counters["frame_max_us"] = frameUs.back();
 }
 
 /// Drops the scene, the data layer, the event listeners and the loaded templates, gives the log

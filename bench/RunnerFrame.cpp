@@ -156,16 +156,7 @@ void BM_RunnerFrame(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["tentacles"] = static_cast<double>(tentacles);
-    if (!frameUs.empty()) {
-        std::sort(frameUs.begin(), frameUs.end());
-        auto at = [&frameUs](double q) {
-            return frameUs[std::min(frameUs.size() - 1,
-                                    static_cast<size_t>(q * static_cast<double>(frameUs.size())))];
-        };
-        state.counters["frame_p50_us"] = at(0.5);
-        state.counters["frame_p99_us"] = at(0.99);
-        state.counters["frame_max_us"] = frameUs.back();
-    }
+    bench::SetFrameCounters(state, frameUs);
     state.counters["avatar_z"] = player->GetTransform().GetPosition().z;
 
     bench::EndGameBench(dir);

@@ -124,18 +124,9 @@ void BM_RunnerLevel(benchmark::State& state) {
         drawCalls += engine::Renderer::GetStats().drawCalls;
     }
     state.SetItemsProcessed(state.iterations());
-    if (!frameUs.empty()) {
-        const double frames = static_cast<double>(frameUs.size());
-        std::sort(frameUs.begin(), frameUs.end());
-        auto at = [&frameUs](double q) {
-            return frameUs[std::min(frameUs.size() - 1,
-                                    static_cast<size_t>(q * static_cast<double>(frameUs.size())))];
-        };
-        state.counters["frame_p50_us"] = at(0.5);
-        state.counters["frame_p99_us"] = at(0.99);
-        state.counters["frame_max_us"] = frameUs.back();
-        state.counters["draw_calls"] = static_cast<double>(drawCalls) / frames;
-    }
+    if (!frameUs.empty())
+        state.counters["draw_calls"] = static_cast<double>(drawCalls) / static_cast<double>(frameUs.size());
+    bench::SetFrameCounters(state, frameUs);
     game::Player* avatar = game::GameContral::Inst ? game::GameContral::Inst->player : nullptr;
     state.counters["avatar_z"] = avatar != nullptr ? avatar->GetTransform().GetPosition().z : 0.0;
     state.counters["tentacles"] = avatar != nullptr ? avatar->GetTentacleCount() : 0;

@@ -12,24 +12,28 @@ namespace engine {
 
 namespace {
 
-std::map<std::string, double>& Counters() {
-    static std::map<std::string, double> counters;
+// A named table of the process that Engine::Reset empties; one per Kind.
+template <class Kind>
+std::map<std::string, double>& TableClearedOnReset() {
+    static std::map<std::string, double> table;
     static bool installed = false;
     if (!installed) {
         installed = true;
-        Engine::AddResetHook([] { counters.clear(); });
+        Engine::AddResetHook([] { table.clear(); });
     }
-    return counters;
+    return table;
 }
 
+struct CounterTable;
+struct AsideTable;
+
+std::map<std::string, double>& Counters() {
+    return TableClearedOnReset<CounterTable>();
+}
+
+// Seconds set aside in the frame under way, by name.
 std::map<std::string, double>& PendingAside() {
-    static std::map<std::string, double> pending;
-    static bool installed = false;
-    if (!installed) {
-        installed = true;
-        Engine::AddResetHook([] { pending.clear(); });
-    }
-    return pending;
+    return TableClearedOnReset<AsideTable>();
 }
 
 double NearestRank(std::vector<double> values, double percent) {
