@@ -25,6 +25,12 @@ public:
     /// Counts a new visit the first time it sees a monster, and the zones it has opened.
     void Observe(const FreePlayer& monster);
 
+    /// Lets go of what it kept of the arena's scene (the arena was left).
+    void ForgetScene() {
+        m_Diamonds.Clear();
+        m_People.Clear();
+    }
+
     int GetVisits() const { return m_Visits; }
     int GetZonesOpened() const { return m_ZonesOpened; }
 

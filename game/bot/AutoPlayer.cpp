@@ -288,6 +288,7 @@ void AutoPlayer::Update() {
 
 void AutoPlayer::StartLevel() {
     m_Planner.Reset();
+    m_Arena.ForgetScene();
     const int level = SavedLevel();
     m_Attempt = level == m_AttemptLevel ? m_Attempt + 1 : 0;
     m_AttemptLevel = level;
@@ -369,8 +370,10 @@ void AutoPlayer::RunStep() {
 void AutoPlayer::ArenaStep(FreePlayer& monster) {
     const int visits = m_Arena.GetVisits();
     m_Arena.Observe(monster);
-    if (m_Arena.GetVisits() != visits)
+    if (m_Arena.GetVisits() != visits) {
         Release();  // a fresh visit: the finger from the runner is lifted first
+        m_Planner.Reset();
+    }
     engine::RunReport::SetCounter("arena_visits", m_Arena.GetVisits());
     engine::RunReport::SetCounter("zones_opened", m_Arena.GetZonesOpened());
     engine::Transform* stick = monster.joystick ? &monster.joystick->GetTransform() : nullptr;

@@ -33,6 +33,11 @@ public:
     }
     /// How many objects were asked what they give, over the run.
     long long GetPicks() const { return m_Picks; }
+    /// Lets go of the kept tree (a scene left behind); the next ForEach walks the scene afresh.
+    void Clear() {
+        m_Roots = {};
+        m_Synced = false;
+    }
 
 private:
     struct Node {
@@ -58,18 +63,26 @@ private:
         if (m_Synced && version == m_Version)
             return;
         std::vector<Node> roots;
-        engine::ForEachSceneRoot(
-            [&](engine::GameObject& root) { roots.push_back(Sync(root, m_Roots, roots.size())); });
+        size_t cursor = 0;
+        engine::ForEachSceneRoot([&](engine::GameObject& root) { Keep(roots, Sync(root, m_Roots, cursor)); });
         m_Roots = std::move(roots);
         m_Version = version;
         m_Synced = true;
     }
 
-    // The node of go at place at among its siblings, kept whole from olds when its hierarchy has not
-    // changed since (stamps are unique, so an object at a freed one's address never passes for it);
-    // else asked again, its children likewise.
-    Node Sync(engine::GameObject& go, std::vector<Node>& olds, size_t at) {
-        Node* old = Find(olds, go, at);
+    // A leaf that gives nothing is not kept: asking it again costs what finding it would, and most
+    // of a scene's objects are such leaves (bones, shaping points, UI pieces).
+    static void Keep(std::vector<Node>& into, Node&& node) {
+        if (node.count > 0 || !node.go->GetTransform().GetChildren().empty())
+            into.push_back(std::move(node));
+    }
+
+    // The node of go, kept whole from olds when its hierarchy has not changed since (stamps are
+    // unique, so an object at a freed one's address never passes for it); else asked again, its
+    // children likewise. cursor: where among olds the next sibling is looked for first.
+    Node Sync(engine::GameObject& go, std::vector<Node>& olds, size_t& cursor) {
+        const auto& children = go.GetTransform().GetChildren();
+        Node* old = children.empty() ? nullptr : Find(olds, go, cursor);
         if (old != nullptr && old->version == go.GetHierarchyVersion()) {
             Node kept = std::move(*old);
             old->go = nullptr;
@@ -83,24 +96,29 @@ private:
         node.count = node.own.size();
         std::vector<Node> none;
         std::vector<Node>& oldChildren = old != nullptr ? old->children : none;
-        const auto& children = go.GetTransform().GetChildren();
-        node.children.reserve(children.size());
-        for (size_t i = 0; i < children.size(); ++i) {
-            node.children.push_back(Sync(children[i]->GetGameObject(), oldChildren, i));
-            node.count += node.children.back().count;
+        size_t childCursor = 0;
+        for (engine::Transform* child : children) {
+            Node synced = Sync(child->GetGameObject(), oldChildren, childCursor);
+            node.count += synced.count;
+            Keep(node.children, std::move(synced));
         }
         return node;
     }
 
-    // Siblings mostly keep their places or shift by one as one comes or goes: those are asked first.
-    static Node* Find(std::vector<Node>& olds, const engine::GameObject& go, size_t at) {
-        for (size_t guess : {at, at + 1, at - 1}) {
-            if (guess < olds.size() && olds[guess].go == &go)
+    // Kept siblings mostly keep their order, one or two coming or going between: the next places
+    // are asked first.
+    static Node* Find(std::vector<Node>& olds, const engine::GameObject& go, size_t& cursor) {
+        for (size_t guess = cursor; guess < olds.size() && guess < cursor + 3; ++guess) {
+            if (olds[guess].go == &go) {
+                cursor = guess + 1;
                 return &olds[guess];
+            }
         }
-        for (Node& old : olds) {
-            if (old.go == &go)
-                return &old;
+        for (size_t i = 0; i < olds.size(); ++i) {
+            if (olds[i].go == &go) {
+                cursor = i + 1;
+                return &olds[i];
+            }
         }
         return nullptr;
     }

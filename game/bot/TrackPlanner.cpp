@@ -106,6 +106,7 @@ void CoverWander(Thing& t, const RandomMovePoint& drift) {
 }  // namespace
 
 void TrackPlanner::Reset() {
+    m_Items.Clear();  // the level's scene is a new one
     m_Seen.clear();
     m_Ground.clear();
     m_MapId = 0;

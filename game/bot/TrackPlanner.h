@@ -27,7 +27,8 @@ class TriggerItem;
 
 class TrackPlanner {
 public:
-    /// Forget what was seen of the previous map (call when a new level starts).
+    /// Forget what was seen of the previous map (call when a new level starts, or the runner's
+    /// scene is left).
     void Reset();
     /// Notes the positions of moving things; call every frame while a level is live.
     void Observe(float time);

@@ -93,13 +93,14 @@ TEST_F(SceneItemsTest, AChangeIsLookedAtAlongItsPathAlone) {
 
     for (int step = 0; step < 10; ++step) {  // a leg planted and pooled again, and again
         GameObject* leg = Under(legs, "leg");
+        Under(leg, "bone");
         EXPECT_EQ(Kept(items), Walked());
         leg->GetTransform().SetParent(&pool->GetTransform());
         EXPECT_EQ(Kept(items), Walked());
     }
-    // Each step asks the new leg and the path to it (avatar, legs, pool), never the map's 21
-    // objects nor the 40 of the other legs.
-    EXPECT_LE(items.GetPicks(), picks + 10 * 8);
+    // Each step asks the new leg with its bone and the paths to it (avatar, legs; pool), about ten
+    // objects, never the map's 21 objects nor the 40 of the other legs.
+    EXPECT_LE(items.GetPicks(), picks + 10 * 10);
     GameObject* late = Under(map, "item99");
     EXPECT_EQ(Kept(items).back(), late);
 }
