@@ -40,7 +40,20 @@ void Camera::Visit(FieldVisitor& v) {
     v("Rect", m_Rect);
     v("MainCamera", m_MainCamera);
     v("FogDensity", m_FogDensity);
+    v("GradeSaturation", m_GradeSaturation);
+    v("GradeContrast", m_GradeContrast);
+    v("GradeTint", m_GradeTint);
     v("TargetTexture", m_TargetTexture);
+}
+
+Color Camera::Grade(const Color& c) const {
+    const float luma = c.r * 0.299f + c.g * 0.587f + c.b * 0.114f;
+    auto one = [&](float v, float tint) {
+        v = luma + (v - luma) * m_GradeSaturation;
+        v = 0.5f + (v - 0.5f) * m_GradeContrast;
+        return std::clamp(v * tint, 0.0f, 1.0f);
+    };
+    return {one(c.r, m_GradeTint.r), one(c.g, m_GradeTint.g), one(c.b, m_GradeTint.b), c.a};
 }
 
 void Camera::OnEnable() {

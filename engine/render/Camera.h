@@ -72,6 +72,16 @@ public:
     /// Distance fog towards the background colour; 0 for none (try 0.01).
     float GetFogDensity() const { return m_FogDensity; }
     void SetFogDensity(float d) { m_FogDensity = d; }
+    /// Colour grading of lit surfaces and the background: saturation (1 keeps), contrast around
+    /// mid-grey (1 keeps), then a multiply by the tint.
+    float GetGradeSaturation() const { return m_GradeSaturation; }
+    void SetGradeSaturation(float s) { m_GradeSaturation = s; }
+    float GetGradeContrast() const { return m_GradeContrast; }
+    void SetGradeContrast(float c) { m_GradeContrast = c; }
+    const Color& GetGradeTint() const { return m_GradeTint; }
+    void SetGradeTint(const Color& c) { m_GradeTint = c; }
+    /// A colour as this camera's grading shows it (what the lit shader does per pixel).
+    Color Grade(const Color& c) const;
     bool GetMainCameraTag() const { return m_MainCamera; }
     void SetMainCameraTag(bool main) { m_MainCamera = main; }
     /// The RenderTexture this camera draws into instead of the screen; empty for the screen.
@@ -117,6 +127,9 @@ private:
     Vector4 m_Rect{0.0f, 0.0f, 1.0f, 1.0f};
     bool m_MainCamera = false;  // the "MainCamera" tag
     float m_FogDensity = 0.0f;
+    float m_GradeSaturation = 1.0f;
+    float m_GradeContrast = 1.0f;
+    Color m_GradeTint = Color::White();
     std::string m_TargetTexture;
 };
 

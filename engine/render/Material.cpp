@@ -1,5 +1,7 @@
 #include "engine/render/Material.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -60,7 +62,7 @@ bool ReadMaterial(const json& entry, Material& m, std::string& badKey) {
         badKey = "(entry is not an object)";
         return false;
     }
-    static const std::set<std::string> patterns = {"", "arrows", "checker", "stripes"};
+    static const std::set<std::string> patterns = {"", "arrows", "checker", "stripes", "fade"};
     for (const auto& [key, value] : entry.items()) {
         bool ok = true;
         if (key == "Color")
@@ -100,12 +102,7 @@ bool ReadMaterial(const json& entry, Material& m, std::string& badKey) {
     return true;
 }
 
-void EnsureLoaded() {
-    Library& lib = Lib();
-    if (lib.loaded)
-        return;
-    lib.loaded = true;
-    std::string path = Application::GetContentPath() + "/Resources/Materials.json";
+void LoadFile(Library& lib, const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         Log::Error("Materials: cannot read " + path);
@@ -115,6 +112,26 @@ void EnsureLoaded() {
     text << in.rdbuf();
     for (Material& m : MaterialLibrary::Parse(text.str(), path))
         lib.materials[m.name] = m;
+}
+
+// Materials.json, then the libraries in Resources/Materials/ by file name, so content can add
+// a library of its own without touching the shared file.
+void EnsureLoaded() {
+    Library& lib = Lib();
+    if (lib.loaded)
+        return;
+    lib.loaded = true;
+    const std::string resources = Application::GetContentPath() + "/Resources";
+    LoadFile(lib, resources + "/Materials.json");
+    std::error_code ec;
+    std::vector<std::string> extra;
+    for (const auto& entry : std::filesystem::directory_iterator(resources + "/Materials", ec)) {
+        if (entry.path().extension() == ".json")
+            extra.push_back(entry.path().string());
+    }
+    std::sort(extra.begin(), extra.end());
+    for (const std::string& path : extra)
+        LoadFile(lib, path);
     ++lib.version;
 }
 

@@ -14,7 +14,8 @@ struct Material {
     Color color{1, 1, 1, 1};
     /// Image file under content/Resources/Textures ("Track.png"), empty for none.
     std::string texture;
-    /// "arrows", "checker" or "stripes" (used when there is no image), empty for none.
+    /// "arrows", "checker", "stripes" or "fade" (white at V 0 falling off to the second colour;
+    /// used when there is no image), empty for none.
     std::string pattern;
     /// The pattern's second colour (its first is white, tinted by color).
     Color patternColor{0.8f, 0.8f, 0.8f, 1};

@@ -200,31 +200,67 @@ MeshData Quad(const MeshParams& p) {
 }
 
 MeshData Gem(const MeshParams& p) {
-    // A cut stone: a flat table on top, a short crown and a pointed pavilion, flat shaded.
+    // A brilliant cut, flat shaded: a table, star and kite facets on the crown, and a pavilion
+    // broken once on its way to the point, so each facet catches the light on its own. Past
+    // twelve facets a stone reads as a bead, so more segments are capped.
     Builder b;
-    int facets = std::max(3, std::min(p.segments, 16));
-    float rx = p.size.x / 2, rz = p.size.z / 2, h = p.size.y / 2;
-    float girdleY = h * 0.35f, tableY = h, tableR = 0.55f;
-    auto ring = [&](float frac, float y, int i) {
-        float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(facets);
+    const int facets = std::clamp(p.segments, 3, 12);
+    const float rx = p.size.x / 2, rz = p.size.z / 2, h = p.size.y / 2;
+    auto ring = [&](float frac, float y, float step) {
+        const float a = 2.0f * kPi * step / static_cast<float>(facets);
         return Vector3(std::cos(a) * rx * frac, y, std::sin(a) * rz * frac);
     };
-    auto flatTri = [&](Vector3 a, Vector3 c, Vector3 d, Vector3 outward) {
+    auto flatTri = [&](Vector3 a, Vector3 c, Vector3 d) {
+        // The centre is inside the stone, so the centroid points out of it.
+        Vector3 out = (a + c + d) / 3.0f;
         Vector3 n = glm::cross(c - a, d - a);
-        if (glm::dot(n, outward) < 0)
+        if (glm::dot(n, out) < 0)
             n = -n;
         b.Triangle(b.Vertex(a, n, {0, 0}), b.Vertex(c, n, {1, 0}), b.Vertex(d, n, {0.5f, 1}));
     };
-    Vector3 apex(0, -h, 0), tableCenter(0, tableY, 0);
-    for (int i = 0; i < facets; ++i) {
-        Vector3 g0 = ring(1, girdleY, i), g1 = ring(1, girdleY, i + 1);
-        Vector3 t0 = ring(tableR, tableY, i), t1 = ring(tableR, tableY, i + 1);
-        Vector3 out = (g0 + g1) * 0.5f;
-        flatTri(g0, g1, apex, Vector3(out.x, -0.3f * std::max(rx, rz), out.z));
-        flatTri(g0, g1, t1, Vector3(out.x, 0.5f * std::max(rx, rz), out.z));
-        flatTri(g0, t1, t0, Vector3(out.x, 0.5f * std::max(rx, rz), out.z));
-        flatTri(t0, t1, tableCenter, {0, 1, 0});
+    const float girdleY = h * 0.2f, starY = h * 0.72f, breakY = -h * 0.3f;
+    const Vector3 culet(0, -h, 0), tableCenter(0, h, 0);
+    for (int k = 0; k < facets; ++k) {
+        const float i = static_cast<float>(k);
+        const Vector3 t0 = ring(0.55f, h, i), t1 = ring(0.55f, h, i + 1);
+        const Vector3 s0 = ring(0.8f, starY, i + 0.5f), s1 = ring(0.8f, starY, i + 1.5f);
+        const Vector3 g0 = ring(1, girdleY, i), g1 = ring(1, girdleY, i + 1);
+        const Vector3 p0 = ring(0.6f, breakY, i + 0.5f), p1 = ring(0.6f, breakY, i + 1.5f);
+        flatTri(t0, t1, tableCenter);
+        flatTri(t0, t1, s0);  // star
+        flatTri(s0, g0, g1);  // upper girdle
+        flatTri(t1, s0, g1);  // kite, in two halves that tilt apart
+        flatTri(t1, g1, s1);
+        flatTri(g0, g1, p0);  // pavilion main
+        flatTri(g1, p0, p1);
+        flatTri(p0, p1, culet);
     }
+    return b.Finish();
+}
+
+MeshData Pit(const MeshParams& p) {
+    // The inside of an open-topped box: four walls facing in and a floor facing up. V runs
+    // from the rim (0.03) down to the floor (0.97), kept off the edges so a repeating texture
+    // does not bleed the floor's colour into the rim.
+    Builder b;
+    const float hx = p.size.x / 2, hy = p.size.y / 2, hz = p.size.z / 2;
+    constexpr float kRimV = 0.03f, kFloorV = 0.97f;
+    auto wall = [&](Vector3 a, Vector3 c, Vector3 inward) {
+        // a and c are the wall's two top corners.
+        Vector3 down(0, -2 * hy, 0);
+        uint32_t v0 = b.Vertex(a, inward, {0, kRimV}), v1 = b.Vertex(c, inward, {1, kRimV});
+        uint32_t v2 = b.Vertex(c + down, inward, {1, kFloorV}), v3 = b.Vertex(a + down, inward, {0, kFloorV});
+        b.Quad(v0, v1, v2, v3);
+    };
+    wall({-hx, hy, -hz}, {hx, hy, -hz}, {0, 0, 1});
+    wall({hx, hy, hz}, {-hx, hy, hz}, {0, 0, -1});
+    wall({-hx, hy, hz}, {-hx, hy, -hz}, {1, 0, 0});
+    wall({hx, hy, -hz}, {hx, hy, hz}, {-1, 0, 0});
+    uint32_t f0 = b.Vertex({-hx, -hy, -hz}, {0, 1, 0}, {0, kFloorV});
+    uint32_t f1 = b.Vertex({hx, -hy, -hz}, {0, 1, 0}, {1, kFloorV});
+    uint32_t f2 = b.Vertex({hx, -hy, hz}, {0, 1, 0}, {1, kFloorV});
+    uint32_t f3 = b.Vertex({-hx, -hy, hz}, {0, 1, 0}, {0, kFloorV});
+    b.Quad(f0, f1, f2, f3);
     return b.Finish();
 }
 
@@ -295,7 +331,7 @@ const std::map<std::string, BuildFn>& Builders() {
         {"cylinder", Cylinder}, {"cone", Cone},
         {"plane", Plane},       {"quad", Quad},
         {"gem", Gem},           {"roundedpanel", RoundedPanel},
-        {"tube", Tube},
+        {"tube", Tube},         {"pit", Pit},
     };
     return builders;
 }
@@ -315,7 +351,7 @@ std::string MeshPrimitives::Normalize(const std::string& name) {
 bool MeshPrimitives::ScalesLinearly(const std::string& name) {
     std::string key = Normalize(name);
     return key == "box" || key == "cube" || key == "sphere" || key == "cylinder" || key == "cone" ||
-           key == "plane" || key == "quad" || key == "gem";
+           key == "plane" || key == "quad" || key == "gem" || key == "pit";
 }
 
 bool MeshPrimitives::IsKnown(const std::string& name) {

@@ -1,6 +1,7 @@
 #include "game/runner/GameContral.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "engine/content/Resources.h"
@@ -8,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
+#include "engine/core/Scene.h"
 #include "engine/core/StartupTimeline.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -23,6 +25,8 @@
 #include "game/runner/MapScaling.h"
 #include "game/runner/Player.h"
 #include "game/runner/RivalMonster.h"
+#include "game/runner/WorldDresser.h"
+#include "game/runner/WorldLook.h"
 
 namespace game {
 
@@ -130,6 +134,8 @@ void GameContral::Init() {
         if (engine::GameObject* map = engine::Instantiate(*tpl)) {
             Map = &map->GetTransform();
             ScaleMap(*Map, GetMapScale(level));
+            if (std::optional<WorldLook> look = WorldLook::Load(engine::SceneManager::GetActiveSceneName()))
+                WorldDresser::Dress(*look, *Map, static_cast<uint32_t>(GetMapNum(level)));
         }
         // A map is built once a level; kept, the thirty templates would hold ~20 MB for nothing.
         engine::Resources::Unload(path);

@@ -167,6 +167,9 @@ void GLDevice::Impl::SetFrameUniforms(Program& p, const Matrix4x4& viewProj, con
     glUniform2f(p.U("uShadowTexel"), 1.0f / kShadowMapSize, 1.0f / kShadowMapSize);
     const Color& bg = camera.GetBackgroundColor();
     glUniform4f(p.U("uFog"), bg.r, bg.g, bg.b, std::max(0.0f, camera.GetFogDensity()));
+    const Color& tint = camera.GetGradeTint();
+    glUniform4f(p.U("uGrade"), tint.r, tint.g, tint.b, camera.GetGradeSaturation());
+    glUniform1f(p.U("uGradeContrast"), camera.GetGradeContrast());
     glUniform1i(p.U("uTexture"), 0);
     glUniform1i(p.U("uShadowMap"), 1);
     glUniform1i(p.U("uBones"), 2);
@@ -207,7 +210,7 @@ void GLDevice::Impl::DrawCamera(const Camera& camera, const PassLists& lists, bo
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
     glDepthMask(GL_TRUE);
-    const Color& bg = camera.GetBackgroundColor();
+    const Color bg = camera.Grade(camera.GetBackgroundColor());
     if (camera.GetClearFlags() == CameraClearFlags::SolidColor) {
         // A texture keeps the background's alpha, so a preview can sit on a panel unboxed.
         glClearColor(bg.r, bg.g, bg.b, toTexture ? bg.a : 1.0f);

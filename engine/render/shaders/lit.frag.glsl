@@ -16,6 +16,8 @@ uniform vec3 uCameraPos;
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
 uniform vec4 uFog;  // rgb colour, a = density
+uniform vec4 uGrade;  // rgb tint, a = saturation
+uniform float uGradeContrast;
 out vec4 fragColor;
 
 float ShadowTerm() {
@@ -53,5 +55,10 @@ void main() {
     }
     float dist = length(uCameraPos - vWorldPos);
     float fog = 1.0 - exp(-uFog.a * uFog.a * dist * dist);
-    fragColor = vec4(mix(color, uFog.rgb, clamp(fog, 0.0, 1.0)), base.a);
+    color = mix(color, uFog.rgb, clamp(fog, 0.0, 1.0));
+    // The same grading as Camera::Grade, which the background gets on the CPU.
+    float luma = dot(color, vec3(0.299, 0.587, 0.114));
+    color = mix(vec3(luma), color, uGrade.a);
+    color = (color - 0.5) * uGradeContrast + 0.5;
+    fragColor = vec4(clamp(color * uGrade.rgb, 0.0, 1.0), base.a);
 }

@@ -39,6 +39,7 @@ TEST(MeshPrimitivesTest, PrimitivesFillTheirSizeAndFaceOutwards) {
         {"gem", {1, 1, 1}, -1, -1, {0.5f, 0.5f, 0.5f}},
         {"Rounded Panel", {4, 2, 0.2f}, -1, -1, {2, 1, 0.1f}},
         {"tube", {1, 2, 1}, -1, -1, {0.5f, 1, 0.5f}},
+        {"pit", {2, 3, 4}, 20, 30, {1, 1.5f, 2}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
