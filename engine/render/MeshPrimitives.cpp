@@ -238,6 +238,26 @@ MeshData Gem(const MeshParams& p) {
     return b.Finish();
 }
 
+MeshData Star(const MeshParams& p) {
+    // A four-pointed glint in the XY plane facing -Z (like the quad): long points on the axes,
+    // a narrow waist between them.
+    Builder b;
+    const float hx = p.size.x / 2, hy = p.size.y / 2;
+    constexpr float kWaist = 0.2f;
+    const Vector3 n(0, 0, -1);
+    uint32_t center = b.Vertex({0, 0, 0}, n, {0.5f, 0.5f});
+    std::vector<uint32_t> rim;
+    for (int i = 0; i < 8; ++i) {
+        const float a = kPi * static_cast<float>(i) / 4.0f;
+        const float r = i % 2 == 0 ? 1.0f : kWaist;
+        const Vector2 d(std::cos(a) * r, std::sin(a) * r);
+        rim.push_back(b.Vertex({d.x * hx, d.y * hy, 0}, n, {0.5f + d.x / 2, 0.5f + d.y / 2}));
+    }
+    for (int i = 0; i < 8; ++i)
+        b.Triangle(center, rim[static_cast<size_t>(i)], rim[static_cast<size_t>((i + 1) % 8)]);
+    return b.Finish();
+}
+
 MeshData Pit(const MeshParams& p) {
     // The inside of an open-topped box: four walls facing in and a floor facing up. V runs
     // from the rim (0.03) down to the floor (0.97), kept off the edges so a repeating texture
@@ -332,6 +352,7 @@ const std::map<std::string, BuildFn>& Builders() {
         {"plane", Plane},       {"quad", Quad},
         {"gem", Gem},           {"roundedpanel", RoundedPanel},
         {"tube", Tube},         {"pit", Pit},
+        {"star", Star},
     };
     return builders;
 }
@@ -351,7 +372,7 @@ std::string MeshPrimitives::Normalize(const std::string& name) {
 bool MeshPrimitives::ScalesLinearly(const std::string& name) {
     std::string key = Normalize(name);
     return key == "box" || key == "cube" || key == "sphere" || key == "cylinder" || key == "cone" ||
-           key == "plane" || key == "quad" || key == "gem" || key == "pit";
+           key == "plane" || key == "quad" || key == "gem" || key == "pit" || key == "star";
 }
 
 bool MeshPrimitives::IsKnown(const std::string& name) {

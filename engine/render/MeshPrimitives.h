@@ -1,6 +1,6 @@
 // The procedural meshes content names: box, sphere, capsule, cylinder, cone, plane, quad, gem,
-// rounded panel (also "roundedpanel"/"rounded_panel"), tube and pit (the inside of an open box),
-// plus the skinned tentacle tube.
+// rounded panel (also "roundedpanel"/"rounded_panel"), tube, pit (the inside of an open box)
+// and star (a four-pointed glint), plus the skinned tentacle tube.
 #pragma once
 
 #include <memory>
@@ -41,7 +41,7 @@ public:
     /// Builds the named primitive; an unknown name yields an empty mesh.
     static MeshData Build(const std::string& name, const MeshParams& params);
     /// True when the mesh at a size equals the unit-size mesh scaled by it (box, sphere,
-    /// cylinder, cone, plane, quad, gem, pit), so renderers may share the unit mesh.
+    /// cylinder, cone, plane, quad, gem, pit, star), so renderers may share the unit mesh.
     static bool ScalesLinearly(const std::string& name);
     /// A cached shared copy (meshes are immutable once built).
     static std::shared_ptr<const MeshData> Get(const std::string& name, const MeshParams& params);

@@ -23,6 +23,7 @@
 #include "game/freeroam/ResourcesType.h"
 #include "game/freeroam/Unlock.h"
 #include "game/runner/AttackTentacle.h"
+#include "game/runner/GemSparkle.h"
 #include "game/ui/MainPanel.h"
 #include "game/ui/UIRoot.h"
 
@@ -177,6 +178,12 @@ void FreePlayer::PutOutMeat(const Vector3& target) {
     auto* box = diamond->GetGameObject().GetComponent<engine::BoxCollider>();
     if (box != nullptr)
         box->SetEnabled(false);
+    // The pooled diamond is reused, so it gets its glint the first time only.
+    if (diamond->GetGameObject().GetComponent<GemSparkle>() == nullptr) {
+        auto* sparkle = diamond->GetGameObject().AddComponent<GemSparkle>();
+        sparkle->Size = 0.45f;
+        sparkle->Height = 0.45f;
+    }
     const Vector3 from = Head->GetPosition();
     diamond->SetPosition(from);
     const Vector3 mid = (from + target) * 0.5f + engine::Vec3::Up() * 2.0f;

@@ -5,6 +5,7 @@
 #include "game/runner/AttackTentacle.h"
 #include "game/runner/Bomb.h"
 #include "game/runner/DiamondObj.h"
+#include "game/runner/GemSparkle.h"
 #include "game/runner/Item.h"
 #include "game/runner/RandomMovePoint.h"
 #include "game/runner/ReboundDoor.h"
@@ -18,6 +19,7 @@ void RegisterTrackItemComponents() {
     using engine::ComponentRegistry;
     // TriggerItem and Door are registered with the runner's core components.
     ComponentRegistry::Register<Item>();
+    ComponentRegistry::Register<GemSparkle>();
     ComponentRegistry::Register<Bomb>();
     ComponentRegistry::Register<Wall>();
     ComponentRegistry::Register<Soldiers>();

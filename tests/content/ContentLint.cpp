@@ -52,8 +52,10 @@ bool IsRecordFile(const std::string& resourceRelative) {
     static const std::set<std::string> kRecords = {
         "Config/ResourcesConfig.json",  // game::ResourcesConfig
         "Materials.json",               // engine::MaterialLibrary
+        "Worlds/Looks.json",            // game::WorldLook
     };
-    return kRecords.count(resourceRelative) != 0;
+    // Further material libraries beside Materials.json.
+    return kRecords.count(resourceRelative) != 0 || resourceRelative.rfind("Materials/", 0) == 0;
 }
 
 std::string PathOf(const engine::GameObject& object) {

@@ -40,6 +40,7 @@ TEST(MeshPrimitivesTest, PrimitivesFillTheirSizeAndFaceOutwards) {
         {"Rounded Panel", {4, 2, 0.2f}, -1, -1, {2, 1, 0.1f}},
         {"tube", {1, 2, 1}, -1, -1, {0.5f, 1, 0.5f}},
         {"pit", {2, 3, 4}, 20, 30, {1, 1.5f, 2}},
+        {"star", {2, 2, 1}, 9, 24, {1, 1, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
