@@ -34,6 +34,8 @@ using engine::Vector3;
 
 namespace {
 
+constexpr float kDiamondModelScale = 1.5f;
+
 MainPanel* GetMainPanel() {
     return UIRoot::Inst ? UIRoot::Inst->Get<MainPanel>() : nullptr;
 }
@@ -178,11 +180,14 @@ void FreePlayer::PutOutMeat(const Vector3& target) {
     auto* box = diamond->GetGameObject().GetComponent<engine::BoxCollider>();
     if (box != nullptr)
         box->SetEnabled(false);
-    // The pooled diamond is reused, so it gets its glint the first time only.
+    // The pooled diamond is reused, so it is dressed the first time only: a stone big enough
+    // to show its facets from the arena's high camera, and its glint.
     if (diamond->GetGameObject().GetComponent<GemSparkle>() == nullptr) {
+        if (Transform* model = diamond->Find("Model"))
+            model->SetLocalScale(model->GetLocalScale() * kDiamondModelScale);
         auto* sparkle = diamond->GetGameObject().AddComponent<GemSparkle>();
-        sparkle->Size = 0.45f;
-        sparkle->Height = 0.45f;
+        sparkle->Size = 0.6f;
+        sparkle->Height = 0.5f;
     }
     const Vector3 from = Head->GetPosition();
     diamond->SetPosition(from);

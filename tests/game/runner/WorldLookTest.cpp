@@ -191,8 +191,7 @@ TEST_F(WorldLookTest, TheShippedDiamondFlashesAGlintInFrontOfItself) {
         }
         was = on;
     }
-    EXPECT_GE(flashes, 2);
-    EXPECT_LE(flashes, 3);
+    EXPECT_NEAR(static_cast<float>(flashes), 4.0f / sparkle->Period, 1.0f);
     EXPECT_GT(dark, lit) << "a glint, not a glow";
 }
 
