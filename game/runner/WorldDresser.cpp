@@ -17,15 +17,28 @@ namespace game {
 
 namespace {
 
-constexpr float kTrackHalf = 4.0f;      // the maps' ground runs from -4 to 4 in X
-constexpr float kPitInset = 0.02f;      // keeps a pit's walls off the faces of the slabs beside it
-constexpr float kPropsBefore = -14.0f;  // props start a little behind the start line
-constexpr float kPropsAfter = 40.0f;    // and run on past the map's end, where the boss lands
-constexpr float kGroundEnd = 320.0f;    // landmarks line the whole ground plane
+constexpr float kTrackHalf = 4.0f;       // the maps' ground runs from -4 to 4 in X
+constexpr float kPitInset = 0.02f;       // keeps a pit's walls off the faces of the slabs beside it
+constexpr float kPropsBefore = -14.0f;   // props start a little behind the start line
+constexpr float kPropsAfter = 40.0f;     // and run on past the map's end, where the boss lands
+constexpr float kGroundEnd = 320.0f;     // landmarks line the whole ground plane
+constexpr float kTrackClearance = 5.0f;  // no prop reaches nearer the centre line than this
 
 struct Span {
     float z0, z1;
 };
+
+// Moves a prop on one side of the track outwards until none of it comes within the clearance.
+void KeepOffTheTrack(engine::Transform& prop, float side) {
+    float nearest = 1e9f;
+    for (engine::MeshRenderer* r : prop.GetGameObject().GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        const engine::RenderBounds b = r->GetBounds();
+        nearest = std::min(nearest, side > 0 ? b.GetMin().x : -b.GetMax().x);
+    }
+    if (nearest < kTrackClearance)
+        prop.SetPosition(prop.GetPosition() +
+                         engine::Vector3(side * (kTrackClearance - nearest), 0.0f, 0.0f));
+}
 
 // The far end of the map's walkable ground, world Z.
 float MapEnd(engine::Transform& map) {
@@ -169,6 +182,7 @@ engine::Transform* WorldDresser::PlaceProps(const WorldLook& look, engine::Trans
                 t.SetEulerAngles(
                     {0.0f, range(-prop.Yaw / 2, prop.Yaw / 2) + (side < 0 ? 180.0f : 0.0f), 0.0f});
                 t.SetLocalScale(engine::Vector3(range(prop.MinScale, prop.MaxScale)));
+                KeepOffTheTrack(t, side);
             }
         }
     }

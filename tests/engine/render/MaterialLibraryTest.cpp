@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Application.h"
 #include "engine/render/Material.h"
+#include "engine/render/detail/PatternTextures.h"
 #include "tests/support/EngineTest.h"
 
 namespace engine {
@@ -51,7 +57,47 @@ TEST_F(MaterialLibraryTest, ShippedLibraryLoadsCleanly) {
     MaterialLibrary::Reload();
     EXPECT_TRUE(MaterialLibrary::Has("Ground"));
     EXPECT_TRUE(MaterialLibrary::Has("Tentacle"));
+    EXPECT_TRUE(MaterialLibrary::Has("PitWall")) << "the libraries beside Materials.json load too";
     EXPECT_EQ(LogErrors(), 0);
+}
+
+TEST_F(MaterialLibraryTest, LibrariesInTheMaterialsFolderAddToTheMainFileInNameOrder) {
+    namespace fs = std::filesystem;
+    const std::string saved = Application::GetContentPath();
+    const fs::path root = fs::temp_directory_path() / ("polypod-materials-" + std::to_string(::getpid()));
+    fs::create_directories(root / "Resources" / "Materials");
+    auto write = [](const fs::path& p, const char* text) { std::ofstream(p) << text; };
+    write(root / "Resources" / "Materials.json",
+          R"({"Main": {"Color": "#FF0000"}, "Shared": {"Color": "#FF0000"}})");
+    write(root / "Resources" / "Materials" / "A.json", R"({"Shared": {"Color": "#00FF00"}, "Extra": {}})");
+    write(root / "Resources" / "Materials" / "B.json", R"({"Shared": {"Color": "#0000FF"}})");
+    write(root / "Resources" / "Materials" / "notes.txt", "not a library");
+    Application::SetContentPath(root.string());
+    MaterialLibrary::Reload();
+    EXPECT_EQ(MaterialLibrary::Get("Main").color, Color(1, 0, 0, 1));
+    EXPECT_TRUE(MaterialLibrary::Has("Extra"));
+    EXPECT_EQ(MaterialLibrary::Get("Shared").color, Color(0, 0, 1, 1)) << "the last file by name wins";
+    EXPECT_EQ(LogErrors(), 0);
+    Application::SetContentPath(saved);
+    MaterialLibrary::Reload();
+    fs::remove_all(root);
+}
+
+TEST_F(MaterialLibraryTest, FadeFallsFromWhiteAtTheRimToItsSecondColour) {
+    auto list =
+        MaterialLibrary::Parse(R"({"Pit": {"Pattern": "fade", "PatternColor": "#000000"}})", "t.json");
+    ASSERT_EQ(list.size(), 1u);
+    constexpr int kSize = 32;
+    const std::vector<uint8_t> px = detail::PatternPixels(list[0], kSize);
+    auto red = [&](int x, int y) { return static_cast<int>(px[(static_cast<size_t>(y) * kSize + x) * 4]); };
+    EXPECT_GT(red(0, 0), 200) << "the rim is lit";
+    EXPECT_LT(red(0, kSize - 1), 10) << "the bottom is dark";
+    for (int y = 1; y < kSize; ++y) {
+        EXPECT_LE(red(5, y), red(5, y - 1)) << "row " << y;
+        EXPECT_EQ(red(0, y), red(kSize - 1, y)) << "the same across a row";
+    }
+    EXPECT_GT(red(0, kSize / 8) - red(0, kSize / 4), red(0, kSize * 3 / 4) - red(0, kSize * 7 / 8))
+        << "the light dies fastest near the rim";
 }
 
 }  // namespace

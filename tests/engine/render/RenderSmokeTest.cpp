@@ -282,6 +282,33 @@ TEST_F(RenderSmokeTest, TransparentThingsBlendBackToFront) {
     EXPECT_GT(c.b, 0.05f) << "the far sprite shows through";
 }
 
+TEST_F(RenderSmokeTest, GradingShowsTheSkyAndLitSurfacesAlike) {
+    auto* camGo = GameObject::Create("MainCamera");
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->SetBackgroundColor({0.8f, 0.2f, 0.2f, 1});
+    cam->SetGradeSaturation(0.0f);
+    cam->SetGradeContrast(1.2f);
+    cam->SetGradeTint({0.5f, 1.0f, 1.0f, 1});
+    MaterialLibrary::Add([] {
+        Material m;
+        m.name = "GradeProbe";
+        m.color = {0.2f, 0.9f, 0.4f, 1};
+        m.unlit = true;
+        return m;
+    }());
+    auto* quad = GameObject::Create("Probe");
+    quad->GetTransform().SetPosition({0, 0, 5});
+    auto* r = quad->AddComponent<MeshRenderer>();
+    r->SetMesh("quad", {Vector3(2, 2, 1)});
+    r->SetMaterial("GradeProbe");
+    Image img = Shot("grade");
+    const Color sky = img.At(4, 4), probe = img.At(kWidth / 2, kHeight / 2);
+    EXPECT_LT(ColorDistance(sky, cam->Grade(cam->GetBackgroundColor())), 0.03f);
+    EXPECT_LT(ColorDistance(probe, cam->Grade({0.2f, 0.9f, 0.4f, 1})), 0.03f);
+    EXPECT_LT(std::abs(probe.g - probe.b), 0.02f) << "grey before the tint";
+    EXPECT_LT(probe.r, probe.g * 0.6f) << "the tint takes red away";
+}
+
 TEST_F(RenderSmokeTest, TubesOutsideTheViewAreNotDrawn) {
     auto* camGo = GameObject::Create("MainCamera");
     camGo->AddComponent<Camera>();

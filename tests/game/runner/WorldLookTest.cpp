@@ -1,4 +1,5 @@
 // The worlds' looks: the shipped looks file, pits cut into the ground, and the gems' glints.
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <optional>
@@ -6,9 +7,12 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -161,6 +165,58 @@ TEST_F(WorldLookTest, AMapWithoutDropsKeepsItsGroundWhole) {
     engine::DestroyImmediate(&scene.map->GetTransform().Find("Drops")->GetGameObject());
     EXPECT_EQ(WorldDresser::DigPits(WorldLook{}, scene.map->GetTransform()), 0);
     EXPECT_TRUE(scene.plane->IsEnabled());
+}
+
+// Where each prop of a placement stands: its root's position and the nearest its renderers come
+// to the centre line.
+std::vector<std::pair<Vector3, float>> Placement(engine::Transform& root) {
+    std::vector<std::pair<Vector3, float>> out;
+    for (engine::Transform* prop : root.GetChildren()) {
+        float nearest = 1e9f;
+        for (MeshRenderer* r : prop->GetGameObject().GetComponentsInChildren<MeshRenderer>(true)) {
+            const engine::RenderBounds b = r->GetBounds();
+            nearest = std::min(nearest, b.GetMin().x > 0 ? b.GetMin().x : -b.GetMax().x);
+        }
+        out.emplace_back(prop->GetPosition(), nearest);
+    }
+    return out;
+}
+
+TEST_F(WorldLookTest, PropsLineTheWholeTrackClearOfItAndTheSameLevelGetsTheSamePlaces) {
+    GameObject* map = GameObject::Create("Map");
+    GameObject* track = GameObject::Create("Track");
+    track->GetTransform().SetParent(&map->GetTransform(), false);
+    track->GetTransform().SetPosition({0.0f, -0.25f, 50.0f});
+    track->AddComponent<MeshRenderer>()->SetMesh("box", {Vector3(8.0f, 0.5f, 120.0f)});  // z -10 to 110
+    std::string error;
+    std::optional<WorldLook> look = WorldLook::Parse(ShippedLooks(), "S4", &error);
+    ASSERT_TRUE(look) << error;
+
+    engine::Random::InitState(99);
+    const float drawn = engine::Random::Value();
+    engine::Random::InitState(99);
+    engine::Transform* first = WorldDresser::PlaceProps(*look, map->GetTransform(), 7);
+    EXPECT_EQ(engine::Random::Value(), drawn) << "the game's random sequence is left alone";
+    engine::Transform* again = WorldDresser::PlaceProps(*look, map->GetTransform(), 7);
+    engine::Transform* other = WorldDresser::PlaceProps(*look, map->GetTransform(), 8);
+
+    const auto a = Placement(*first), b = Placement(*again), c = Placement(*other);
+    ASSERT_GT(a.size(), 20u);
+    ASSERT_EQ(a.size(), b.size());
+    float lo = 1e9f, hi = -1e9f;
+    int left = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].first, b[i].first);
+        EXPECT_GE(a[i].second, 5.0f - 1e-3f) << "prop " << i << " stands on or by the track";
+        lo = std::min(lo, a[i].first.z);
+        hi = std::max(hi, a[i].first.z);
+        left += a[i].first.x < 0;
+    }
+    EXPECT_LT(lo, 0.0f) << "from behind the start";
+    EXPECT_GT(hi, 140.0f) << "to past the end, where the boss lands";
+    EXPECT_GT(left, 5);
+    EXPECT_GT(static_cast<int>(a.size()) - left, 5);
+    EXPECT_TRUE(a.size() != c.size() || a[0].first != c[0].first) << "another level, other places";
 }
 
 TEST_F(WorldLookTest, TheShippedDiamondFlashesAGlintInFrontOfItself) {
