@@ -3,6 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <type_traits>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -14,34 +15,21 @@ namespace {
 using json = nlohmann::json;
 
 // Each reader leaves the value alone when the key is absent and fails on a value of the wrong kind.
-bool Read(const json& o, const char* key, float& out) {
+template <class T>
+bool Read(const json& o, const char* key, T& out) {
     auto it = o.find(key);
     if (it == o.end())
         return true;
-    if (!it->is_number())
-        return false;
-    out = it->get<float>();
-    return true;
-}
-
-bool Read(const json& o, const char* key, bool& out) {
-    auto it = o.find(key);
-    if (it == o.end())
-        return true;
-    if (!it->is_boolean())
-        return false;
-    out = it->get<bool>();
-    return true;
-}
-
-bool Read(const json& o, const char* key, std::string& out) {
-    auto it = o.find(key);
-    if (it == o.end())
-        return true;
-    if (!it->is_string())
-        return false;
-    out = it->get<std::string>();
-    return true;
+    bool ok = false;
+    if constexpr (std::is_same_v<T, bool>)
+        ok = it->is_boolean();
+    else if constexpr (std::is_same_v<T, std::string>)
+        ok = it->is_string();
+    else
+        ok = it->is_number();
+    if (ok)
+        out = it->get<T>();
+    return ok;
 }
 
 bool Read(const json& o, const char* key, engine::Color& out) {
