@@ -24,6 +24,8 @@ struct RenderStats {
     /// Objects drawn by those batches (instances, quads).
     int64_t instances = 0;
     int64_t triangles = 0;
+    /// Merged small meshes moved into the world this frame; the rest were kept from the last one.
+    int64_t mergedMoved = 0;
     /// CPU time (this thread) of the renderer's own preparation (scene walk, batching, bone and instance
     /// packing), without the time spent inside GL calls.
     double prepareMilliseconds = 0.0;

@@ -74,49 +74,51 @@ struct BatchKey {
     }
 };
 
-/// Instances grouped by key, each group with the first material that opened it.
+/// Instances of one batch key, with the first material that opened the group. Mesh groups also
+/// keep their mesh and each instance's renderer, for the merged-mesh cache.
 template <class Instance>
-using BatchGroups = std::map<BatchKey, std::pair<const Material*, std::vector<Instance>>>;
+struct BatchGroup {
+    const Material* material = nullptr;
+    std::vector<Instance> instances;
+    std::shared_ptr<const MeshData> mesh;
+    std::vector<const void*> sources;
+};
+
+template <class Instance>
+using BatchGroups = std::map<BatchKey, BatchGroup<Instance>>;
 
 // A mesh whose instances in a pass have at most this many vertices together is moved into the
 // world on the CPU and drawn with the other small meshes of its texture and culling: a few
 // thousand vertices cost less to move than a draw call costs to issue.
 constexpr size_t kMergedVerticesPerMesh = 4096;
 
-void AppendMerged(const MeshData& mesh, const MeshInstance& inst, PassLists& out) {
+void AppendMerged(const MeshData& mesh, const std::vector<MergedVertex>& world, PassLists& out) {
     const auto base = static_cast<uint32_t>(out.mergedVertices.size());
-    // The normal as the mesh shader turns it (rotation and scale, no inverse).
-    const glm::mat3 m3(inst.model);
-    const Vector3 invScale2 =
-        1.0f / glm::max(Vector3(glm::dot(m3[0], m3[0]), glm::dot(m3[1], m3[1]), glm::dot(m3[2], m3[2])),
-                        Vector3(1e-12f));
-    for (const MeshVertex& v : mesh.vertices) {
-        out.mergedVertices.push_back(
-            {Vector3(inst.model * Vector4(v.position, 1.0f)), m3 * (v.normal * invScale2),
-             v.uv * Vector2(inst.uv.x, inst.uv.y) + Vector2(inst.uv.z, inst.uv.w), inst.tint, inst.shading});
-    }
-    for (uint32_t i : mesh.indices)
-        out.mergedIndices.push_back(base + i);
+    out.mergedVertices.insert(out.mergedVertices.end(), world.begin(), world.end());
+    const size_t first = out.mergedIndices.size();
+    out.mergedIndices.resize(first + mesh.indices.size());
+    for (size_t i = 0; i < mesh.indices.size(); ++i)
+        out.mergedIndices[first + i] = base + mesh.indices[i];
 }
 
 // Takes the small meshes' groups out of groups into merged batches, where at least two of them
 // share a texture and culling.
-void MergeSmallMeshes(BatchGroups<MeshInstance>& groups, PassLists& out) {
+void MergeSmallMeshes(BatchGroups<MeshInstance>& groups, MergedMeshCache& cache, PassLists& out) {
     std::map<std::pair<const Material*, bool>, std::vector<BatchGroups<MeshInstance>::iterator>> byState;
     for (auto it = groups.begin(); it != groups.end(); ++it) {
-        const auto& mesh = *static_cast<const MeshData*>(it->first.mesh);
-        if (mesh.vertices.size() * it->second.second.size() <= kMergedVerticesPerMesh)
+        if (it->second.mesh->vertices.size() * it->second.instances.size() <= kMergedVerticesPerMesh)
             byState[{it->first.textured, it->first.doubleSided}].push_back(it);
     }
     for (auto& [state, members] : byState) {
         if (members.size() < 2)
             continue;
-        MergedBatch batch{members.front()->second.first, out.mergedIndices.size(), 0, 0};
+        MergedBatch batch{members.front()->second.material, out.mergedIndices.size(), 0, 0};
         for (auto it : members) {
-            const auto& mesh = *static_cast<const MeshData*>(it->first.mesh);
-            for (const MeshInstance& inst : it->second.second)
-                AppendMerged(mesh, inst, out);
-            batch.instances += it->second.second.size();
+            const BatchGroup<MeshInstance>& group = it->second;
+            for (size_t i = 0; i < group.instances.size(); ++i)
+                AppendMerged(*group.mesh, cache.Vertices(group.sources[i], group.mesh, group.instances[i]),
+                             out);
+            batch.instances += group.instances.size();
             groups.erase(it);
         }
         batch.indexCount = out.mergedIndices.size() - batch.firstIndex;
@@ -128,8 +130,8 @@ template <class Instance>
 void LayOutGroups(BatchGroups<Instance>& groups, bool skinned, std::vector<Instance>& instances,
                   std::vector<Batch>& opaque) {
     for (auto& [key, group] : groups) {
-        opaque.push_back({skinned, key.mesh, group.first, instances.size(), group.second.size()});
-        instances.insert(instances.end(), group.second.begin(), group.second.end());
+        opaque.push_back({skinned, key.mesh, group.material, instances.size(), group.instances.size()});
+        instances.insert(instances.end(), group.instances.begin(), group.instances.end());
     }
 }
 
@@ -229,7 +231,7 @@ void FrameBuilder::CollectBones() {
 }
 
 void FrameBuilder::BuildBatches(PassLists& out, const Camera* camera, const Matrix4x4& viewProj,
-                                const Vector3& cameraPos, bool shadowCasters) const {
+                                const Vector3& cameraPos, bool shadowCasters) {
     out.meshInstances.clear();
     out.skinInstances.clear();
     out.opaque.clear();
@@ -286,11 +288,14 @@ void FrameBuilder::BuildBatches(PassLists& out, const Camera* camera, const Matr
             continue;
         }
         auto& group = groups[BatchKey(data.get(), material, shadowCasters)];
-        if (group.first == nullptr)
-            group.first = &material;
-        group.second.push_back(inst);
+        if (group.material == nullptr) {
+            group.material = &material;
+            group.mesh = data;
+        }
+        group.instances.push_back(inst);
+        group.sources.push_back(r);
     }
-    MergeSmallMeshes(groups, out);
+    MergeSmallMeshes(groups, m_MergedCache, out);
     LayOutGroups(groups, false, out.meshInstances, out.opaque);
 
     BatchGroups<SkinInstance> skinGroups;
@@ -329,9 +334,9 @@ void FrameBuilder::BuildBatches(PassLists& out, const Camera* camera, const Matr
         if (drawn != s.mesh)
             inst.bones.x = static_cast<float>(s.firstShadowFrame);
         auto& group = skinGroups[BatchKey(drawn, material, shadowCasters)];
-        if (group.first == nullptr)
-            group.first = &material;
-        group.second.push_back(inst);
+        if (group.material == nullptr)
+            group.material = &material;
+        group.instances.push_back(inst);
     }
     LayOutGroups(skinGroups, true, out.skinInstances, out.opaque);
 }

@@ -9,6 +9,7 @@
 #include "engine/math/Math.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/detail/FrameData.h"
+#include "engine/render/detail/MergedMeshCache.h"
 
 namespace engine {
 class Camera;
@@ -32,7 +33,11 @@ public:
     /// The opaque batches and transparent meshes of one pass. camera null: the shadow casters
     /// seen from the light.
     void BuildBatches(PassLists& out, const Camera* camera, const Matrix4x4& viewProj,
-                      const Vector3& cameraPos, bool shadowCasters) const;
+                      const Vector3& cameraPos, bool shadowCasters);
+    /// After the last pass of a frame: merged meshes no pass drew are forgotten.
+    void EndFrame() { m_MergedCache.EndFrame(); }
+    /// How often merged meshes were moved into the world (not taken from an earlier frame).
+    uint64_t GetMergedRebuilds() const { return m_MergedCache.GetRebuilds(); }
     /// Sprites, particles and 3D text seen by the camera, as transparent quad items.
     void BuildQuads(PassLists& out, const Camera& camera) const;
     /// Back to front, then items sharing every state merged into one item: an item joins an
@@ -48,6 +53,7 @@ private:
     std::vector<SkinEntry> m_Skins;
     std::vector<Vector4> m_BoneData;
     std::vector<Matrix4x4> m_BoneMatrices;
+    MergedMeshCache m_MergedCache;
 };
 
 }  // namespace engine::detail

@@ -77,6 +77,7 @@ RenderStats FrameRenderer::Render(RenderDevice& device, int width, int height,
     CurrentTargetSize() = {static_cast<float>(width), static_cast<float>(height)};
 
     const FrameLight light = FrameBuilder::ReadLight(device.CanDrawShadows());
+    const uint64_t rebuildsBefore = m_Builder.GetMergedRebuilds();
     device.BeginFrame(width, height, light);
     {
         PrepareTimer timer(stats.prepareMilliseconds);
@@ -115,6 +116,8 @@ RenderStats FrameRenderer::Render(RenderDevice& device, int width, int height,
                 DrawCamera(device, *c, false, stats);
         }
     }
+    m_Builder.EndFrame();
+    stats.mergedMoved = static_cast<int64_t>(m_Builder.GetMergedRebuilds() - rebuildsBefore);
     DrawOverlays(device, width, height, overlays, stats);
     device.EndFrame(width, height, screenshotPath);
     CurrentTargetSize() = {0.0f, 0.0f};

@@ -5,6 +5,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
+#include <functional>
 #include <memory>
 
 #include "engine/content/Content.h"
@@ -432,6 +433,85 @@ TEST_F(RenderSmokeTest, SmallMeshesOfDifferentShapesAndMaterialsAreOneDraw) {
         Vector2 at = ScreenOf(p.at);
         EXPECT_LT(ColorDistance(img.At(static_cast<int>(at.x), static_cast<int>(at.y)), p.color), 0.05f)
             << p.mesh << " at " << p.at.x << ", " << p.at.y;
+    }
+}
+
+// Merged scenery is kept from frame to frame: standing still it is not moved into the world
+// again, and a member that moves, changes material, is hidden, destroyed or shown again is drawn
+// as it now is in the very next frame.
+TEST_F(RenderSmokeTest, MergedMeshesAreKeptUntilAMemberChanges) {
+    auto* camGo = GameObject::Create("MainCamera");
+    camGo->AddComponent<Camera>()->SetBackgroundColor({0, 0, 0, 1});
+    camGo->GetTransform().SetPosition({0, 0, -10});
+    const Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1}, yellow{1, 1, 0, 1}, magenta{1, 0, 1, 1},
+        black{0, 0, 0, 1};
+    const Color colors[] = {red, green, blue, yellow, magenta};
+    for (int i = 0; i < 5; ++i) {
+        Material m;
+        m.name = "Kept" + std::to_string(i);
+        m.color = colors[i];
+        m.unlit = true;
+        MaterialLibrary::Add(m);
+    }
+    const char* meshes[] = {"box", "sphere", "cylinder", "box"};
+    const Vector3 places[] = {{-3, 0, 0}, {0, 0, 0}, {3, 0, 0}, {0, 3, 0}};
+    std::vector<GameObject*> pieces;
+    for (int i = 0; i < 4; ++i) {
+        auto* go = GameObject::Create("Kept" + std::to_string(i));
+        go->GetTransform().SetPosition(places[i]);
+        go->GetTransform().SetRotation(Euler(0, 30, 0));
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->SetMesh(meshes[i], {Vector3(1.5f), 24, 0.1f});
+        r->SetMaterial("Kept" + std::to_string(i));
+        pieces.push_back(go);
+    }
+    Shot("kept-warm");
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int64_t moved;  // members moved into the world again
+        std::vector<std::pair<Vector3, Color>> expect;
+    };
+    const Step steps[] = {
+        {"nothing changes",
+         [] {},
+         0,
+         {{places[0], red}, {places[1], green}, {places[2], blue}, {places[3], yellow}}},
+        {"the red box moves down",
+         [&] {
+             pieces[0]->GetTransform().SetPosition({-3, -3, 0});
+         },
+         1,
+         {{places[0], black}, {{-3, -3, 0}, red}, {places[1], green}}},
+        {"the sphere takes another material",
+         [&] { pieces[1]->GetComponent<MeshRenderer>()->SetMaterial("Kept4"); },
+         1,
+         {{places[1], magenta}}},
+        {"the cylinder is hidden",
+         [&] { pieces[2]->GetComponent<MeshRenderer>()->SetEnabled(false); },
+         0,
+         {{places[2], black}, {{-3, -3, 0}, red}, {places[1], magenta}}},
+        {"the yellow box is destroyed",
+         [&] { Destroy(pieces[3]); },
+         0,
+         {{places[3], black}, {places[1], magenta}}},
+        {"the cylinder is shown again",
+         [&] { pieces[2]->GetComponent<MeshRenderer>()->SetEnabled(true); },
+         1,
+         {{places[2], blue}, {{-3, -3, 0}, red}}},
+    };
+    int n = 0;
+    for (const Step& step : steps) {
+        step.change();
+        Frames(1);
+        Image img = Shot("kept-" + std::to_string(n++));
+        EXPECT_EQ(Renderer::GetDrawCalls(), 1) << step.what;
+        EXPECT_EQ(Renderer::GetStats().mergedMoved, step.moved) << step.what;
+        for (const auto& [at, color] : step.expect) {
+            const Vector2 s = ScreenOf(at);
+            EXPECT_LT(ColorDistance(img.At(static_cast<int>(s.x), static_cast<int>(s.y)), color), 0.05f)
+                << step.what << ": at " << at.x << ", " << at.y;
+        }
     }
 }
 
