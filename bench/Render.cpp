@@ -1,8 +1,9 @@
 // The whole cost of drawing a real runner frame: level 1 from a fresh save, played by the bot to
-// its busiest moment (the frame that draws the most objects), then drawn again and again at
-// 540 x 960 through the game's GL renderer (Mesa under Xvfb) until the GPU has finished it. The
-// context is made the way the game makes its own, with Mesa's threaded dispatch, so the driver's
-// thread and the rasteriser are inside the timed part, as a phone's GPU would be.
+// its busiest moment (the frame that draws the most objects), then drawn again and again (still,
+// or with the game going on a frame between draws) at 540 x 960 through the game's GL renderer
+// (Mesa under Xvfb) until the GPU has finished it. The context is made the way the game makes its
+// own, with Mesa's threaded dispatch, so the driver's thread and the rasteriser are inside the
+// timed part, as a phone's GPU would be.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -126,15 +127,22 @@ void BM_RenderSubmit(benchmark::State& state) {
     }
     context.Finish();
 
+    // Still: the busiest frame again and again, so whatever the renderer keeps from the last
+    // frame is all reused. Playing: the game goes on a frame between draws, as in play.
+    const bool playing = state.range(0) != 0;
     RenderStats stats;
     double prepare = 0.0;
+    int64_t moved = 0;
     for (auto _ : state) {
         Renderer::RenderFrame(kWidth, kHeight);
         context.Finish();
         stats = Renderer::GetStats();
         prepare += stats.prepareMilliseconds;
+        moved += stats.mergedMoved;
         state.PauseTiming();
         context.Swap();
+        if (playing)
+            Engine::StepFrames(1, kFrame);
         state.ResumeTiming();
     }
     state.counters["draw_calls"] = stats.drawCalls;
@@ -142,7 +150,10 @@ void BM_RenderSubmit(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["busiest_frame"] = busiest;
     // The renderer's own CPU work per frame, without the driver time inside GL calls.
-    state.counters["prepare_ms"] = prepare / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    const auto perFrame = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["prepare_ms"] = prepare / perFrame;
+    // Small meshes moved into the world again per frame (the rest were kept from the last frame).
+    state.counters["merged_moved"] = static_cast<double>(moved) / perFrame;
     state.SetItemsProcessed(state.iterations());
     Renderer::Shutdown();
     bench::EndGameBench(dir);
@@ -150,6 +161,9 @@ void BM_RenderSubmit(benchmark::State& state) {
 
 // Fixed iterations: each run boots and plays the level again, so it runs once per repetition.
 BENCHMARK(BM_RenderSubmit)
+    ->ArgName("playing")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30)
     ->Repetitions(5)
