@@ -6,6 +6,8 @@ namespace engine::detail {
 
 namespace {
 
+static_assert(sizeof(MeshInstance) == 32 * sizeof(float), "compared byte for byte: no padding");
+
 // Bit for bit: any change at all, even one a float compare would call equal, rebuilds.
 bool SameInstance(const MeshInstance& a, const MeshInstance& b) {
     return std::memcmp(&a, &b, sizeof(MeshInstance)) == 0;
@@ -33,7 +35,7 @@ const std::vector<MergedVertex>& MergedMeshCache::Vertices(const void* source,
                                                            const MeshInstance& inst) {
     Entry& e = m_Entries[source];
     e.used = true;
-    if (e.mesh != mesh || !SameInstance(e.instance, inst) || e.vertices.size() != mesh->vertices.size()) {
+    if (e.mesh != mesh || !SameInstance(e.instance, inst)) {
         e.mesh = mesh;
         e.instance = inst;
         MoveIntoWorld(*mesh, inst, e.vertices);
