@@ -50,8 +50,6 @@ struct Window {
         StartupTimeline::Mark("SDL");
         ReadSystemLocales();
         Haptics::Enable();
-        Audio::OpenMixer();
-        StartupTimeline::Mark("sound");
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -112,6 +110,7 @@ int WindowShell::Run(const LaunchOptions& options, ScriptPlayer* player, const R
     RunLoop loop(options, player, false);
     auto last = Clock::now();
     bool first = true;
+    bool soundAsked = false;
     while (true) {
         const auto start = Clock::now();
         pump.Pump();
@@ -133,6 +132,11 @@ int WindowShell::Run(const LaunchOptions& options, ScriptPlayer* player, const R
         }
         SDL_GL_SwapWindow(w.window);
         StartupTimeline::Mark("first frame");
+        if (!soundAsked) {
+            // The sound device opens beside the first frames instead of before them.
+            Audio::OpenMixerAhead();
+            soundAsked = true;
+        }
         if (const std::string line = StartupTimeline::TakeLine("shown"); !line.empty())
             Log::Info(line);
         FrameCounts counts;

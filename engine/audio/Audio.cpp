@@ -1,9 +1,11 @@
 #include "engine/audio/Audio.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <optional>
 #include <random>
@@ -14,16 +16,25 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/StartupTimeline.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 
 namespace {
 
+// A mixer opened on a worker thread, with the reason when it could not be.
+struct OpenedMixer {
+    std::unique_ptr<detail::MixerAudioDevice> device;
+    std::string error;
+};
+
 struct AudioState {
     std::unique_ptr<AudioDevice> device = std::make_unique<NullAudioDevice>();
     bool mixer = false;
     bool installed = false;
+    std::future<OpenedMixer> opening;
+    int unheard = 0;  // effects played while the mixer was still opening
 
     std::string bankPath;  // the file the bank was loaded from (or tried)
     std::optional<SoundBank> bank;
@@ -115,8 +126,12 @@ void ApplyMusic() {
     }
 }
 
+void AdoptMixer(OpenedMixer opened);
+
 void OnFrameStart() {
     AudioState& s = State();
+    if (s.opening.valid() && s.opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        AdoptMixer(s.opening.get());
     if (Application::IsFocused() != s.focused) {
         s.focused = !s.focused;
         s.device->SetPaused(!s.focused);
@@ -142,6 +157,8 @@ void OnReset() {
     std::unique_ptr<AudioDevice> device = std::move(s.device);
     const bool mixer = s.mixer;
     const bool installed = s.installed;
+    std::future<OpenedMixer> opening = std::move(s.opening);
+    const int unheard = s.unheard;
     std::vector<std::pair<std::string, double>> history = std::move(s.history);
     const int historyTotal = s.historyTotal;
     s = AudioState();
@@ -150,6 +167,39 @@ void OnReset() {
     s.device = std::move(device);
     s.mixer = mixer;
     s.installed = installed;
+    s.opening = std::move(opening);
+    s.unheard = unheard;
+}
+
+// On the game's thread: the device takes over from the silent twin and is told what plays now.
+void AdoptMixer(OpenedMixer opened) {
+    AudioState& s = State();
+    if (s.unheard > 0) {
+        Log::Info("audio: " + std::to_string(s.unheard) +
+                  " effects played before the sound device was open were not heard");
+        s.unheard = 0;
+    }
+    if (!opened.device) {
+        Log::Info("audio: no sound device (" + opened.error + "); playing silently");
+        return;
+    }
+    Log::Info("audio: " + opened.device->GetDriver() + " output at " +
+              std::to_string(opened.device->GetRate()) + " Hz");
+    s.device = std::move(opened.device);
+    s.mixer = true;
+    s.deviceMusic.clear();
+    s.deviceMusicGain = -1;
+    ApplyMusic();
+    StartupTimeline::Mark("sound");
+}
+
+// Runs on any thread: touches nothing of the audio state, logs nothing.
+OpenedMixer OpenMixerDevice(const std::string& folder, int sampleRate) {
+    OpenedMixer opened;
+    auto mixer = std::make_unique<detail::MixerAudioDevice>();
+    if (mixer->Open(folder, sampleRate, &opened.error))
+        opened.device = std::move(mixer);
+    return opened;
 }
 
 std::string HistoryLine(const std::vector<std::pair<std::string, double>>& history) {
@@ -160,6 +210,12 @@ std::string HistoryLine(const std::vector<std::pair<std::string, double>>& histo
         line.append(at).append(name);
     }
     return line;
+}
+
+std::future<OpenedMixer> StartOpening(std::launch how) {
+    const SoundBank* bank = LoadBank();
+    return std::async(how, OpenMixerDevice, Application::GetContentPath() + "/" + SoundBank::kRenderedFolder,
+                      bank ? bank->SampleRate : 44100);
 }
 
 }  // namespace
@@ -175,26 +231,24 @@ void Audio::Install() {
 
 bool Audio::OpenMixer() {
     AudioState& s = State();
-    if (s.mixer)
-        return true;
-    const SoundBank* bank = LoadBank();
-    const std::string folder = Application::GetContentPath() + "/" + SoundBank::kRenderedFolder;
-    auto mixer = std::make_unique<detail::MixerAudioDevice>();
-    std::string error;
-    if (!mixer->Open(folder, bank ? bank->SampleRate : 44100, &error)) {
-        Log::Info("audio: no sound device (" + error + "); playing silently");
-        return false;
+    if (!s.mixer) {
+        if (!s.opening.valid())
+            s.opening = StartOpening(std::launch::deferred);
+        AdoptMixer(s.opening.get());
     }
-    s.device = std::move(mixer);
-    s.mixer = true;
-    s.deviceMusic.clear();
-    s.deviceMusicGain = -1;
-    ApplyMusic();
-    return true;
+    return s.mixer;
+}
+
+void Audio::OpenMixerAhead() {
+    AudioState& s = State();
+    if (!s.mixer && !s.opening.valid())
+        s.opening = StartOpening(std::launch::async);
 }
 
 void Audio::Shutdown() {
     AudioState& s = State();
+    if (s.opening.valid())
+        AdoptMixer(s.opening.get());  // a quit before the device was open waits for it, to close it
     if (!s.mixer)
         return;
     Log::Info("audio: " + std::to_string(s.historyTotal) + " sounds played:" + HistoryLine(s.history));
@@ -234,6 +288,8 @@ bool Audio::PlayEffect(const std::string& name, float pitch, float volume) {
                                   0.0f, 1.0f);
     s.device->PlayEffect(name, finalPitch, gain);
     ++s.played;
+    if (s.opening.valid())
+        ++s.unheard;
     if (s.mixer) {
         ++s.historyTotal;
         if (s.history.size() < 400)

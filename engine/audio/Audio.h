@@ -22,6 +22,10 @@ public:
     static void Install();
     /// The window's device over SDL_mixer; false (logged) leaves the silent twin in place.
     static bool OpenMixer();
+    /// Opens that device on a worker thread (the sound server can take 100 ms to answer); the
+    /// first frame after it is open it takes over. Music asked for meanwhile starts then; effects
+    /// played meanwhile go to the silent twin and their number is logged when the device arrives.
+    static void OpenMixerAhead();
     /// Back to the null twin, closing the mixer (the window shell calls it before SDL quits).
     static void Shutdown();
     /// The null twin when it is the device, else null.

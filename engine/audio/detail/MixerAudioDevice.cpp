@@ -55,8 +55,7 @@ bool MixerAudioDevice::Open(const std::string& folder, int sampleRate, std::stri
     Mix_ReserveChannels(kMusicChannels);
     Mix_GroupChannels(kMusicChannels, kMusicChannels + kEffectChannels - 1, kEffectGroup);
     const char* driver = SDL_GetCurrentAudioDriver();
-    Log::Info(std::string("audio: ") + (driver ? driver : "?") + " output at " + std::to_string(sampleRate) +
-              " Hz");
+    m_Driver = driver ? driver : "?";
     return true;
 }
 

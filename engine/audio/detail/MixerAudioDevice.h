@@ -17,8 +17,11 @@ namespace engine::detail {
 class MixerAudioDevice : public AudioDevice {
 public:
     ~MixerAudioDevice() override;
-    /// Opens the output; folder holds the rendered "<name>.wav" files, read on first use.
+    /// Opens the output; folder holds the rendered "<name>.wav" files, read on first use. Logs
+    /// nothing, so it may run on a worker thread while nothing else uses the mixer.
     bool Open(const std::string& folder, int sampleRate, std::string* error);
+    const std::string& GetDriver() const { return m_Driver; }
+    int GetRate() const { return m_Rate; }
 
     void PlayEffect(const std::string& name, float pitch, float gain) override;
     void StopEffects() override;
@@ -43,6 +46,7 @@ private:
     void DropIdleVariants();
 
     std::string m_Folder;
+    std::string m_Driver;
     int m_Rate = 44100;
     bool m_Open = false;
     std::map<std::string, Clip> m_Clips;

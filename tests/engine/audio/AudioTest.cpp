@@ -2,10 +2,14 @@
 // mutes, volumes and ducking, focus, and music that follows the scene.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/WavFile.h"
 #include "engine/content/Content.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -190,6 +194,65 @@ TEST_F(AudioTest, AnUnknownEffectIsReportedOnceAndAMissingBankIsSilence) {
     EXPECT_EQ(Audio::GetBank(), nullptr);
     EXPECT_EQ(LogErrors(), 2);
     EXPECT_TRUE(LogHas("a.layers"));
+}
+
+// The window opens the sound device on a worker thread after its first frame. SDL's dummy driver
+// stands in for a sound card, so this runs on machines without one.
+class AudioDeviceAheadTest : public AudioTest {
+protected:
+    void SetUp() override {
+        AudioTest::SetUp();
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        const std::filesystem::path rendered =
+            std::filesystem::path(Application::GetContentPath()) / SoundBank::kRenderedFolder;
+        std::filesystem::create_directories(rendered);
+        for (const char* clip : {"click", "buzz", "LoopA", "LoopB"})
+            ASSERT_TRUE(WriteWav((rendered / (std::string(clip) + ".wav")).string(),
+                                 std::vector<float>(441, 0.1f), 44100));
+    }
+    void TearDown() override {
+        Audio::Shutdown();
+        ::unsetenv("SDL_AUDIODRIVER");
+        AudioTest::TearDown();
+    }
+    // Real time passes for the worker; game frames go on meanwhile, as they do in the window.
+    static bool FramesUntilTheDeviceIsOpen() {
+        for (int i = 0; i < 500 && Audio::GetNullDevice() != nullptr; ++i) {
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return Audio::GetNullDevice() == nullptr;
+    }
+};
+
+TEST_F(AudioDeviceAheadTest, TakesOverWithTheMusicAskedForMeanwhileAndCountsTheEffectsNotHeard) {
+    Load("A");
+    Audio::OpenMixerAhead();
+    Audio::OpenMixerAhead();  // asked twice, opened once
+    EXPECT_NE(Audio::GetNullDevice(), nullptr) << "the device takes over at a frame, not at once";
+    EXPECT_TRUE(Audio::PlayEffect("click"));
+    EXPECT_TRUE(Audio::PlayEffect("buzz"));
+    ASSERT_TRUE(FramesUntilTheDeviceIsOpen());
+    EXPECT_TRUE(LogHas("audio: dummy output at 44100 Hz"));
+    EXPECT_TRUE(LogHas("audio: 2 effects played before the sound device was open were not heard"));
+    EXPECT_EQ(Audio::GetMusic(), "LoopA") << "the scene's loop, asked for before the device, plays on it";
+    Frames(10);
+    EXPECT_TRUE(Audio::PlayEffect("click"));
+    Load("B");
+    EXPECT_EQ(Audio::GetMusic(), "LoopB");
+    EXPECT_EQ(LogErrors(), 0);
+    Audio::Shutdown();
+    EXPECT_NE(Audio::GetNullDevice(), nullptr);
+    EXPECT_TRUE(LogHas("audio: 1 sounds played:")) << "only what the device played";
+}
+
+TEST_F(AudioDeviceAheadTest, AQuitWhileTheDeviceOpensWaitsForItAndClosesIt) {
+    Audio::OpenMixerAhead();
+    Audio::Shutdown();
+    EXPECT_NE(Audio::GetNullDevice(), nullptr);
+    EXPECT_TRUE(LogHas("audio: dummy output at"));
+    EXPECT_TRUE(Audio::OpenMixer()) << "and it can be opened again";
+    EXPECT_EQ(Audio::GetNullDevice(), nullptr);
 }
 
 }  // namespace
