@@ -179,6 +179,7 @@ void AdoptMixer(OpenedMixer opened) {
                   " effects played before the sound device was open were not heard");
         s.unheard = 0;
     }
+    StartupTimeline::Mark("sound");
     if (!opened.device) {
         Log::Info("audio: no sound device (" + opened.error + "); playing silently");
         return;
@@ -190,7 +191,6 @@ void AdoptMixer(OpenedMixer opened) {
     s.deviceMusic.clear();
     s.deviceMusicGain = -1;
     ApplyMusic();
-    StartupTimeline::Mark("sound");
 }
 
 // Runs on any thread: touches nothing of the audio state, logs nothing.

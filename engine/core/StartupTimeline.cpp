@@ -1,5 +1,6 @@
 #include "engine/core/StartupTimeline.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <optional>
@@ -15,6 +16,7 @@ using Clock = std::chrono::steady_clock;
 struct Timeline {
     std::optional<Clock::time_point> zero;
     std::vector<std::pair<std::string, double>> phases;  // ms since zero, in marking order
+    std::vector<std::string> end;                        // the phases still to come before the end
     bool finished = false;
     bool taken = false;
 };
@@ -37,11 +39,19 @@ void StartupTimeline::Mark(const std::string& phase) {
             return;
     }
     t.phases.emplace_back(phase, std::chrono::duration<double, std::milli>(now - *t.zero).count());
+    if (const auto it = std::find(t.end.begin(), t.end.end(), phase); it != t.end.end()) {
+        t.end.erase(it);
+        t.finished = t.end.empty();
+    }
 }
 
-void StartupTimeline::Finish(const std::string& phase) {
-    Mark(phase);
-    T().finished = true;
+void StartupTimeline::EndWith(std::vector<std::string> phases) {
+    Timeline& t = T();
+    std::erase_if(phases, [&t](const std::string& phase) {
+        return std::any_of(t.phases.begin(), t.phases.end(), [&](const auto& p) { return p.first == phase; });
+    });
+    t.end = std::move(phases);
+    t.finished = t.end.empty();
 }
 
 std::string StartupTimeline::TakeLine(const std::string& shownPhase) {

@@ -11,6 +11,7 @@
 #include "game/foundation/GameServices.h"
 #include "game/foundation/ToolManager.h"
 #include "game/platform/SDKManager.h"
+#include "game/runner/GameContral.h"
 #include "game/ui/LoadPanel.h"
 #include "game/ui/UIRoot.h"
 
@@ -27,6 +28,8 @@ void S0::Awake() {
 }
 
 void S0::Start() {
+    // The first level is playable when its main panel is open and the loading panel has gone.
+    engine::StartupTimeline::EndWith({GameContral::kMainPanelPhase, LoadPanel::kClosedPhase});
     engine::Application::SetTargetFrameRate(kFrameRate);
     if (UIRoot::Inst)
         UIRoot::Inst->Add<LoadPanel>();

@@ -167,7 +167,7 @@ void GameContral::Init() {
 
 void GameContral::DelayedStart() {
     GameServices::Panels().OpenMainPanel();
-    engine::StartupTimeline::Finish("main panel");
+    engine::StartupTimeline::Mark(kMainPanelPhase);
     if (CameraControl::Inst)
         CameraControl::Inst->Init();
     if (DataContral::playerData && DataContral::playerData->ShowNewPlayerTutorial) {

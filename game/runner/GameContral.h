@@ -21,6 +21,8 @@ class GameContral : public engine::Behaviour {
     POLYPOD_COMPONENT(GameContral)
 public:
     static inline engine::Ref<GameContral> Inst;
+    /// The start-up phase marked when the first main panel opens.
+    static constexpr const char* kMainPanelPhase = "main panel";
 
     /// False until the delayed start step has run.
     bool IsReady = false;

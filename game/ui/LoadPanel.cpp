@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/StartupTimeline.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "game/foundation/Localization.h"
@@ -57,6 +58,7 @@ void LoadPanel::Show(float time, std::function<void()> cb) {
     ToolManager::inst()->DoAction(time, [cb = std::move(cb)] {
         if (UIRoot::Inst)
             UIRoot::Inst->Close<LoadPanel>();
+        engine::StartupTimeline::Mark(kClosedPhase);
         if (cb)
             cb();
     });

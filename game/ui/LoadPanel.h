@@ -40,6 +40,8 @@ public:
     int num = 0;
 
     static constexpr int kSortLayer = 1000;
+    /// The start-up phase marked when the first loading panel closes.
+    static constexpr const char* kClosedPhase = "loading panel closed";
     static constexpr float kLabelSeconds = 0.3f;
 
 private:

@@ -31,15 +31,19 @@ std::vector<std::string> Phases(const std::string& line) {
     return names;
 }
 
-TEST(StartupTimelineTest, OneLineOnceAfterTheEndWithEachPhaseAtItsFirstMark) {
+TEST(StartupTimelineTest, OneLineOnceAfterEveryEndPhaseWithEachPhaseAtItsFirstMark) {
     StartupTimeline::Mark("main");
     StartupTimeline::Mark("window");
+    StartupTimeline::EndWith({"window", "main panel", "cover gone"});  // one of them is past already
     EXPECT_EQ(StartupTimeline::TakeLine("shown"), "") << "not finished yet";
     StartupTimeline::Mark("main");  // a second mark of a phase is not a new phase
-    StartupTimeline::Finish("main panel");
+    StartupTimeline::Mark("main panel");
+    EXPECT_EQ(StartupTimeline::TakeLine("shown"), "") << "the main panel is still covered";
+    StartupTimeline::Mark("cover gone");
     const std::string line = StartupTimeline::TakeLine("shown");
     EXPECT_EQ(line.rfind("start-up: main 0 ms, ", 0), 0u) << line;
-    EXPECT_EQ(Phases(line), (std::vector<std::string>{"main", "window", "main panel", "shown"})) << line;
+    EXPECT_EQ(Phases(line), (std::vector<std::string>{"main", "window", "main panel", "cover gone", "shown"}))
+        << line;
     EXPECT_EQ(StartupTimeline::TakeLine("shown"), "") << "logged once a process";
 }
 
