@@ -194,11 +194,13 @@ void AdoptMixer(OpenedMixer opened) {
 }
 
 // Runs on any thread: touches nothing of the audio state, logs nothing.
-OpenedMixer OpenMixerDevice(const std::string& folder, int sampleRate) {
+OpenedMixer OpenMixerDevice(const std::string& folder, int sampleRate, bool worker) {
     OpenedMixer opened;
     auto mixer = std::make_unique<detail::MixerAudioDevice>();
     if (mixer->Open(folder, sampleRate, &opened.error))
         opened.device = std::move(mixer);
+    if (worker)
+        detail::MixerAudioDevice::ReleaseThreadData();
     return opened;
 }
 
@@ -215,7 +217,7 @@ std::string HistoryLine(const std::vector<std::pair<std::string, double>>& histo
 std::future<OpenedMixer> StartOpening(std::launch how) {
     const SoundBank* bank = LoadBank();
     return std::async(how, OpenMixerDevice, Application::GetContentPath() + "/" + SoundBank::kRenderedFolder,
-                      bank ? bank->SampleRate : 44100);
+                      bank ? bank->SampleRate : 44100, how == std::launch::async);
 }
 
 }  // namespace
@@ -240,9 +242,13 @@ bool Audio::OpenMixer() {
 }
 
 void Audio::OpenMixerAhead() {
+#ifdef __EMSCRIPTEN__
+    OpenMixer();  // the page runs without threads
+#else
     AudioState& s = State();
     if (!s.mixer && !s.opening.valid())
         s.opening = StartOpening(std::launch::async);
+#endif
 }
 
 void Audio::Shutdown() {

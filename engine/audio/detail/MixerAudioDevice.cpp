@@ -59,6 +59,10 @@ bool MixerAudioDevice::Open(const std::string& folder, int sampleRate, std::stri
     return true;
 }
 
+void MixerAudioDevice::ReleaseThreadData() {
+    SDL_TLSCleanup();
+}
+
 const MixerAudioDevice::Clip* MixerAudioDevice::GetClip(const std::string& name) {
     auto [it, fresh] = m_Clips.try_emplace(name);
     Clip& clip = it->second;

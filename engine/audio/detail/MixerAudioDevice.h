@@ -20,6 +20,9 @@ public:
     /// Opens the output; folder holds the rendered "<name>.wav" files, read on first use. Logs
     /// nothing, so it may run on a worker thread while nothing else uses the mixer.
     bool Open(const std::string& folder, int sampleRate, std::string* error);
+    /// SDL keeps data per thread (its error text) that only its own threads free: a worker that
+    /// opened the device calls this before it ends.
+    static void ReleaseThreadData();
     const std::string& GetDriver() const { return m_Driver; }
     int GetRate() const { return m_Rate; }
 
