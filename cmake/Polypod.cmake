@@ -44,6 +44,8 @@ function(polypod_test name)
     # SDL's D-Bus client and the Mesa driver (unloaded before the leak report, so its frames
     # have no names to suppress) keep a few allocations for the life of the process.
     list(APPEND properties ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+  elseif("sound" IN_LIST ARG_LABELS)
+    list(APPEND properties ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/sdl-dbus.supp")
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
