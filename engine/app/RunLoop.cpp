@@ -33,6 +33,7 @@ RunLoop::RunLoop(const LaunchOptions& options, ScriptPlayer* player, bool endWit
     : m_Options(options),
       m_Player(player),
       m_EndWithScript(endWithScript),
+      m_Report(!options.ReportFile.empty()),
       m_SavedHandlers(std::make_unique<SavedHandlers>()) {
     g_StopSignal = 0;
     struct sigaction action {};

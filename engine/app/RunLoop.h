@@ -32,6 +32,7 @@ public:
     int Finish();
 
     int GetFrameCount() const { return m_Frames; }
+    /// Keeps the per-frame series only when a report file was asked for.
     const RunReport& GetReport() const { return m_Report; }
     /// The frame's processor time, measured by the shell where it can.
     void AddFrameCpuTime(double seconds) { m_Report.AddFrameCpuTime(seconds); }

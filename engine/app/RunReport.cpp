@@ -61,7 +61,9 @@ void RunReport::AddFrame(double seconds, int drawCalls) {
 
 void RunReport::AddFrame(double seconds, const FrameCounts& counts) {
     const double aside = TakeAsideTime();
-    m_FrameSeconds.push_back(std::max(0.0, seconds - aside));
+    ++m_FrameCount;
+    if (m_KeepSeries)
+        m_FrameSeconds.push_back(std::max(0.0, seconds - aside));
     m_DrawCalls += counts.drawCalls;
     m_MaxDrawCalls = std::max(m_MaxDrawCalls, counts.drawCalls);
     m_Batches += counts.batches;
@@ -75,11 +77,15 @@ double RunReport::GetFrameTimePercentile(double percent) const {
 double RunReport::TakeAsideTime() {
     double total = 0.0;
     for (auto& [name, seconds] : PendingAside()) {
+        total += seconds;
+        if (!m_KeepSeries) {
+            seconds = 0.0;
+            continue;
+        }
         auto [it, fresh] = m_AsideSeconds.try_emplace(name);
         if (fresh)
             it->second.assign(m_FrameSeconds.size(), 0.0);  // nothing was set aside before
         it->second.push_back(seconds);
-        total += seconds;
         seconds = 0.0;
     }
     // A series whose tool stopped reporting still gets its frame.
@@ -101,7 +107,8 @@ void RunReport::AddAsideJson(nlohmann::json& j) const {
 }
 
 void RunReport::AddFrameCpuTime(double seconds) {
-    m_FrameCpuSeconds.push_back(seconds);
+    if (m_KeepSeries)
+        m_FrameCpuSeconds.push_back(seconds);
 }
 
 // frame_cpu_ms, when the shell measured it: the worst frames of the game itself.
@@ -114,8 +121,7 @@ void RunReport::AddCpuTimes(nlohmann::json& report) const {
 }
 
 double RunReport::PerFrame(long long total) const {
-    return m_FrameSeconds.empty() ? 0.0
-                                  : static_cast<double>(total) / static_cast<double>(m_FrameSeconds.size());
+    return m_FrameCount == 0 ? 0.0 : static_cast<double>(total) / static_cast<double>(m_FrameCount);
 }
 
 double RunReport::GetMeanDrawCalls() const {

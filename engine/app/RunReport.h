@@ -14,11 +14,16 @@ namespace engine {
 
 class RunReport {
 public:
+    /// keepSeries false: a report nobody will read. Frames and draw calls are still counted and
+    /// time set aside is still taken out, but no per-frame series is kept (a long run's frame
+    /// times are megabytes), so the percentiles are 0.
+    explicit RunReport(bool keepSeries = true) : m_KeepSeries(keepSeries) {}
+
     /// One frame's work: seconds of real time (simulation and drawing, not the frame-cap sleep).
     void AddFrame(double seconds, int drawCalls);
     /// The same with the renderer's batches and triangles.
     void AddFrame(double seconds, const FrameCounts& counts);
-    int GetFrameCount() const { return static_cast<int>(m_FrameSeconds.size()); }
+    int GetFrameCount() const { return m_FrameCount; }
     /// One frame's processor time on the game's thread: its real time less the time other
     /// programs had the core, so a loaded machine's preemptions do not pass for the game's spikes.
     void AddFrameCpuTime(double seconds);
@@ -53,6 +58,8 @@ private:
     void AddAsideJson(nlohmann::json& j) const;
     void AddCpuTimes(nlohmann::json& report) const;
 
+    bool m_KeepSeries;
+    int m_FrameCount = 0;
     std::vector<double> m_FrameSeconds;
     std::vector<double> m_FrameCpuSeconds;
     std::map<std::string, std::vector<double>> m_AsideSeconds;  // per frame, aligned with frames

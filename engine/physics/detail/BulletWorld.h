@@ -45,9 +45,19 @@ struct SyncEntry {
     PhysicsProxy* proxy;
 };
 
+// Bullet's default pools hold 4096 contact manifolds and pair algorithms each (over 4 MB, all of
+// it touched when the pools are built); a level has a few hundred pairs at most, and a pair beyond
+// the pool is allocated on the heap instead, so the smaller pools change nothing but the memory.
+inline btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 struct World {
     LayerSettings layers;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     Dispatcher dispatcher{&config, layers};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
