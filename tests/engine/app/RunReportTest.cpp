@@ -138,5 +138,27 @@ TEST_F(RunReportTest, TimeSetAsideIsTakenOutOfTheFrameAndReportedApart) {
     EXPECT_FALSE(nlohmann::json::parse(RunReport().ToJson()).contains("bot_time_ms"));
 }
 
+// A run without --report keeps no series, but it must still take the bot's time each frame:
+// left pending, it would land in the first frame of a report made later in the process.
+TEST_F(RunReportTest, AReportNobodyReadsCountsFramesAndStillTakesTimeSetAside) {
+    RunReport unread(false);
+    for (int i = 0; i < 3; ++i) {
+        RunReport::AddAsideTime("bot", 0.004);
+        unread.AddFrame(0.005, 10);
+        unread.AddFrameCpuTime(0.005);
+    }
+    nlohmann::json j = nlohmann::json::parse(unread.ToJson());
+    EXPECT_EQ(j["frames"], 3);
+    EXPECT_NEAR(j["draw_calls_per_frame"].get<double>(), 10.0, 1e-9);
+    EXPECT_EQ(j["frame_time_ms"]["max"], 0.0);
+    EXPECT_FALSE(j.contains("frame_cpu_ms"));
+    EXPECT_FALSE(j.contains("bot_time_ms"));
+
+    RunReport read;
+    read.AddFrame(0.002, 0);
+    EXPECT_NEAR(read.GetFrameTimePercentile(100), 2.0, 1e-9);
+    EXPECT_EQ(read.GetAsidePercentile("bot", 100), 0.0);
+}
+
 }  // namespace
 }  // namespace engine
