@@ -46,12 +46,13 @@ struct SyncEntry {
 };
 
 // Bullet's default pools hold 4096 contact manifolds and pair algorithms each (over 4 MB, all of
-// it touched when the pools are built); a level has a few hundred pairs at most, and a pair beyond
-// the pool is allocated on the heap instead, so the smaller pools change nothing but the memory.
+// it touched when the pools are built); a whole autoplay run of every map has a few dozen
+// manifolds at once at most, and one beyond the pool is allocated on the heap instead, so the
+// smaller pools change nothing but the memory.
 inline btDefaultCollisionConstructionInfo PoolSizes() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 512;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    info.m_defaultMaxPersistentManifoldPoolSize = 128;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 128;
     return info;
 }
 
