@@ -10,6 +10,10 @@ find_package(Threads REQUIRED)
 find_package(SDL2 REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+# The mixer is opened at run time with the sound device (engine/audio/detail/MixerLibrary.cpp):
+# only its headers at build time, so a run without sound never maps its chain of decoders.
+add_library(polypod_sdl2_mixer INTERFACE)
+target_include_directories(polypod_sdl2_mixer SYSTEM INTERFACE ${SDL2_MIXER_INCLUDE_DIRS})
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 find_package(glm REQUIRED)
 find_package(Protobuf REQUIRED)

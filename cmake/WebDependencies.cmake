@@ -28,6 +28,8 @@ endfunction()
 polypod_web_static(SDL2::SDL2 /SDL2 SDL2)
 polypod_web_static(PkgConfig::SDL2_MIXER /SDL2 SDL2_mixer)
 target_link_libraries(PkgConfig::SDL2_MIXER INTERFACE SDL2::SDL2)
+add_library(polypod_sdl2_mixer INTERFACE)
+target_link_libraries(polypod_sdl2_mixer INTERFACE PkgConfig::SDL2_MIXER)
 polypod_web_static(PkgConfig::BULLET /bullet BulletSoftBody BulletDynamics BulletCollision LinearMath)
 polypod_web_static(SQLite::SQLite3 "" sqlite3)
 # FreeType decodes the colour emoji's PNG glyphs through libpng and zlib.

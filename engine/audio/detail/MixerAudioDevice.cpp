@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/audio/WavFile.h"
+#include "engine/audio/detail/MixerLibrary.h"
 #include "engine/core/Log.h"
 
 namespace engine::detail {
@@ -29,11 +30,11 @@ int MixVolume(float gain) {
 MixerAudioDevice::~MixerAudioDevice() {
     if (!m_Open)
         return;
-    Mix_HaltChannel(-1);
+    m_Mix->HaltChannel(-1);
     for (auto& [key, variant] : m_Variants)
-        Mix_FreeChunk(variant.Chunk);
-    Mix_CloseAudio();
-    Mix_Quit();
+        m_Mix->FreeChunk(variant.Chunk);
+    m_Mix->CloseAudio();
+    m_Mix->Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -44,16 +45,21 @@ bool MixerAudioDevice::Open(const std::string& folder, int sampleRate, std::stri
         *error = SDL_GetError();
         return false;
     }
+    m_Mix = MixerLibrary::Get(error);
+    if (m_Mix == nullptr) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
     // No format changes allowed: SDL converts, so chunks can be built in this exact format.
-    if (Mix_OpenAudioDevice(sampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+    if (m_Mix->OpenAudioDevice(sampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
         *error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     m_Open = true;
-    Mix_AllocateChannels(kMusicChannels + kEffectChannels);
-    Mix_ReserveChannels(kMusicChannels);
-    Mix_GroupChannels(kMusicChannels, kMusicChannels + kEffectChannels - 1, kEffectGroup);
+    m_Mix->AllocateChannels(kMusicChannels + kEffectChannels);
+    m_Mix->ReserveChannels(kMusicChannels);
+    m_Mix->GroupChannels(kMusicChannels, kMusicChannels + kEffectChannels - 1, kEffectGroup);
     const char* driver = SDL_GetCurrentAudioDriver();
     m_Driver = driver ? driver : "?";
     return true;
@@ -104,8 +110,8 @@ Mix_Chunk* MixerAudioDevice::GetVariant(const std::string& name, float pitch) {
         variant.Pcm[2 * i] = v;
         variant.Pcm[2 * i + 1] = v;
     }
-    variant.Chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(variant.Pcm.data()),
-                                      static_cast<Uint32>(variant.Pcm.size() * sizeof(int16_t)));
+    variant.Chunk = m_Mix->QuickLoad_RAW(reinterpret_cast<Uint8*>(variant.Pcm.data()),
+                                         static_cast<Uint32>(variant.Pcm.size() * sizeof(int16_t)));
     if (variant.Chunk == nullptr)
         return nullptr;
     return m_Variants.emplace(key, std::move(variant)).first->second.Chunk;
@@ -114,12 +120,12 @@ Mix_Chunk* MixerAudioDevice::GetVariant(const std::string& name, float pitch) {
 void MixerAudioDevice::DropIdleVariants() {
     std::vector<Mix_Chunk*> busy;
     for (int ch = 0; ch < kMusicChannels + kEffectChannels; ++ch) {
-        if (Mix_Playing(ch))
-            busy.push_back(Mix_GetChunk(ch));
+        if (m_Mix->Playing(ch))
+            busy.push_back(m_Mix->GetChunk(ch));
     }
     for (auto it = m_Variants.begin(); it != m_Variants.end();) {
         if (std::find(busy.begin(), busy.end(), it->second.Chunk) == busy.end()) {
-            Mix_FreeChunk(it->second.Chunk);
+            m_Mix->FreeChunk(it->second.Chunk);
             it = m_Variants.erase(it);
         } else {
             ++it;
@@ -132,18 +138,18 @@ void MixerAudioDevice::PlayEffect(const std::string& name, float pitch, float ga
     if (chunk == nullptr)
         return;
     // A full pool gives the oldest voice up: the newest sound is the one the player caused.
-    int channel = Mix_GroupAvailable(kEffectGroup);
+    int channel = m_Mix->GroupAvailable(kEffectGroup);
     if (channel < 0)
-        channel = Mix_GroupOldest(kEffectGroup);
+        channel = m_Mix->GroupOldest(kEffectGroup);
     if (channel < 0)
         return;
-    Mix_HaltChannel(channel);
-    Mix_Volume(channel, MixVolume(gain));
-    Mix_PlayChannel(channel, chunk, 0);
+    m_Mix->HaltChannel(channel);
+    m_Mix->Volume(channel, MixVolume(gain));
+    m_Mix->PlayChannel(channel, chunk, 0);
 }
 
 void MixerAudioDevice::StopEffects() {
-    Mix_HaltGroup(kEffectGroup);
+    m_Mix->HaltGroup(kEffectGroup);
 }
 
 void MixerAudioDevice::PlayMusic(const std::string& name, float fadeSeconds, float gain) {
@@ -153,11 +159,11 @@ void MixerAudioDevice::PlayMusic(const std::string& name, float fadeSeconds, flo
     }
     const int fadeMs = static_cast<int>(std::lround(std::max(fadeSeconds, 0.0f) * 1000.0f));
     const int old = m_MusicSlot;
-    if (Mix_Playing(old)) {
+    if (m_Mix->Playing(old)) {
         if (fadeMs > 0)
-            Mix_FadeOutChannel(old, fadeMs);
+            m_Mix->FadeOutChannel(old, fadeMs);
         else
-            Mix_HaltChannel(old);
+            m_Mix->HaltChannel(old);
     }
     m_Music = name;
     if (name.empty())
@@ -166,26 +172,26 @@ void MixerAudioDevice::PlayMusic(const std::string& name, float fadeSeconds, flo
     if (chunk == nullptr)
         return;
     m_MusicSlot = 1 - old;
-    Mix_HaltChannel(m_MusicSlot);
-    Mix_Volume(m_MusicSlot, MixVolume(gain));
+    m_Mix->HaltChannel(m_MusicSlot);
+    m_Mix->Volume(m_MusicSlot, MixVolume(gain));
     if (fadeMs > 0)
-        Mix_FadeInChannel(m_MusicSlot, chunk, -1, fadeMs);
+        m_Mix->FadeInChannel(m_MusicSlot, chunk, -1, fadeMs);
     else
-        Mix_PlayChannel(m_MusicSlot, chunk, -1);
+        m_Mix->PlayChannel(m_MusicSlot, chunk, -1);
     if (m_Paused)
-        Mix_Pause(m_MusicSlot);  // a scene that loads out of focus starts its loop held
+        m_Mix->Pause(m_MusicSlot);  // a scene that loads out of focus starts its loop held
 }
 
 void MixerAudioDevice::SetMusicGain(float gain) {
-    Mix_Volume(m_MusicSlot, MixVolume(gain));
+    m_Mix->Volume(m_MusicSlot, MixVolume(gain));
 }
 
 void MixerAudioDevice::SetPaused(bool paused) {
     m_Paused = paused;
     if (paused)
-        Mix_Pause(-1);
+        m_Mix->Pause(-1);
     else
-        Mix_Resume(-1);
+        m_Mix->Resume(-1);
 }
 
 }  // namespace engine::detail

@@ -14,6 +14,8 @@ struct Mix_Chunk;
 
 namespace engine::detail {
 
+struct MixerLibrary;
+
 class MixerAudioDevice : public AudioDevice {
 public:
     ~MixerAudioDevice() override;
@@ -48,6 +50,7 @@ private:
     Mix_Chunk* GetVariant(const std::string& name, float pitch);
     void DropIdleVariants();
 
+    const MixerLibrary* m_Mix = nullptr;
     std::string m_Folder;
     std::string m_Driver;
     int m_Rate = 44100;

@@ -1,9 +1,11 @@
 // The audio facade through its null twin: repeats held back, variation within the bank's range,
 // mutes, volumes and ducking, focus, and music that follows the scene.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
@@ -244,6 +246,36 @@ TEST_F(AudioDeviceAheadTest, TakesOverWithTheMusicAskedForMeanwhileAndCountsTheE
     Audio::Shutdown();
     EXPECT_NE(Audio::GetNullDevice(), nullptr);
     EXPECT_TRUE(LogHas("audio: 1 sounds played:")) << "only what the device played";
+}
+
+bool MixerLibraryMapped() {
+    void* handle = ::dlopen("libSDL2_mixer-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    if (handle != nullptr)
+        ::dlclose(handle);
+    return handle != nullptr;
+}
+
+// A run without a sound device (headless, most tests) never maps the mixer and its decoders: a fresh
+// process, so no earlier test has opened one.
+TEST_F(AudioDeviceAheadTest, TheMixerLibraryIsMappedOnlyWhenADeviceOpens) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Load("A");
+            Audio::PlayEffect("click");
+            Frames(2);
+            if (MixerLibraryMapped()) {
+                std::fputs("mapped before a device opened\n", stderr);
+                std::_Exit(1);
+            }
+            if (!Audio::OpenMixer() || !MixerLibraryMapped()) {
+                std::fputs("no mixer after the device opened\n", stderr);
+                std::_Exit(2);
+            }
+            Audio::Shutdown();
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(AudioDeviceAheadTest, AQuitWhileTheDeviceOpensWaitsForItAndClosesIt) {
