@@ -12,6 +12,7 @@
 #include "engine/render/detail/FrameRenderer.h"
 #include "engine/render/detail/GLDevice.h"
 #include "engine/render/detail/NullDevice.h"
+#include "engine/text/GlyphAtlas.h"
 
 namespace engine {
 
@@ -31,11 +32,13 @@ struct State {
     std::string screenshot;
     RenderStats stats;
     uint32_t nextTexture = 1;
+    uint32_t deviceGeneration = 0;
     // A CPU copy of every texture, so a new context (after Shutdown, or a lost context on a
-    // phone) gets the same pixels back.
+    // phone) gets the same pixels back; none for a texture whose owner keeps its pixels.
     struct TextureInfo {
         int width, height;
         TextureFormat format;
+        bool copied;
         std::vector<uint8_t> pixels;
     };
     std::unordered_map<uint32_t, TextureInfo> textures;
@@ -72,9 +75,11 @@ bool Renderer::Initialize() {
     }
     s.backend = std::move(backend);
     s.gl = true;
+    ++s.deviceGeneration;
     // Textures made before this context existed get their GL side now.
     for (const auto& [id, info] : s.textures)
-        s.backend->CreateTexture(id, info.width, info.height, info.format, info.pixels.data());
+        s.backend->CreateTexture(id, info.width, info.height, info.format,
+                                 info.copied ? info.pixels.data() : nullptr);
     return true;
 }
 
@@ -84,6 +89,7 @@ bool Renderer::InitializeNull() {
         return true;
     s.backend = std::make_unique<detail::NullDevice>();
     s.gl = false;
+    ++s.deviceGeneration;
     return true;
 }
 
@@ -147,7 +153,9 @@ void Renderer::RemoveOverlayPass(int handle) {
         list.end());
 }
 
-uint32_t Renderer::CreateTexture(int width, int height, TextureFormat format, const void* pixels) {
+namespace {
+
+uint32_t AddTexture(int width, int height, TextureFormat format, const void* pixels, bool copied) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
         Log::Error("Renderer: bad texture size " + std::to_string(width) + "x" + std::to_string(height));
         return 0;
@@ -156,13 +164,36 @@ uint32_t Renderer::CreateTexture(int width, int height, TextureFormat format, co
     uint32_t id = s.nextTexture++;
     size_t bpp = format == TextureFormat::R8 ? 1 : 4;
     TextureInfo& info = s.textures[id];
-    info = {width, height, format, {}};
-    info.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * bpp, 0);
-    if (pixels != nullptr)
-        std::memcpy(info.pixels.data(), pixels, info.pixels.size());
+    info = {width, height, format, copied, {}};
+    if (copied) {
+        info.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * bpp, 0);
+        if (pixels != nullptr)
+            std::memcpy(info.pixels.data(), pixels, info.pixels.size());
+    }
     if (s.backend)
         s.backend->CreateTexture(id, width, height, format, pixels);
     return id;
+}
+
+}  // namespace
+
+uint32_t Renderer::CreateTexture(int width, int height, TextureFormat format, const void* pixels) {
+    return AddTexture(width, height, format, pixels, true);
+}
+
+uint32_t Renderer::CreateTextureKeptByOwner(int width, int height, TextureFormat format, const void* pixels) {
+    return AddTexture(width, height, format, pixels, false);
+}
+
+uint32_t Renderer::GetDeviceGeneration() {
+    return S().deviceGeneration;
+}
+
+TextureSink Renderer::GetAtlasSink() {
+    return {
+        [](int w, int h, const void* px) { return CreateTextureKeptByOwner(w, h, TextureFormat::RGBA8, px); },
+        [](uint32_t id, int x, int y, int w, int h, const void* px) { UpdateTexture(id, x, y, w, h, px); },
+        [] { return GetDeviceGeneration(); }};
 }
 
 void Renderer::UpdateTexture(uint32_t texture, int x, int y, int width, int height, const void* pixels) {
@@ -182,7 +213,7 @@ void Renderer::UpdateTexture(uint32_t texture, int x, int y, int width, int heig
     size_t bpp = info.format == TextureFormat::R8 ? 1 : 4;
     const auto* src = static_cast<const uint8_t*>(pixels);
     size_t row = static_cast<size_t>(width) * bpp;
-    for (int r = 0; r < height; ++r) {
+    for (int r = 0; r < height && info.copied; ++r) {
         std::memcpy(&info.pixels[(static_cast<size_t>(y + r) * static_cast<size_t>(info.width) +
                                   static_cast<size_t>(x)) *
                                  bpp],

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+struct TextureSink;
+
 enum class TextureFormat {
     RGBA8,  // 4 bytes a pixel
     R8,     // 1 byte a pixel (coverage, glyph atlases); sampled as (1, 1, 1, r) in 2D lists
@@ -66,6 +68,14 @@ public:
     /// Ids stay valid until DestroyTexture (also in the null twin) and across Shutdown and a new
     /// Initialize: the renderer keeps a CPU copy of the pixels.
     static uint32_t CreateTexture(int width, int height, TextureFormat format, const void* pixels);
+    /// As CreateTexture, for an owner that keeps the pixels itself (the glyph atlas): no copy here.
+    /// A new device starts such a texture blank; the owner uploads it again once
+    /// GetDeviceGeneration has changed.
+    static uint32_t CreateTextureKeptByOwner(int width, int height, TextureFormat format, const void* pixels);
+    /// Changes whenever a new device (GL or null) takes over.
+    static uint32_t GetDeviceGeneration();
+    /// The glyph atlas's way in: RGBA8 textures kept by their owner, and the device generation.
+    static TextureSink GetAtlasSink();
     /// Replaces a rectangle (x, y from the top-left) of the texture with tightly packed pixels.
     static void UpdateTexture(uint32_t texture, int x, int y, int width, int height, const void* pixels);
     static void DestroyTexture(uint32_t texture);

@@ -62,6 +62,12 @@ uint32_t GlyphAtlas::SyncPage(int page, const TextureSink& sink) {
     if (page < 0 || page >= GetPageCount())
         return 0;
     Page& p = m_Pages[static_cast<size_t>(page)];
+    const uint32_t generation = sink.generation ? sink.generation() : 0;
+    if (p.texture != 0 && p.generation != generation) {
+        p.dirtyMinY = 0;  // blank on the new device
+        p.dirtyMaxY = kPageSize;
+    }
+    p.generation = generation;
     if (p.texture == 0) {
         if (sink.create)
             p.texture = sink.create(kPageSize, kPageSize, p.pixels.data());

@@ -1,6 +1,7 @@
 // A glyph atlas: RGBA pages in CPU memory that glyphs are packed into on demand. Plain glyphs are
 // white with coverage in alpha, colour emoji keep their colours. Whoever draws (the UI, 3D text)
-// uploads the pages through SyncPage; the atlas itself knows no graphics backend.
+// uploads the pages through SyncPage; the atlas itself knows no graphics backend. The pages here
+// are the only copy: a new device gets them from SyncPage again.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,9 @@ struct TextureSink {
     std::function<uint32_t(int width, int height, const void* pixels)> create;
     /// Replaces a rectangle (x, y from the top-left) with tightly packed RGBA8 pixels.
     std::function<void(uint32_t id, int x, int y, int width, int height, const void* pixels)> update;
+    /// Optional: changes when the drawing side's textures have come back blank (a new device), so
+    /// every page is uploaded again whole.
+    std::function<uint32_t()> generation;
 };
 
 class GlyphAtlas {
@@ -51,6 +55,7 @@ private:
         int shelfX = 1, shelfY = 1, shelfHeight = 0;
         int dirtyMinY = 0, dirtyMaxY = 0;  // rows [min, max) changed since the last sync
         uint32_t texture = 0;
+        uint32_t generation = 0;  // the sink's, when the texture last got these pixels
     };
     bool AddPage();
 

@@ -37,7 +37,7 @@ UiState& State() {
     return state;
 }
 
-// Textures outlive Engine::Reset (the renderer keeps them), so these are not reset.
+// Textures outlive Engine::Reset (the renderer and the atlas keep them), so these are not reset.
 TextureSink& Sink() {
     static TextureSink sink;
     return sink;
@@ -134,14 +134,8 @@ void UiSystem::Install() {
     ScriptPlayer::SetElementLocator(LocateElement);
     // Canvases draw in the renderer's overlay, after the 3D scene (a no-op in the null renderer).
     Renderer::AddOverlayPass([](DrawList2D& list) { BuildDrawList(list); });
-    if (!Sink().create) {
-        SetTextureSink({[](int w, int h, const void* px) {
-                            return Renderer::CreateTexture(w, h, TextureFormat::RGBA8, px);
-                        },
-                        [](uint32_t id, int x, int y, int w, int h, const void* px) {
-                            Renderer::UpdateTexture(id, x, y, w, h, px);
-                        }});
-    }
+    if (!Sink().create)
+        SetTextureSink(Renderer::GetAtlasSink());
 }
 
 uint64_t UiSystem::NextSerial() {
@@ -288,7 +282,7 @@ uint32_t UiSystem::LoadSpriteTexture(const std::string& path) {
         if (pixels == nullptr) {
             Log::Error("Image: cannot load sprite " + file.string());
         } else {
-            id = Sink().create(w, h, pixels);
+            id = Renderer::CreateTexture(w, h, TextureFormat::RGBA8, pixels);  // the renderer keeps it
             stbi_image_free(pixels);
         }
     }

@@ -34,7 +34,8 @@ public:
     static void ForEachGraphic(Canvas& canvas,
                                const std::function<void(Graphic&, const Vector4& clip, bool clipped)>& fn);
 
-    /// Where textures go (the renderer by default); without one, sprites and glyphs draw untextured.
+    /// Where glyph atlas pages go (the renderer by default); without one, sprites and glyphs draw
+    /// untextured.
     static void SetTextureSink(TextureSink sink);
     /// The texture of an image file under the content root, loaded once; 0 when unavailable.
     static uint32_t LoadSpriteTexture(const std::string& path);

@@ -86,11 +86,7 @@ void FrameBuilder::BuildQuads(PassLists& out, const Camera& camera) const {
     }
 
     std::shared_ptr<Font> font;
-    TextureSink sink{
-        [](int w, int h, const void* px) { return Renderer::CreateTexture(w, h, TextureFormat::RGBA8, px); },
-        [](uint32_t id, int x, int y, int w, int h, const void* px) {
-            Renderer::UpdateTexture(id, x, y, w, h, px);
-        }};
+    const TextureSink sink = Renderer::GetAtlasSink();
     for (TextMesh* tm : RenderRegistry<TextMesh>::Items()) {
         if (!tm->IsActiveAndEnabled() || tm->GetText().empty())
             continue;

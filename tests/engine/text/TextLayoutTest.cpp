@@ -148,5 +148,29 @@ TEST(GlyphAtlasTest, SyncUploadsOnceThenOnlyChangedRows) {
     EXPECT_EQ(atlas.Allocate(5000, 4).page, -1);  // too big: refused, not crashed
 }
 
+// The drawing side keeps no copy of the pages: when its textures come back blank (a new device),
+// every page goes up again whole, once, on the texture it already has.
+TEST(GlyphAtlasTest, ANewGenerationUploadsEveryPageWholeOnce) {
+    GlyphAtlas atlas;
+    std::vector<uint8_t> px(4 * 4 * 4, 255);
+    atlas.Write(atlas.Allocate(4, 4), 4, 4, px.data());
+    uint32_t generation = 1;
+    int creates = 0, updates = 0, lastY = -1, lastRows = 0;
+    TextureSink sink{
+        [&](int, int, const void*) { return static_cast<uint32_t>(++creates); },
+        [&](uint32_t, int, int y, int, int h, const void*) { ++updates, lastY = y, lastRows = h; },
+        [&] { return generation; }};
+    EXPECT_EQ(atlas.SyncPage(0, sink), 1u);
+    atlas.SyncPage(0, sink);
+    EXPECT_EQ(updates, 0) << "same generation, nothing changed";
+    generation = 2;
+    EXPECT_EQ(atlas.SyncPage(0, sink), 1u);
+    atlas.SyncPage(0, sink);
+    EXPECT_EQ(creates, 1);
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(lastY, 0);
+    EXPECT_EQ(lastRows, GlyphAtlas::kPageSize);
+}
+
 }  // namespace
 }  // namespace engine

@@ -26,6 +26,17 @@ protected:
         }
         return sum / static_cast<float>(n);
     }
+    /// Dark glyph pixels on the light card.
+    static int DarkPixels(const Png& png, const std::array<Vector3, 4>& c) {
+        int dark = 0;
+        for (int y = static_cast<int>(c[0].y); y < static_cast<int>(c[2].y); ++y) {
+            for (int x = static_cast<int>(c[0].x); x < static_cast<int>(c[2].x); ++x) {
+                const uint8_t* p = png.At(x, y);
+                dark += p[0] < 110 && p[1] < 110 && p[2] < 130;
+            }
+        }
+        return dark;
+    }
 };
 
 TEST_F(DemoPanelRenderTest, DrawsTextAndGreysOutADisabledButton) {
@@ -36,16 +47,7 @@ TEST_F(DemoPanelRenderTest, DrawsTextAndGreysOutADisabledButton) {
     const Png before = Shoot("ui_demo_panel.png");
     ASSERT_EQ(before.w, kWidth);
 
-    // Title: dark glyph pixels on the light card.
-    const auto title = Corners(panel, "Card/Title");
-    int dark = 0;
-    for (int y = static_cast<int>(title[0].y); y < static_cast<int>(title[2].y); ++y) {
-        for (int x = static_cast<int>(title[0].x); x < static_cast<int>(title[2].x); ++x) {
-            const uint8_t* p = before.At(x, y);
-            dark += p[0] < 110 && p[1] < 110 && p[2] < 130;
-        }
-    }
-    EXPECT_GT(dark, 300) << "no text pixels in the title";
+    EXPECT_GT(DarkPixels(before, Corners(panel, "Card/Title")), 300) << "no text pixels in the title";
 
     const auto start = Corners(panel, "Card/Start");
     const Vector3 enabled = SideColour(before, start);
@@ -56,6 +58,27 @@ TEST_F(DemoPanelRenderTest, DrawsTextAndGreysOutADisabledButton) {
     const Vector3 disabled = SideColour(after, start);
     EXPECT_GT(glm::length(enabled - disabled), 40.0f) << "the disabled button looks the same";
     EXPECT_LT(disabled.y, enabled.y - 30.0f) << "the disabled tint did not dim the button";
+}
+
+// The atlas's pages have no copy in the renderer: a new device (a lost context on a phone, the
+// null device of a report and back) gets them from the atlas, whole, with the glyphs added meanwhile.
+TEST_F(DemoPanelRenderTest, TextComesBackOnANewDevice) {
+    GameObject* tpl = Resources::Load("UIDemo/DemoPanel");
+    ASSERT_NE(tpl, nullptr);
+    GameObject* panel = Instantiate(*tpl);
+    Frames(2);
+    const auto title = Corners(panel, "Card/Title");
+    const int first = DarkPixels(Shoot("ui_demo_panel_first_device.png"), title);
+    ASSERT_GT(first, 300);
+
+    Renderer::Shutdown();
+    ASSERT_TRUE(Renderer::InitializeNull());
+    Renderer::RenderFrame(kWidth, kHeight);
+    Renderer::Shutdown();
+    ASSERT_TRUE(Renderer::Initialize());
+    const int again = DarkPixels(Shoot("ui_demo_panel_new_device.png"), title);
+    EXPECT_GT(again, first * 9 / 10) << "the title's glyphs are blank on the new device";
+    EXPECT_LT(again, first * 11 / 10);
 }
 
 }  // namespace
