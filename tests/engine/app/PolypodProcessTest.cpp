@@ -97,6 +97,31 @@ TEST(PolypodProcess, HeadlessRunOf120FramesExitsZero) {
     EXPECT_TRUE(std::filesystem::is_directory(DataDir()));
 }
 
+// SDL and its mixer are opened with a window or a sound device: a headless run, a report's too,
+// maps neither them nor the X11, Wayland, PulseAudio and decoder libraries they pull in.
+TEST(PolypodProcess, AHeadlessRunLoadsNoWindowNorSoundLibrary) {
+    const std::string trace = TempPath("loader");
+    ::setenv("LD_DEBUG", "files", 1);
+    ::setenv("LD_DEBUG_OUTPUT", trace.c_str(), 1);
+    Outcome o = RunPolypod({"--headless", "--autoplay", "--frames", "300", "--seed", "7", "--report",
+                            TempPath("loader_report.json"), "--data-dir", DataDir()});
+    ::unsetenv("LD_DEBUG");
+    ::unsetenv("LD_DEBUG_OUTPUT");
+    ASSERT_EQ(o.exitCode, 0) << o.stderrText;
+    std::string loaded;
+    const std::string prefix = std::filesystem::path(trace).filename().string() + ".";
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(trace).parent_path())) {
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) {
+            loaded += ReadText(entry.path().string());
+            std::filesystem::remove(entry.path());
+        }
+    }
+    ASSERT_NE(loaded.find("file=libsqlite3"), std::string::npos) << "no loader trace:\n" << loaded;
+    for (const char* library : {"libSDL2-2.0", "libSDL2_mixer", "libX11", "libpulse"})
+        EXPECT_EQ(loaded.find(library), std::string::npos) << library << " was loaded";
+}
+
 TEST(PolypodProcess, ExitCodesOfOptionsAndScripts) {
     struct Case {
         std::vector<std::string> args;
