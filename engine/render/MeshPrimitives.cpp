@@ -36,6 +36,7 @@ void MeshData::ComputeBounds() {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+constexpr size_t kMeshCacheSweepSize = 256;
 
 struct Builder {
     MeshData mesh;
@@ -389,10 +390,17 @@ MeshData MeshPrimitives::Build(const std::string& name, const MeshParams& params
 std::shared_ptr<const MeshData> MeshPrimitives::Get(const std::string& name, const MeshParams& params) {
     using Key = std::tuple<std::string, float, float, float, int, float>;
     static std::map<Key, std::shared_ptr<const MeshData>> cache;
+    // Sizes vary from level to level, so the meshes no renderer holds any more are let go once
+    // the cache has doubled since it was last swept; the ones in use stay shared.
+    static size_t sweepAt = kMeshCacheSweepSize;
     Key key{Normalize(name), params.size.x, params.size.y, params.size.z, params.segments, params.radius};
     auto it = cache.find(key);
     if (it != cache.end())
         return it->second;
+    if (cache.size() >= sweepAt) {
+        std::erase_if(cache, [](const auto& entry) { return entry.second.use_count() == 1; });
+        sweepAt = std::max(kMeshCacheSweepSize, cache.size() * 2);
+    }
     auto mesh = std::make_shared<const MeshData>(Build(name, params));
     cache.emplace(key, mesh);
     return mesh;

@@ -76,6 +76,17 @@ TEST(MeshPrimitivesTest, UnknownNamesGiveEmptyMeshes) {
     EXPECT_EQ(MeshPrimitives::Get("box", {}), MeshPrimitives::Get("Box", {})) << "equal meshes are shared";
 }
 
+// Every level brings sizes of its own: the shared copies no renderer holds any more are let go,
+// the ones still held stay shared.
+TEST(MeshPrimitivesTest, TheCacheLetsGoOfMeshesNobodyHolds) {
+    const std::shared_ptr<const MeshData> held = MeshPrimitives::Get("sphere", {Vector3(0.123f), 8, 0.1f});
+    const std::weak_ptr<const MeshData> dropped = MeshPrimitives::Get("sphere", {Vector3(0.456f), 8, 0.1f});
+    for (int i = 0; i < 2000; ++i)
+        MeshPrimitives::Get("box", {Vector3(1.0f + static_cast<float>(i) * 0.001f), 24, 0.1f});
+    EXPECT_TRUE(dropped.expired());
+    EXPECT_EQ(MeshPrimitives::Get("sphere", {Vector3(0.123f), 8, 0.1f}), held);
+}
+
 TEST(MeshPrimitivesTest, SkinnedTubeSpansTheChainAndTapers) {
     SkinnedTubeParams p;
     p.bones = 24;
