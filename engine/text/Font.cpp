@@ -144,13 +144,23 @@ Glyph Font::Rasterize(char32_t codepoint, int pixelSize, bool bold) {
         return glyph;
     int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
     std::vector<uint8_t> rgba;
+    const Vector2 bearing(static_cast<float>(slot->bitmap_left) * scale,
+                          static_cast<float>(slot->bitmap_top) * scale);
     if (bm.pixel_mode == FT_PIXEL_MODE_BGRA) {
+        glyph.color = true;
         const int dw = std::max(1, static_cast<int>(std::lround(w * scale)));
         const int dh = std::max(1, static_cast<int>(std::lround(h * scale)));
+        if (scale > 1.0f) {
+            // Larger than the face's own bitmap: kept once at that size and stretched when drawn,
+            // so an emoji that grows on screen leaves no copy at every size it passes through.
+            auto [it, fresh] = m_LargeColorGlyphs.try_emplace(codepoint);
+            if (fresh)
+                it->second = Place(ScaleBgra(bm.buffer, w, h, bm.pitch, w, h), w, h);
+            return Placed(glyph, it->second, {static_cast<float>(dw), static_cast<float>(dh)}, bearing);
+        }
         rgba = ScaleBgra(bm.buffer, w, h, bm.pitch, dw, dh);
         w = dw;
         h = dh;
-        glyph.color = true;
     } else if (bm.pixel_mode == FT_PIXEL_MODE_GRAY || bm.pixel_mode == FT_PIXEL_MODE_MONO) {
         rgba.resize(static_cast<size_t>(w) * h * 4);
         for (int y = 0; y < h; ++y) {
@@ -169,21 +179,30 @@ Glyph Font::Rasterize(char32_t codepoint, int pixelSize, bool bold) {
     } else {
         return glyph;  // an unusual pixel mode: keep the advance, draw nothing
     }
-    GlyphAtlas::Slot place = m_Atlas.Allocate(w, h);
+    return Placed(glyph, Place(rgba, w, h), {static_cast<float>(w), static_cast<float>(h)}, bearing);
+}
+
+Font::AtlasBitmap Font::Place(const std::vector<uint8_t>& rgba, int w, int h) {
+    const GlyphAtlas::Slot place = m_Atlas.Allocate(w, h);
     if (place.page < 0) {
         if (!m_AtlasFullLogged)
             Log::Error("Font: glyph atlas is full; further glyphs are not drawn");
         m_AtlasFullLogged = true;
-        return glyph;
+        return {};
     }
     m_Atlas.Write(place, w, h, rgba.data());
     const float inv = 1.0f / GlyphAtlas::kPageSize;
+    return {place.page, {place.x * inv, place.y * inv, (place.x + w) * inv, (place.y + h) * inv}};
+}
+
+Glyph Font::Placed(Glyph glyph, const AtlasBitmap& bitmap, Vector2 size, Vector2 bearing) {
+    if (bitmap.page < 0)
+        return glyph;
     glyph.visible = true;
-    glyph.page = place.page;
-    glyph.uv = {place.x * inv, place.y * inv, (place.x + w) * inv, (place.y + h) * inv};
-    glyph.size = {static_cast<float>(w), static_cast<float>(h)};
-    glyph.bearing = {static_cast<float>(slot->bitmap_left) * scale,
-                     static_cast<float>(slot->bitmap_top) * scale};
+    glyph.page = bitmap.page;
+    glyph.uv = bitmap.uv;
+    glyph.size = size;
+    glyph.bearing = bearing;
     return glyph;
 }
 

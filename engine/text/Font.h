@@ -52,12 +52,20 @@ public:
 
 private:
     Font() = default;
+    // Where a bitmap went in the atlas; page -1 when it did not fit.
+    struct AtlasBitmap {
+        int page = -1;
+        Vector4 uv{0.0f};
+    };
     Glyph Rasterize(char32_t codepoint, int pixelSize, bool bold);
+    AtlasBitmap Place(const std::vector<uint8_t>& rgba, int width, int height);
+    static Glyph Placed(Glyph glyph, const AtlasBitmap& bitmap, Vector2 size, Vector2 bearing);
 
     std::vector<std::unique_ptr<detail::FontFace>> m_Faces;
     GlyphAtlas m_Atlas;
     std::unordered_map<uint64_t, Glyph> m_Glyphs;
     std::unordered_map<int, FontMetrics> m_Metrics;
+    std::unordered_map<char32_t, AtlasBitmap> m_LargeColorGlyphs;  // at the face's own bitmap size
     bool m_AtlasFullLogged = false;
 };
 

@@ -77,6 +77,28 @@ TEST_F(TextLayoutTest, ChineseAndEmojiHaveGlyphs) {
     EXPECT_GT(Height(r.quads[2]), 32 * 0.6f);
 }
 
+// Above the face's 109 px strike an emoji is stretched from one stored bitmap, so one that grows on
+// screen (the win panel's cup) takes no atlas room at every size it passes through.
+TEST_F(TextLayoutTest, ALargeEmojiIsStoredOnceAndDrawnAtEverySize) {
+    const char32_t octopus = U'\U0001F419';
+    const Glyph first = font->GetGlyph(octopus, 150);
+    if (!first.color)
+        GTEST_SKIP() << "no colour emoji face";
+    ASSERT_TRUE(first.visible);
+    const uint32_t written = font->GetAtlas().GetVersion();
+    for (int size = 151; size <= 180; ++size) {
+        const Glyph g = font->GetGlyph(octopus, size);
+        EXPECT_EQ(g.page, first.page);
+        EXPECT_EQ(g.uv, first.uv);
+        EXPECT_NEAR(g.size.y, first.size.y * static_cast<float>(size) / 150.0f, 1.0f) << size;
+        EXPECT_NEAR(g.bearing.y, first.bearing.y * static_cast<float>(size) / 150.0f, 1.0f) << size;
+    }
+    EXPECT_EQ(font->GetAtlas().GetVersion(), written) << "nothing more was written to the atlas";
+    const Glyph small = font->GetGlyph(octopus, 40);
+    EXPECT_NE(small.uv, first.uv) << "below the strike it has a bitmap of its own, filtered down";
+    EXPECT_NEAR(small.size.y, first.size.y * 40.0f / 150.0f, 1.0f);
+}
+
 TEST_F(TextLayoutTest, WrapsAtSpacesAndBetweenChineseCharacters) {
     TextSettings s;
     s.fontSize = 20;
