@@ -213,7 +213,7 @@ void Renderer::UpdateTexture(uint32_t texture, int x, int y, int width, int heig
     size_t bpp = info.format == TextureFormat::R8 ? 1 : 4;
     const auto* src = static_cast<const uint8_t*>(pixels);
     size_t row = static_cast<size_t>(width) * bpp;
-    for (int r = 0; r < height && info.copied; ++r) {
+    for (int r = 0; info.copied && r < height; ++r) {  // no copy to keep up to date otherwise
         std::memcpy(&info.pixels[(static_cast<size_t>(y + r) * static_cast<size_t>(info.width) +
                                   static_cast<size_t>(x)) *
                                  bpp],
