@@ -25,6 +25,11 @@ namespace engine {
 
 namespace {
 
+bool OnX11() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::string(driver) == "x11";
+}
+
 // Owns the SDL objects so every early return tears them down in order.
 struct Window {
     SDL_Window* window = nullptr;
@@ -32,16 +37,28 @@ struct Window {
     bool sdl = false;
 
     ~Window() {
-        if (context != nullptr)
-            SDL_GL_DeleteContext(context);
-        if (window != nullptr)
-            SDL_DestroyWindow(window);
+        Close();
         if (sdl)
             SDL_Quit();
     }
 
+    void Close() {
+        if (context != nullptr)
+            SDL_GL_DeleteContext(context);
+        if (window != nullptr)
+            SDL_DestroyWindow(window);
+        context = nullptr;
+        window = nullptr;
+    }
+
     bool Open(const LaunchOptions& options) {
         ApplyGLDriverDefaults();
+        // On X11, SDL's GLX path opens a throwaway context to read the extensions before the real
+        // one; through EGL the window is up about 20 ms sooner. A player's own setting wins, and
+        // GLX stays the fallback for a desktop without a working EGL.
+        const bool eglOurs = SDL_GetHint(SDL_HINT_VIDEO_X11_FORCE_EGL) == nullptr;
+        if (eglOurs)
+            SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             Log::Error(std::string("cannot start SDL video (no display? try --headless): ") + SDL_GetError());
             return false;
@@ -50,6 +67,26 @@ struct Window {
         StartupTimeline::Mark("SDL");
         ReadSystemLocales();
         Haptics::Enable();
+        const bool x11 = OnX11();
+        std::string error;
+        if (OpenGL(options, error))
+            return true;
+        if (!(x11 && eglOurs)) {
+            Log::Error(error);
+            return false;
+        }
+        Log::Info(error + "; trying GLX");
+        Close();
+        SDL_GL_UnloadLibrary();
+        SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "0", SDL_HINT_OVERRIDE);
+        if (OpenGL(options, error))
+            return true;
+        Log::Error(error);
+        return false;
+    }
+
+    // The window with a current GL 3.3 core context; error says what failed.
+    bool OpenGL(const LaunchOptions& options, std::string& error) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -61,22 +98,26 @@ struct Window {
                                   options.Height,
                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (window == nullptr) {
-            Log::Error(std::string("cannot open the window: ") + SDL_GetError());
+            error = std::string("cannot open the window: ") + SDL_GetError();
             return false;
         }
         context = SDL_GL_CreateContext(window);
         if (context == nullptr) {
-            Log::Error(std::string("cannot create a GL 3.3 core context: ") + SDL_GetError());
+            error = std::string("cannot create a GL 3.3 core context: ") + SDL_GetError();
             return false;
         }
         if (SDL_GL_MakeCurrent(window, context) != 0) {
-            Log::Error(std::string("cannot make the GL context current: ") + SDL_GetError());
+            error = std::string("cannot make the GL context current: ") + SDL_GetError();
             return false;
         }
         // The loop paces itself (Application::SetTargetFrameRate), so vsync stays off.
         SDL_GL_SetSwapInterval(0);
+        std::string through;
+        if (OnX11())
+            through =
+                SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE) ? " through EGL" : " through GLX";
         Log::Info(std::string("GL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-                  reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+                  reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + through);
         return true;
     }
 };

@@ -70,6 +70,15 @@ POLYPOD_SDL_CALL(SDL_GLContext, SDL_GL_GetCurrentContext, (), (), nullptr)
 POLYPOD_SDL_CALL(void, SDL_GL_GetDrawableSize, (SDL_Window * window, int* w, int* h), (window, w, h), void())
 POLYPOD_SDL_CALL(int, SDL_GL_SetSwapInterval, (int interval), (interval), -1)
 POLYPOD_SDL_CALL(void, SDL_GL_SwapWindow, (SDL_Window * window), (window), void())
+POLYPOD_SDL_CALL(void, SDL_GL_UnloadLibrary, (), (), void())
+POLYPOD_SDL_CALL(const char*, SDL_GetCurrentVideoDriver, (), (), nullptr)
+POLYPOD_SDL_CALL(const char*, SDL_GetHint, (const char* name), (name), nullptr)
+POLYPOD_SDL_CALL(SDL_bool, SDL_GetHintBoolean, (const char* name, SDL_bool defaultValue),
+                 (name, defaultValue), defaultValue)
+POLYPOD_SDL_CALL(SDL_bool, SDL_SetHint, (const char* name, const char* value), (name, value), SDL_FALSE)
+POLYPOD_SDL_CALL(SDL_bool, SDL_SetHintWithPriority,
+                 (const char* name, const char* value, SDL_HintPriority priority), (name, value, priority),
+                 SDL_FALSE)
 POLYPOD_SDL_CALL(const char*, SDL_GetCurrentAudioDriver, (), (), nullptr)
 POLYPOD_SDL_CALL(int, SDL_NumHaptics, (), (), 0)
 POLYPOD_SDL_CALL(SDL_Haptic*, SDL_HapticOpen, (int index), (index), nullptr)
