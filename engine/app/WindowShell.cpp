@@ -178,6 +178,7 @@ int WindowShell::Run(const LaunchOptions& options, ScriptPlayer* player, const R
             Audio::OpenMixerAhead();
             soundAsked = true;
         }
+        StartupTimeline::NoteFrame(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         if (const std::string line = StartupTimeline::TakeLine("shown"); !line.empty())
             Log::Info(line);
         FrameCounts counts;

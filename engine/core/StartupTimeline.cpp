@@ -17,6 +17,9 @@ struct Timeline {
     std::optional<Clock::time_point> zero;
     std::vector<std::pair<std::string, double>> phases;  // ms since zero, in marking order
     std::vector<std::string> end;                        // the phases still to come before the end
+    int frames = 0;
+    int slowestFrame = 0;  // 1-based; 0 while no frame was noted
+    double slowestMs = 0;
     bool finished = false;
     bool taken = false;
 };
@@ -54,6 +57,17 @@ void StartupTimeline::EndWith(std::vector<std::string> phases) {
     t.finished = t.end.empty();
 }
 
+void StartupTimeline::NoteFrame(double ms) {
+    Timeline& t = T();
+    if (t.taken)
+        return;
+    ++t.frames;
+    if (t.slowestFrame == 0 || ms > t.slowestMs) {
+        t.slowestFrame = t.frames;
+        t.slowestMs = ms;
+    }
+}
+
 std::string StartupTimeline::TakeLine(const std::string& shownPhase) {
     Timeline& t = T();
     if (!t.finished || t.taken)
@@ -64,6 +78,10 @@ std::string StartupTimeline::TakeLine(const std::string& shownPhase) {
     for (size_t i = 0; i < t.phases.size(); ++i) {
         line += (i == 0 ? " " : ", ") + t.phases[i].first + " " +
                 std::to_string(std::lround(t.phases[i].second)) + " ms";
+    }
+    if (t.slowestFrame > 0) {
+        line += "; slowest frame " + std::to_string(std::lround(t.slowestMs)) + " ms (frame " +
+                std::to_string(t.slowestFrame) + ")";
     }
     return line;
 }

@@ -13,8 +13,12 @@ public:
     /// The start-up ends (the game can be played) once every one of these phases is marked: the
     /// main panel may open under a loading panel that still covers it.
     static void EndWith(std::vector<std::string> phases);
+    /// A frame drawn during the start-up took ms; the slowest one is named at the end of the line
+    /// (a frame the clock clamps also holds back every timer of the start-up).
+    static void NoteFrame(double ms);
     /// Once, the first time it is called after the end: marks shownPhase (the frame that shows the
-    /// end is drawn) and returns "start-up: a 12 ms, b 40 ms, ...". Empty otherwise.
+    /// end is drawn) and returns "start-up: a 12 ms, b 40 ms, ...; slowest frame 90 ms (frame 3)".
+    /// Empty otherwise.
     static std::string TakeLine(const std::string& shownPhase);
 };
 
