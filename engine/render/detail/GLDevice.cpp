@@ -176,6 +176,8 @@ void GLDevice::Impl::SetFrameUniforms(Program& p, const Matrix4x4& viewProj, con
 }
 
 void GLDevice::Impl::ShadowPass(const Matrix4x4& viewProj, const PassLists& lists) {
+    if (!EnsureScenePrograms())
+        return;
     lightViewProj = viewProj;
     UploadInstances(lists);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
@@ -219,6 +221,8 @@ void GLDevice::Impl::DrawCamera(const Camera& camera, const PassLists& lists, bo
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     glDisable(GL_SCISSOR_TEST);
+    if (!EnsureScenePrograms())
+        return;
 
     const Matrix4x4 viewProj = camera.GetProjectionMatrix() * camera.GetViewMatrix();
     const Vector3 cameraPos = camera.GetTransform().GetPosition();
@@ -351,6 +355,11 @@ bool GLDevice::CanDrawShadows() const {
 void GLDevice::BeginFrame(int width, int height, const FrameLight& light) {
     (void)width;
     (void)height;
+    if (!m->warmed && m->framesEnded > 0) {
+        // After the first frame is shown, before a level's first frame needs them all.
+        m->WarmUp();
+        m->warmed = true;
+    }
     m->light = light;
     m->shadows = light.shadows;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -403,6 +412,7 @@ void GLDevice::EndOverlays() {
 
 void GLDevice::EndFrame(int width, int height, const std::string& screenshotPath) {
     glBindVertexArray(0);
+    ++m->framesEnded;
     if (screenshotPath.empty())
         return;
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);

@@ -55,6 +55,12 @@ struct GpuMesh {
     GLsizei indexCount = 0;
 };
 
+/// A material's texture: mipmapped and repeating; anisotropic where the driver offers it, if asked.
+GLuint MakeMaterialTexture(int width, int height, const uint8_t* rgba, bool anisotropic);
+
+/// A texture the renderer asked for: linear, clamped, no mipmaps.
+GLuint MakeRendererTexture(int width, int height, TextureFormat format, const void* pixels);
+
 struct GLDevice::Impl {
     bool gles = false;
     Program mesh, skinned, meshDepth, skinnedDepth, quad, overlay;
@@ -80,6 +86,11 @@ struct GLDevice::Impl {
     std::unordered_map<const Material*, GLuint> materialTextures;  // until the library changes
     std::unordered_map<std::string, GLuint> fileTextures;
     int materialVersion = -1;
+    bool sceneProgramsTried = false;
+    int framesEnded = 0;
+    bool warmed = false;
+    MeshData warmTriangle;  // the warm-up's geometry, kept as the mesh cache is keyed by address
+    SkinnedMeshData warmTube;
 
     // Lighting for the frame.
     FrameLight light;
@@ -90,6 +101,10 @@ struct GLDevice::Impl {
     bool Init();
     GpuMesh& Upload(const MeshData& data);
     GpuMesh& Upload(const SkinnedMeshData& data);
+    /// Builds the programs cameras draw with, once; false (logged) when one does not build.
+    bool EnsureScenePrograms();
+    /// Draws every program once in each state the frames use, covering no pixel.
+    void WarmUp();
     GLuint TextureFor(const Material& m);
     GLuint FileTexture(const std::string& file, bool flip);
     GLuint RendererTexture(uint32_t id) const;

@@ -102,14 +102,9 @@ bool GLDevice::Impl::Init() {
     }
     Log::Info(std::string("Renderer: ") + (gles ? "OpenGL ES " : "OpenGL ") + std::to_string(version / 10) +
               "." + std::to_string(version % 10) + " context");
-    if (!BuildProgram(MeshShader(), gles, "mesh", mesh) ||
-        !BuildProgram(SkinnedShader(), gles, "skinned", skinned) ||
-        !BuildProgram(MeshDepthShader(), gles, "mesh depth", meshDepth) ||
-        !BuildProgram(SkinnedDepthShader(), gles, "skinned depth", skinnedDepth) ||
-        !BuildProgram(QuadShader(), gles, "quad", quad) ||
-        !BuildProgram(OverlayShader(), gles, "overlay", overlay)) {
+    // The first frame is a panel: the scene's programs wait for the first camera or the warm-up.
+    if (!BuildProgram(OverlayShader(), gles, "overlay", overlay))
         return false;
-    }
     glGenBuffers(StreamBuffer::kRing, stream.ids);
     glGenBuffers(StreamBuffer::kRing, indexStream.ids);
 
@@ -172,6 +167,26 @@ bool GLDevice::Impl::Init() {
         return false;
     }
     return true;
+}
+
+bool GLDevice::Impl::EnsureScenePrograms() {
+    if (sceneProgramsTried)
+        return mesh.id != 0;
+    sceneProgramsTried = true;
+    if (BuildProgram(MeshShader(), gles, "mesh", mesh) &&
+        BuildProgram(SkinnedShader(), gles, "skinned", skinned) &&
+        BuildProgram(MeshDepthShader(), gles, "mesh depth", meshDepth) &&
+        BuildProgram(SkinnedDepthShader(), gles, "skinned depth", skinnedDepth) &&
+        BuildProgram(QuadShader(), gles, "quad", quad)) {
+        return true;
+    }
+    Log::Error("Renderer: cameras only clear the screen from now on; panels are still drawn");
+    for (Program* p : {&mesh, &skinned, &meshDepth, &skinnedDepth, &quad}) {
+        if (p->id)
+            glDeleteProgram(p->id);
+        *p = Program{};
+    }
+    return false;
 }
 
 void GLDevice::Impl::PointQuadAttributes(size_t base) {
@@ -280,17 +295,18 @@ GpuMesh& GLDevice::Impl::Upload(const SkinnedMeshData& data) {
     return meshes.emplace(&data, g).first->second;
 }
 
-static GLuint MakeTexture(int w, int h, const uint8_t* rgba, bool repeat) {
+GLuint MakeMaterialTexture(int width, int height, const uint8_t* rgba, bool anisotropic) {
     GLuint tex = 0;
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    if (anisotropic && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 8.0f);
     return tex;
 }
 
@@ -308,7 +324,7 @@ GLuint GLDevice::Impl::FileTexture(const std::string& file, bool flip) {
         int w = 0, h = 0;
         std::string error;
         if (LoadImageRGBA(path, flip, pixels, w, h, error)) {
-            tex = MakeTexture(w, h, pixels.data(), true);
+            tex = MakeMaterialTexture(w, h, pixels.data(), false);
         } else {
             Log::Error("Renderer: cannot load texture " + path + ": " + error);
         }
@@ -339,11 +355,7 @@ GLuint GLDevice::Impl::TextureFor(const Material& m) {
     if (!m.pattern.empty()) {
         constexpr int kSize = 128;
         auto px = PatternPixels(m, kSize);
-        tex = MakeTexture(kSize, kSize, px.data(), true);
-        glBindTexture(GL_TEXTURE_2D, tex);
-        if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
-            glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 8.0f);
-        }
+        tex = MakeMaterialTexture(kSize, kSize, px.data(), true);
     }
     materialTextures[&m] = tex;
     return tex;
@@ -401,7 +413,7 @@ void GLDevice::Impl::DeleteTarget(uint32_t texture) {
     targets.erase(it);
 }
 
-void GLDevice::CreateTexture(uint32_t id, int width, int height, TextureFormat format, const void* pixels) {
+GLuint MakeRendererTexture(int width, int height, TextureFormat format, const void* pixels) {
     GLuint tex = 0;
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
@@ -416,6 +428,11 @@ void GLDevice::CreateTexture(uint32_t id, int width, int height, TextureFormat f
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    return tex;
+}
+
+void GLDevice::CreateTexture(uint32_t id, int width, int height, TextureFormat format, const void* pixels) {
+    const GLuint tex = MakeRendererTexture(width, height, format, pixels);
     m->textures[id] = tex;
     m->formats[id] = format;
 }

@@ -348,7 +348,7 @@ TEST_F(RenderSmokeTest, DemoSceneDrawsOnOpenGlEs3) {
     m_Context = std::make_unique<OffscreenContext>(kWidth, kHeight, true);
     if (!m_Context->IsValid())
         GTEST_SKIP() << "no OpenGL ES 3.0 context (" << m_Context->GetError() << ")";
-    ASSERT_TRUE(Renderer::Initialize()) << "the shaders compile as GLSL ES 3.00";
+    ASSERT_TRUE(Renderer::Initialize()) << "the panels' shader compiles as GLSL ES 3.00";
     ASSERT_TRUE(LogHas("Renderer: OpenGL ES 3."));
     LoadDemo();
     Image img = Shot("demo-gles");
@@ -358,6 +358,46 @@ TEST_F(RenderSmokeTest, DemoSceneDrawsOnOpenGlEs3) {
                             Camera::GetMain()->GetBackgroundColor()),
               0.25f);
     EXPECT_GT(Renderer::GetDrawCalls(), 3);
+}
+
+// Before its second frame the device draws every program once, covering no pixel, so that a
+// level's first frame does not wait for the driver to finish them all. That must leave no trace:
+// the same scene drawn again is the same picture, and a tube that first shows after it (the boot's
+// panel frames have none) looks as it does on a device that never warmed up; on both contexts.
+TEST_F(RenderSmokeTest, TheWarmUpBeforeTheSecondFrameLeavesNoTrace) {
+    auto differing = [](const Image& a, const Image& b) {
+        int n = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x)
+                n += ColorDistance(a.At(x, y), b.At(x, y)) > 0.02f;
+        }
+        return n;
+    };
+    for (const bool gles : {false, true}) {
+        SCOPED_TRACE(gles ? "OpenGL ES 3" : "OpenGL 3.3");
+        Renderer::Shutdown();
+        m_Context.reset();
+        m_Context = std::make_unique<OffscreenContext>(kWidth, kHeight, gles);
+        if (!m_Context->IsValid())
+            continue;  // no GLES context here; DemoSceneDrawsOnOpenGlEs3 says so
+        ASSERT_TRUE(Renderer::Initialize());
+        LoadDemo();
+        GameObject::Find("Sparks")->SetActive(false);
+        GameObject* tube = GameObject::Find("Tentacle");
+        tube->SetActive(false);
+        const std::string tag = gles ? "gles" : "gl";
+        const Image first = Shot("warm-first-" + tag);
+        const Image second = Shot("warm-second-" + tag);
+        EXPECT_EQ(differing(first, second), 0) << "pixels the warm-up changed";
+        tube->SetActive(true);
+        const Image warmed = Shot("warm-tube-" + tag);
+        Renderer::Shutdown();
+        ASSERT_TRUE(Renderer::Initialize());
+        const Image cold = Shot("cold-tube-" + tag);
+        EXPECT_GT(differing(second, cold), 200) << "the tube is in the picture";
+        EXPECT_EQ(differing(warmed, cold), 0) << "pixels where the warmed-up device draws the tube otherwise";
+        EXPECT_EQ(LogErrors(), 0) << "every program builds and draws";
+    }
 }
 
 // The null device is handed the same built frame as the GL device, so a headless run reports
