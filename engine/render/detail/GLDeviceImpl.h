@@ -10,6 +10,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/detail/GLDevice.h"
+#include "engine/render/detail/ProgramCache.h"
+#include "engine/render/detail/Shaders.h"
 
 namespace engine::detail {
 
@@ -86,6 +88,8 @@ struct GLDevice::Impl {
     std::unordered_map<const Material*, GLuint> materialTextures;  // until the library changes
     std::unordered_map<std::string, GLuint> fileTextures;
     int materialVersion = -1;
+    ProgramCache programCache;
+    int programsKept = 0, programsCompiled = 0;
     bool sceneProgramsTried = false;
     int framesEnded = 0;
     bool warmed = false;
@@ -101,6 +105,9 @@ struct GLDevice::Impl {
     bool Init();
     GpuMesh& Upload(const MeshData& data);
     GpuMesh& Upload(const SkinnedMeshData& data);
+    /// From the program cache when it holds the program, else compiled (and kept); false
+    /// (logged) when it does not build.
+    bool BuildProgram(const ShaderSource& src, const char* name, Program& out);
     /// Builds the programs cameras draw with, once; false (logged) when one does not build.
     bool EnsureScenePrograms();
     /// Draws every program once in each state the frames use, covering no pixel.

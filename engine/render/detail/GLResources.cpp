@@ -1,4 +1,6 @@
 // The GL device's resources: programs, meshes, textures and render-texture framebuffers.
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -30,7 +32,8 @@ GLuint CompileStage(GLenum stage, const char* body, bool gles, std::string& erro
     return shader;
 }
 
-bool BuildProgram(const ShaderSource& src, bool gles, const char* name, Program& out) {
+// Compiles and links; 0 (logged) when the program does not build.
+GLuint CompileProgram(const ShaderSource& src, bool gles, const char* name, bool keepable) {
     std::string error;
     GLuint vs = CompileStage(GL_VERTEX_SHADER, src.vertex, gles, error);
     GLuint fs = vs ? CompileStage(GL_FRAGMENT_SHADER, src.fragment, gles, error) : 0;
@@ -38,11 +41,17 @@ bool BuildProgram(const ShaderSource& src, bool gles, const char* name, Program&
         Log::Error(std::string("Renderer: the ") + name + " shader does not compile: " + error);
         if (vs)
             glDeleteShader(vs);
-        return false;
+        return 0;
     }
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
+#ifndef __EMSCRIPTEN__
+    if (keepable)
+        glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+#else
+    (void)keepable;
+#endif
     glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -53,13 +62,75 @@ bool BuildProgram(const ShaderSource& src, bool gles, const char* name, Program&
         glGetProgramInfoLog(program, sizeof(log), nullptr, log);
         Log::Error(std::string("Renderer: the ") + name + " shader does not link: " + log);
         glDeleteProgram(program);
-        return false;
+        return 0;
     }
-    out.id = program;
-    return true;
+    return program;
 }
 
+#ifndef __EMSCRIPTEN__
+// A program from a kept binary; 0 when the driver refuses it (another driver build, say).
+GLuint LoadProgram(const ProgramCache::Binary& binary) {
+    GLuint program = glCreateProgram();
+    glProgramBinary(program, binary.format, binary.data.data(), static_cast<GLsizei>(binary.data.size()));
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    // A refused binary may also raise a GL error; it is handled here, not at the set-up's check.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    if (!ok) {
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+std::optional<ProgramCache::Binary> ReadProgram(GLuint program) {
+    GLint length = 0;
+    glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length <= 0)
+        return std::nullopt;
+    ProgramCache::Binary binary;
+    binary.data.resize(static_cast<size_t>(length));
+    GLsizei written = 0;
+    GLenum format = 0;
+    glGetProgramBinary(program, length, &written, &format, binary.data.data());
+    if (written <= 0)
+        return std::nullopt;
+    binary.data.resize(static_cast<size_t>(written));
+    binary.format = format;
+    return binary;
+}
+#endif
+
 }  // namespace
+
+bool GLDevice::Impl::BuildProgram(const ShaderSource& src, const char* name, Program& out) {
+    const std::string sources = std::string(ShaderPrelude(gles)) + '\0' + src.vertex + '\0' + src.fragment;
+#ifndef __EMSCRIPTEN__
+    if (const auto kept = programCache.Find(name, sources)) {
+        if (const GLuint id = LoadProgram(*kept)) {
+            out.id = id;
+            ++programsKept;
+            return true;
+        }
+        Log::Info(std::string("Renderer: the driver does not take the kept ") + name +
+                  " program; compiling it");
+        programCache.Forget(name);
+    }
+#endif
+    const GLuint id = CompileProgram(src, gles, name, programCache.IsEnabled());
+    if (id == 0)
+        return false;
+    out.id = id;
+    ++programsCompiled;
+#ifndef __EMSCRIPTEN__
+    if (programCache.IsEnabled()) {
+        if (const auto binary = ReadProgram(id))
+            programCache.Keep(name, sources, *binary);
+    }
+#endif
+    return true;
+}
 
 GLDevice::Impl::~Impl() {
     for (auto& [key, g] : meshes) {
@@ -102,8 +173,23 @@ bool GLDevice::Impl::Init() {
     }
     Log::Info(std::string("Renderer: ") + (gles ? "OpenGL ES " : "OpenGL ") + std::to_string(version / 10) +
               "." + std::to_string(version % 10) + " context");
+#ifndef __EMSCRIPTEN__
+    // Programs are kept between runs where the driver can hand them out.
+    GLint binaryFormats = 0;
+    if (gles || version >= 41 || epoxy_has_gl_extension("GL_ARB_get_program_binary"))
+        glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &binaryFormats);
+    const std::string& data = Application::GetPersistentDataPath();
+    if (binaryFormats > 0 && !data.empty()) {
+        auto text = [](GLenum which) {
+            const GLubyte* s = glGetString(which);
+            return s != nullptr ? std::string(reinterpret_cast<const char*>(s)) : std::string();
+        };
+        programCache = ProgramCache(data + "/shader-cache", text(GL_VENDOR) + "|" + text(GL_RENDERER) + "|" +
+                                                                text(GL_VERSION) + (gles ? "|es" : ""));
+    }
+#endif
     // The first frame is a panel: the scene's programs wait for the first camera or the warm-up.
-    if (!BuildProgram(OverlayShader(), gles, "overlay", overlay))
+    if (!BuildProgram(OverlayShader(), "overlay", overlay))
         return false;
     glGenBuffers(StreamBuffer::kRing, stream.ids);
     glGenBuffers(StreamBuffer::kRing, indexStream.ids);
@@ -173,11 +259,14 @@ bool GLDevice::Impl::EnsureScenePrograms() {
     if (sceneProgramsTried)
         return mesh.id != 0;
     sceneProgramsTried = true;
-    if (BuildProgram(MeshShader(), gles, "mesh", mesh) &&
-        BuildProgram(SkinnedShader(), gles, "skinned", skinned) &&
-        BuildProgram(MeshDepthShader(), gles, "mesh depth", meshDepth) &&
-        BuildProgram(SkinnedDepthShader(), gles, "skinned depth", skinnedDepth) &&
-        BuildProgram(QuadShader(), gles, "quad", quad)) {
+    if (BuildProgram(MeshShader(), "mesh", mesh) && BuildProgram(SkinnedShader(), "skinned", skinned) &&
+        BuildProgram(MeshDepthShader(), "mesh depth", meshDepth) &&
+        BuildProgram(SkinnedDepthShader(), "skinned depth", skinnedDepth) &&
+        BuildProgram(QuadShader(), "quad", quad)) {
+        if (programCache.IsEnabled()) {
+            Log::Info("Renderer: " + std::to_string(programsKept) + " of " +
+                      std::to_string(programsKept + programsCompiled) + " programs from the shader cache");
+        }
         return true;
     }
     Log::Error("Renderer: cameras only clear the screen from now on; panels are still drawn");

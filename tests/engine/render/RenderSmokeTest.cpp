@@ -5,10 +5,12 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 
 #include "engine/content/Content.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Scene.h"
@@ -398,6 +400,42 @@ TEST_F(RenderSmokeTest, TheWarmUpBeforeTheSecondFrameLeavesNoTrace) {
         EXPECT_EQ(differing(warmed, cold), 0) << "pixels where the warmed-up device draws the tube otherwise";
         EXPECT_EQ(LogErrors(), 0) << "every program builds and draws";
     }
+}
+
+// A device keeps its programs in the data folder; the next one takes them from there instead of
+// compiling, and one whose file was damaged is compiled again and kept anew. The pictures agree.
+TEST_F(RenderSmokeTest, TheNextDeviceTakesKeptProgramsAndCompilesADamagedOneAgain) {
+    LoadDemo();
+    GameObject::Find("Sparks")->SetActive(false);
+    const Image compiled = Shot("programs-compiled");
+    if (!LogHas("0 of 6 programs from the shader cache"))
+        GTEST_SKIP() << "this driver hands out no program binaries";
+    auto next = [&](const std::string& name, const std::string& expected) {
+        Log::ClearCaptured();
+        Renderer::Shutdown();
+        EXPECT_TRUE(Renderer::Initialize());
+        const Image img = Shot(name);
+        EXPECT_TRUE(LogHas(expected)) << name;
+        int differing = 0;
+        for (int y = 0; y < kHeight; y += 2) {
+            for (int x = 0; x < kWidth; x += 2)
+                differing += ColorDistance(img.At(x, y), compiled.At(x, y)) > 0.02f;
+        }
+        EXPECT_EQ(differing, 0) << name;
+        EXPECT_EQ(LogErrors(), 0) << name;
+    };
+    next("programs-kept", "6 of 6 programs from the shader cache");
+
+    const std::string mesh = Application::GetPersistentDataPath() + "/shader-cache/mesh.bin";
+    {
+        std::fstream file(mesh, std::ios::in | std::ios::out | std::ios::binary);
+        ASSERT_TRUE(file.is_open()) << mesh;
+        file.seekp(-3, std::ios::end);
+        file.put('\x5a');
+    }
+    next("programs-one-damaged", "5 of 6 programs from the shader cache");
+    EXPECT_TRUE(LogHas("the kept mesh program"));
+    next("programs-kept-again", "6 of 6 programs from the shader cache");
 }
 
 // The null device is handed the same built frame as the GL device, so a headless run reports
