@@ -1,4 +1,4 @@
-// The GL device's warm-up: one draw of every program in every state the frames use, with geometry
+// The GL device's warm-up: one draw of every program in the states the frames use, with geometry
 // that covers no pixel. Drivers finish a program only at its first draw in a given state (the
 // software ones compile it then), so without this the first frame of a level stalls on all of them
 // at once while the loading panel's timers wait.
@@ -109,8 +109,9 @@ void GLDevice::Impl::WarmUp() {
         UseWarmProgram(skinnedDepth);
         drawTube();
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
+    // Cameras draw to the screen: its formats are part of what a driver compiles for.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
