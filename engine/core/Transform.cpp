@@ -32,7 +32,11 @@ Quaternion Unit(const Quaternion& q) {
 }  // namespace
 
 Transform::~Transform() {
-    if (m_Pose != nullptr)
+    if (m_Pose == nullptr)
+        return;
+    if (Follows())
+        m_Pose->ForgetFollower(*this);
+    else
         m_Pose->Forget(m_PoseIndex, true);
 }
 
@@ -43,7 +47,11 @@ void Transform::MarkSubtreeDirty() {
 }
 
 void Transform::TakePoseNow() const {
-    if (m_PoseStamp != m_Pose->m_Stamp) {
+    if (Follows()) {
+        // Its parent takes a new pose lazily too, and that moves the parent's version.
+        if (m_Parent != nullptr)
+            m_Parent->TakePose();
+    } else if (m_PoseStamp != m_Pose->m_Stamp) {
         m_PoseStamp = m_Pose->m_Stamp;
         m_Pose->Hand(m_PoseIndex, *this);
         m_SeenParentVersion = m_Pose->m_ParentVersion;
@@ -64,8 +72,16 @@ void Transform::LeavePose() {
     if (m_Pose == nullptr)
         return;
     UpdateWorld();
-    m_Pose->Forget(m_PoseIndex, false);
+    TransformPose* pose = m_Pose;
     m_Pose = nullptr;
+    if (Follows()) {
+        pose->ForgetFollower(*this);
+        // Back in its parent's walk, which a driven parent does not do: the parent leaves too.
+        if (m_Parent != nullptr)
+            m_Parent->LeavePose();
+    } else {
+        pose->Forget(m_PoseIndex, false);
+    }
     if (m_Parent != nullptr)
         m_Parent->m_Walked.push_back(this);
 }
@@ -328,6 +344,8 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 void Transform::DetachFromParent() {
     if (m_Parent == nullptr)
         return;
+    if (m_Pose != nullptr && Follows())
+        LeavePose();  // the parent's pose counted on this child
     auto& siblings = m_Parent->m_Children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     auto& walked = m_Parent->m_Walked;

@@ -2,6 +2,7 @@
 // A write marks the subtree stale (stopping at nodes already stale); a read recomputes only the
 // stale nodes on the way up, so writing a chain of bones costs O(chain) per frame. A node driven by
 // a TransformPose takes its values from the pose when read; the parent's dirty walk passes it by.
+// So do the childless children of a driven node: they compare their parent's version on read.
 #pragma once
 
 #include <cstdint>
@@ -130,6 +131,9 @@ private:
             TakePoseNow();
     }
     void TakePoseNow() const;
+    // m_PoseIndex of a child of a driven node: it follows its parent, it has no values in the pose.
+    static constexpr uint32_t kFollows = 0xFFFFFFFFu;
+    bool Follows() const { return m_PoseIndex == kFollows; }
     /// Hands a pose-driven node its latest values and makes it an ordinary node again, before a
     /// direct write or a change of parent or children.
     void LeavePose();

@@ -29,11 +29,15 @@ void TransformPose::Bind(std::span<Transform* const> nodes) {
     m_Local.resize(n);
     m_LocalFresh.assign(n, 1);
     m_LocalScale.resize(n);
+    m_ChildLocal.assign(n, Vector3(0.0f));
     m_Written = false;
     Relink();
 }
 
 void TransformPose::Release() {
+    // A follower that leaves takes its parent out too, and drops off the list.
+    while (!m_Followers.empty())
+        m_Followers.back()->LeavePose();
     for (size_t i = 0; i < m_Nodes.size(); ++i) {
         if (m_Linked[i] != 0)
             m_Nodes[i]->LeavePose();
@@ -53,23 +57,44 @@ void TransformPose::Relink() {
     if (m_Parent == nullptr)
         return;
     for (size_t i = 0; i < m_Nodes.size(); ++i) {
-        Transform* node = m_Nodes[i];
-        if (m_Linked[i] != 0 || node == nullptr || node->m_Parent != m_Parent || !node->m_Children.empty())
+        const Transform* node = m_Nodes[i];
+        if (m_Linked[i] != 0 || node == nullptr || node->m_Parent != m_Parent)
             continue;
-        node->LeavePose();  // from another pose
-        node->UpdateWorld();
-        m_Local[i] = node->m_LocalRotation;
-        m_LocalFresh[i] = 1;
-        m_LocalScale[i] = node->m_LocalScale;
-        node->m_Pose = this;
-        node->m_PoseIndex = static_cast<std::uint32_t>(i);
-        node->m_PoseStamp = m_Stamp;
-        node->m_SeenParentVersion = m_Parent->m_Version;
-        auto& walked = m_Parent->m_Walked;
-        walked.erase(std::remove(walked.begin(), walked.end(), node), walked.end());
-        m_Linked[i] = 1;
-        --m_Unlinked;
+        const bool leafChildren = std::all_of(node->m_Children.begin(), node->m_Children.end(),
+                                              [](const Transform* c) { return c->m_Children.empty(); });
+        if (leafChildren)
+            Link(i);
     }
+}
+
+void TransformPose::Link(size_t i) {
+    Transform* node = m_Nodes[i];
+    node->LeavePose();  // from another pose
+    node->UpdateWorld();
+    for (Transform* child : node->m_Children) {
+        if (child->m_Pose == this && child->Follows())
+            continue;
+        child->LeavePose();
+        child->UpdateWorld();
+        child->m_Pose = this;
+        child->m_PoseIndex = Transform::kFollows;
+        child->m_SeenParentVersion = node->m_Version;
+        auto& walked = node->m_Walked;
+        walked.erase(std::remove(walked.begin(), walked.end(), child), walked.end());
+        m_Followers.push_back(child);
+    }
+    m_ChildLocal[i] = node->m_Children.empty() ? Vector3(0.0f) : node->m_Children.front()->m_LocalPosition;
+    m_Local[i] = node->m_LocalRotation;
+    m_LocalFresh[i] = 1;
+    m_LocalScale[i] = node->m_LocalScale;
+    node->m_Pose = this;
+    node->m_PoseIndex = static_cast<std::uint32_t>(i);
+    node->m_PoseStamp = m_Stamp;
+    node->m_SeenParentVersion = m_Parent->m_Version;
+    auto& walked = m_Parent->m_Walked;
+    walked.erase(std::remove(walked.begin(), walked.end(), node), walked.end());
+    m_Linked[i] = 1;
+    --m_Unlinked;
 }
 
 void TransformPose::Write(const Vector3* positions, const Quaternion* rotations, const std::uint8_t* aimed) {
@@ -126,6 +151,17 @@ const Matrix4x4* TransformPose::GetMatrices() const {
     return m_Matrices.data();
 }
 
+Vector3 TransformPose::ChildPosition(size_t i) const {
+    const Transform* node = m_Nodes[i];
+    if (node == nullptr)
+        return Vector3(0.0f);
+    if (m_Linked[i] == 0 || !m_Written || m_Parent->m_Version != m_ParentVersion)
+        return node->m_Children.front()->GetPosition();
+    // What the child's own recomputation from the node's handed values gives.
+    const Vector3 scale = m_ParentScale * m_LocalScale[i];
+    return m_Positions[i] + m_World[i] * (scale * m_ChildLocal[i]);
+}
+
 void TransformPose::Hand(std::uint32_t i, const Transform& node) const {
     const Vector3& p = m_Positions[i];
     node.m_LocalPosition = (m_InverseParent * (p - m_ParentPosition)) * m_InverseScale;
@@ -142,6 +178,14 @@ void TransformPose::Forget(std::uint32_t i, bool gone) {
     }
     if (gone)
         m_Nodes[i] = nullptr;
+}
+
+void TransformPose::ForgetFollower(const Transform& child) {
+    auto it = std::find(m_Followers.begin(), m_Followers.end(), &child);
+    if (it != m_Followers.end()) {
+        *it = m_Followers.back();
+        m_Followers.pop_back();
+    }
 }
 
 }  // namespace engine

@@ -21,8 +21,9 @@ public:
     TransformPose& operator=(const TransformPose&) = delete;
     ~TransformPose() { Release(); }
 
-    /// Drives nodes from now on. Those under the first node's parent without children of their
-    /// own are driven lazily; any other is written directly on each Write.
+    /// Drives nodes from now on. Those under the first node's parent whose children (if any) have
+    /// none of their own are driven lazily, and those children follow them lazily; any other is
+    /// written directly on each Write.
     void Bind(std::span<Transform* const> nodes);
     /// Hands every driven node its latest values and lets it go.
     void Release();
@@ -35,6 +36,9 @@ public:
     /// nullptr when they may have changed since (a node written, moved or gone, or their parent
     /// moved). Valid until the next Write.
     const Matrix4x4* GetMatrices() const;
+    /// The world position of node i's first child (node i must have one) as of now: worked out
+    /// from the last Write while both are driven, else read from the child.
+    Vector3 ChildPosition(size_t i) const;
 
 private:
     friend class Transform;
@@ -42,7 +46,10 @@ private:
     void Hand(std::uint32_t i, const Transform& node) const;
     // Node i left the pose (a direct write) or is gone.
     void Forget(std::uint32_t i, bool gone);
+    void ForgetFollower(const Transform& child);
     void Relink();
+    // Links node i (under the parent, its children childless) and makes its children followers.
+    void Link(size_t i);
 
     std::vector<Transform*> m_Nodes;
     std::vector<std::uint8_t> m_Linked;
@@ -55,6 +62,8 @@ private:
     std::vector<Quaternion> m_Local;
     std::vector<std::uint8_t> m_LocalFresh;
     std::vector<Vector3> m_LocalScale;
+    std::vector<Vector3> m_ChildLocal;  // each linked node's first child's local position
+    std::vector<Transform*> m_Followers;
     mutable std::vector<Matrix4x4> m_Matrices;
     mutable std::uint32_t m_MatricesStamp = 0;
     // The parent as of the last Write.

@@ -57,8 +57,7 @@ void FreeTentacle::Update() {
     const Vector3 c = Tip;
     const Vector3 p[5] = {h, Between(h, c, 0.3f, -0.25f), Between(h, c, 0.6f, -0.5f),
                           Between(h, c, 0.8f, 0.0f), c};
-    TentacleChain::PlacePoints(Points, p);
-    TentacleChain::ReadCurve(Points, bezier);
+    m_Chain.PlacePoints(Points, p, bezier);
     m_Chain.LayBones(Bones, bezier, Scale);
 }
 

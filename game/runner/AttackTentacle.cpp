@@ -83,8 +83,7 @@ void AttackTentacle::UpdatePos() {
     Vector3 p[5];
     for (int k = 0; k < 5; ++k)
         p[k] = b + (t - b) * f[k];
-    TentacleChain::PlacePoints(Points, p);
-    TentacleChain::ReadCurve(Points, bezier);
+    m_Chain.PlacePoints(Points, p, bezier);
     m_Chain.LayBones(Bones, bezier, Scale);
 }
 

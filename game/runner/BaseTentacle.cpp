@@ -78,8 +78,7 @@ void BaseTentacle::UpdatePos() {
     const Vector3 c = CurrentPoint;
     GetTransform().SetPosition(h);
     const Vector3 p[5] = {h, GetV3(h, c, 0.3f, -0.25f), GetV3(h, c, 0.6f, -0.5f), GetV3(h, c, 0.8f, 0.0f), c};
-    TentacleChain::PlacePoints(Points, p);
-    TentacleChain::ReadCurve(Points, bezier);
+    m_Chain.PlacePoints(Points, p, bezier);
     m_Chain.LayBones(Bones, bezier, Scale);
 }
 

@@ -20,6 +20,7 @@ bool TentacleChain::Bind(const std::string& who, const std::string& boneKind, st
     }
     ReadCurve(points, curve);
     m_Pose.Release();
+    m_PointPose.Release();
     m_BonePositions.resize(bones.size());
     m_BoneHeadings.resize(bones.size());
     m_BoneRotations.resize(bones.size());
@@ -61,12 +62,17 @@ void TentacleChain::LineUpPoints(const std::vector<Transform*>& points, const Ve
         points[static_cast<size_t>(k)]->SetPosition(from + (to - from) * f[k]);
 }
 
-void TentacleChain::PlacePoints(const std::vector<Transform*>& points, const Vector3 (&p)[5]) {
+void TentacleChain::PlacePoints(const std::vector<Transform*>& points, const Vector3 (&p)[5],
+                                engine::BezierCurve& curve) {
     Vector3 headings[5];
     engine::Quaternion rotations[5];
     std::uint8_t aimed[5];
     AimChain(p, 5, headings, rotations, aimed);
-    Transform::SetWorldPoses(std::span<Transform* const>(points.data(), 5), p, rotations, aimed);
+    if (!m_PointPose.Drives(points))
+        m_PointPose.Bind(points);
+    m_PointPose.Write(p, rotations, aimed);
+    for (size_t k = 0; k < 5; ++k)
+        curve[static_cast<int>(k)] = m_PointPose.ChildPosition(k);
 }
 
 void TentacleChain::PlaceAimed(Transform& t, const Vector3& p, const Vector3& next) {

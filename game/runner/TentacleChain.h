@@ -29,8 +29,10 @@ public:
     /// Puts the five shaping points on the line from -> to (at 0, .2, .5, .7 and 1), unturned.
     static void LineUpPoints(const std::vector<engine::Transform*>& points, const engine::Vector3& from,
                              const engine::Vector3& to);
-    /// Puts the five shaping points on p, each but the last aimed at the next.
-    static void PlacePoints(const std::vector<engine::Transform*>& points, const engine::Vector3 (&p)[5]);
+    /// Puts the five shaping points on p, each but the last aimed at the next, and reads the curve
+    /// their control points give. The points and control points take their pose when read.
+    void PlacePoints(const std::vector<engine::Transform*>& points, const engine::Vector3 (&p)[5],
+                     engine::BezierCurve& curve);
     /// Aims a shaping point or bone at the next one; a zero gap keeps the last heading.
     static void PlaceAimed(engine::Transform& t, const engine::Vector3& p, const engine::Vector3& next);
     /// The headings and rotations of a chain of n >= 2 points, each but the last aimed at the next;
@@ -41,6 +43,7 @@ public:
 private:
     // The chain in flat arrays: computed in one pass each, then handed to the bones' pose.
     engine::TransformPose m_Pose;
+    engine::TransformPose m_PointPose;
     std::vector<engine::Vector3> m_BonePositions;
     std::vector<engine::Vector3> m_BoneHeadings;
     std::vector<engine::Quaternion> m_BoneRotations;
