@@ -58,13 +58,12 @@ void Transform::TakePoseNow() const {
         m_Dirty = false;
         ++m_Version;
     }
-    // The parent's walk passes this node by; a changed version says the parent moved since.
+    // The parent's walk passes this node by; a changed version says the parent moved since, and
+    // this node with it (stale already or not, as a walk's MarkDirty counts it).
     if (m_Parent != nullptr && m_Parent->m_Version != m_SeenParentVersion) {
         m_SeenParentVersion = m_Parent->m_Version;
-        if (!m_Dirty) {
-            m_Dirty = true;
-            ++m_Version;
-        }
+        m_Dirty = true;
+        ++m_Version;
     }
 }
 

@@ -123,6 +123,47 @@ TEST_F(TransformPoseTest, DrivenBonesReadWhatDirectWritesWouldGiveThroughEveryCh
              });
          }},
         {"write with a bone that has a child", [](Twin& t) { t.Write(kPoseA); }},
+        {"the child read, then the parent moves",
+         [](Twin& t) {
+             t.Both([](Rig& r) {
+                 (void)r.bones[1]->GetChild(0)->GetPosition();
+                 r.parent->SetLocalPosition({0, 2, 0});
+             });
+         }},
+        {"write after the move", [](Twin& t) { t.Write(kPoseB); }},
+        {"the child written directly",
+         [](Twin& t) { t.Both([](Rig& r) {
+                           r.bones[1]->GetChild(0)->SetLocalPosition({1, 0, 2});
+                       }); }},
+        {"write after the child's write", [](Twin& t) { t.Write(kPoseA); }},
+        {"the child gains a child",
+         [](Twin& t) {
+             t.Both([](Rig& r) {
+                 Transform* grand = &GameObject::Create("Grand")->GetTransform();
+                 grand->SetParent(r.bones[1]->GetChild(0), false);
+                 grand->SetLocalPosition({0, 1, 0});
+             });
+         }},
+        {"write with a grandchild", [](Twin& t) { t.Write(kPoseB); }},
+        {"the grandchild goes",
+         [](Twin& t) {
+             t.Both([](Rig& r) { DestroyImmediate(&r.bones[1]->GetChild(0)->GetChild(0)->GetGameObject()); });
+         }},
+        {"write without it", [](Twin& t) { t.Write(kPoseA); }},
+        {"a second child joins",
+         [](Twin& t) {
+             t.Both([](Rig& r) {
+                 Transform* second = &GameObject::Create("Second")->GetTransform();
+                 second->SetParent(r.bones[1], false);
+                 second->SetLocalPosition({0, 0, 3});
+             });
+         }},
+        {"write with two children", [](Twin& t) { t.Write(kPoseB); }},
+        {"the first child goes",
+         [](Twin& t) {
+             t.Both([](Rig& r) { DestroyImmediate(&r.bones[1]->GetChild(0)->GetGameObject()); });
+         }},
+        {"write with the second child first", [](Twin& t) { t.Write(kPoseA); }},
         {"a bone moves to another parent",
          [](Twin& t) { t.Both([](Rig& r) { r.bones[3]->SetParent(r.top, true); }); }},
         {"write with a bone elsewhere", [](Twin& t) { t.Write(kPoseB); }},
@@ -142,6 +183,13 @@ TEST_F(TransformPoseTest, DrivenBonesReadWhatDirectWritesWouldGiveThroughEveryCh
     for (const auto& s : steps) {
         SCOPED_TRACE(s.step);
         s.run(twin);
+        // Worked out from the pose without a visit to the child, where it is driven.
+        for (size_t i = 0; i < twin.posed.bones.size(); ++i) {
+            if (twin.posed.bones[i]->GetParent() == twin.posed.parent &&
+                twin.posed.bones[i]->GetChildCount() > 0) {
+                EXPECT_EQ(twin.pose.ChildPosition(i), twin.eager.bones[i]->GetChild(0)->GetPosition()) << i;
+            }
+        }
         ExpectSame(*twin.eager.top, *twin.posed.top);
     }
 }
@@ -187,27 +235,40 @@ TEST_F(TransformPoseTest, MatricesAreHandedOutOnlyWhileTheyHold) {
 TEST_F(TransformPoseTest, VersionsMoveWithEveryChangeAndOnlyThen) {
     Twin twin;
     Transform& bone = *twin.posed.bones[2];
+    // A childless child of a bone follows it: it is driven along, and has versions of its own.
+    Transform& tip = GameObject::Create("Tip")->GetTransform();
+    tip.SetParent(&bone, false);
     twin.Write(kPoseA);
-    uint32_t v = bone.GetVersion();
-    EXPECT_EQ(bone.GetVersion(), v);
-    (void)bone.GetPosition();
-    EXPECT_EQ(bone.GetVersion(), v);
+    ASSERT_EQ(tip.GetPose(), &twin.pose);
+    for (Transform* t : {&bone, &tip}) {
+        SCOPED_TRACE(t->GetGameObject().GetName());
+        twin.Write(kPoseA);
+        uint32_t v = t->GetVersion();
+        EXPECT_EQ(t->GetVersion(), v);
+        (void)t->GetPosition();
+        EXPECT_EQ(t->GetVersion(), v);
 
-    twin.Write(kPoseB);
-    EXPECT_NE(bone.GetVersion(), v);
-    v = bone.GetVersion();
-    twin.posed.parent->SetLocalPosition({0, 0, 1});
-    EXPECT_NE(bone.GetVersion(), v);
-    v = bone.GetVersion();
-    (void)bone.GetPosition();
-    EXPECT_EQ(bone.GetVersion(), v);
-    twin.posed.top->SetLocalPosition({0, 0, 2});  // two levels up
-    EXPECT_NE(bone.GetVersion(), v);
+        twin.Write(kPoseB);
+        EXPECT_NE(t->GetVersion(), v);
+        v = t->GetVersion();
+        twin.posed.parent->SetLocalPosition({0, 0, 1});
+        EXPECT_NE(t->GetVersion(), v);
+        v = t->GetVersion();
+        (void)t->GetPosition();
+        EXPECT_EQ(t->GetVersion(), v);
+        twin.posed.top->SetLocalPosition({0, 0, 2});  // two levels up
+        EXPECT_NE(t->GetVersion(), v);
+    }
 }
 
 TEST_F(TransformPoseTest, BonesOutliveTheirPoseAsOrdinaryNodes) {
     Rig eager = Rig::Make("eager");
     Rig posed = Rig::Make("posed");
+    for (Rig* r : {&eager, &posed}) {
+        Transform* tip = &GameObject::Create("Tip")->GetTransform();
+        tip->SetParent(r->bones[0], false);
+        tip->SetLocalPosition({0, 0, 1});
+    }
     {
         TransformPose pose;
         pose.Bind(posed.bones);
@@ -217,6 +278,7 @@ TEST_F(TransformPoseTest, BonesOutliveTheirPoseAsOrdinaryNodes) {
     Transform::SetWorldPoses(eager.bones, kPoseA.positions.data(), kPoseA.rotations.data(),
                              kPoseA.aimed.data());
     EXPECT_EQ(posed.bones[0]->GetPose(), nullptr);
+    EXPECT_EQ(posed.bones[0]->GetChild(0)->GetPose(), nullptr);
     ExpectSame(*eager.top, *posed.top);
     // Back in the parent's walk: a moved parent reaches them again.
     eager.parent->SetPosition({4, 4, 4});

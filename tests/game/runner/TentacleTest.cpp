@@ -160,6 +160,14 @@ TEST_F(TentacleTest, TheRendererTakesTheLegsMatricesStraightFromItsChain) {
             EXPECT_EQ(m[i], bones[i]->GetLocalToWorldMatrix()) << "bone " << i;
     };
     expectCurrent();
+    // The shaping points are driven too; the curve the bones were laid on is what their control
+    // points read.
+    ASSERT_EQ(t->Points.size(), 5u);
+    for (int k = 0; k < 5; ++k) {
+        const engine::Transform* point = t->Points[static_cast<size_t>(k)];
+        EXPECT_NE(point->GetPose(), nullptr) << k;
+        EXPECT_EQ(t->bezier[k], point->GetChild(0)->GetPosition()) << k;
+    }
     // The body moved after the leg was laid: the renderer must read the bones themselves.
     body->GetTransform().SetPosition({0, 0, 0.5f});
     EXPECT_EQ(pose->GetMatrices(), nullptr);
