@@ -96,7 +96,12 @@ void ObjectLifecycle::SetActiveFlag(GameObject& go, bool active) {
 
 void ObjectLifecycle::RefreshActive(GameObject& root) {
     Transform* parent = root.GetTransform().GetParent();
-    ComputeActive(root, parent == nullptr || parent->GetGameObject().IsActiveInHierarchy());
+    const bool parentActive = parent == nullptr || parent->GetGameObject().IsActiveInHierarchy();
+    // A subtree that was off and stays off (a pooled object moved between parents) has nothing to
+    // wake or put to sleep, and its flags were all set when it went off.
+    if (!root.IsActiveInHierarchy() && !(parentActive && root.IsActiveSelf()))
+        return;
+    ComputeActive(root, parentActive);
     if (!root.IsInScene())
         return;
     std::vector<Ref<GameObject>> order;

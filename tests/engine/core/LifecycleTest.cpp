@@ -88,6 +88,33 @@ TEST_F(LifecycleTest, InactiveObjectWakesOnlyWhenActivated) {
     EXPECT_EQ(g_Calls, (std::vector<std::string>{"c.OnDisable", "c.OnEnable"})) << "Awake runs once";
 }
 
+// The pool's round: off, moved between parents while off, back on under another parent.
+TEST_F(LifecycleTest, AnObjectMovedWhileOffStaysAsleepAndWakesWholeWhenOn) {
+    GameObject* pool = GameObject::Create("pool");
+    GameObject* shelf = GameObject::Create("shelf");
+    shelf->SetActive(false);
+    GameObject* body = GameObject::Create("body");
+    GameObject* item = GameObject::Create("item");
+    GameObject* part = GameObject::Create("part");
+    part->GetTransform().SetParent(&item->GetTransform());
+    part->AddComponent<Probe>()->Tag = "part";
+    item->SetActive(false);
+    g_Calls.clear();
+    item->GetTransform().SetParent(&pool->GetTransform(), false);
+    GameObject* added = GameObject::Create("added");
+    added->GetTransform().SetParent(&item->GetTransform());
+    added->AddComponent<Probe>()->Tag = "added";
+    item->GetTransform().SetParent(&shelf->GetTransform(), false);
+    item->SetActive(true);  // on, but under a shelf that is off
+    EXPECT_TRUE(g_Calls.empty());
+    EXPECT_FALSE(part->IsActiveInHierarchy());
+    EXPECT_FALSE(added->IsActiveInHierarchy());
+    item->GetTransform().SetParent(&body->GetTransform(), false);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"part.OnEnable", "added.Awake", "added.OnEnable"}));
+    EXPECT_TRUE(part->IsActiveInHierarchy());
+    EXPECT_TRUE(added->IsActiveInHierarchy());
+}
+
 TEST_F(LifecycleTest, DisabledBehaviourWakesButDoesNotUpdate) {
     GameObject* go = GameObject::Create("a");
     Probe* p = go->AddComponent<Probe>();
