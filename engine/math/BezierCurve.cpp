@@ -1,5 +1,11 @@
 #include "engine/math/BezierCurve.h"
 
+#include <algorithm>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -75,6 +81,50 @@ Vector3 BezierCurve::Evaluate(float t) const {
     }
     std::vector<Vector3> work(m_Points);
     return Casteljau(work.data(), count, t);
+}
+
+void BezierCurve::EvaluateSteps(float step, size_t n, Vector3* out) const {
+#if defined(__SSE__)
+    if (m_Points.size() == 5) {
+        // Casteljau5 with one curve point per lane: the same operations in the same order.
+        using F4 = __m128;
+        const Vector3* p = m_Points.data();
+        F4 px[5], py[5], pz[5];
+        for (int k = 0; k < 5; ++k) {
+            px[k] = _mm_set1_ps(p[k].x);
+            py[k] = _mm_set1_ps(p[k].y);
+            pz[k] = _mm_set1_ps(p[k].z);
+        }
+        const F4 s = _mm_set1_ps(step);
+        auto mix = [](const F4(&c)[5], F4 t) {
+            F4 a = c[0], b = c[1], d = c[2], e = c[3], f = c[4];
+            a = a + (b - a) * t;
+            b = b + (d - b) * t;
+            d = d + (e - d) * t;
+            e = e + (f - e) * t;
+            a = a + (b - a) * t;
+            b = b + (d - b) * t;
+            d = d + (e - d) * t;
+            a = a + (b - a) * t;
+            b = b + (d - b) * t;
+            return a + (b - a) * t;
+        };
+        for (size_t i = 0; i < n; i += 4) {
+            const float base = static_cast<float>(i);
+            const F4 t = s * _mm_setr_ps(base, base + 1.0f, base + 2.0f, base + 3.0f);
+            alignas(16) float x[4], y[4], z[4];
+            _mm_store_ps(x, mix(px, t));
+            _mm_store_ps(y, mix(py, t));
+            _mm_store_ps(z, mix(pz, t));
+            const size_t lanes = std::min<size_t>(4, n - i);
+            for (size_t k = 0; k < lanes; ++k)
+                out[i + k] = Vector3(x[k], y[k], z[k]);
+        }
+        return;
+    }
+#endif
+    for (size_t i = 0; i < n; ++i)
+        out[i] = Evaluate(step * static_cast<float>(i));
 }
 
 }  // namespace engine

@@ -29,6 +29,8 @@ public:
     /// The curve point at t; t is not clamped, so values outside [0, 1] extrapolate the curve.
     /// A curve with no points gives the origin, with one point that point.
     Vector3 Evaluate(float t) const;
+    /// out[i] = Evaluate(step * i) for i < n, to the bit; four points at a time where it can.
+    void EvaluateSteps(float step, size_t n, Vector3* out) const;
 
 private:
     std::vector<Vector3> m_Points;

@@ -32,8 +32,7 @@ void TentacleChain::LayBones(const std::vector<Transform*>& bones, const engine:
                              float extent) {
     const size_t n = bones.size();
     const float step = extent / static_cast<float>(n - 1);
-    for (size_t i = 0; i < n; ++i)
-        m_BonePositions[i] = curve.Evaluate(step * static_cast<float>(i));
+    curve.EvaluateSteps(step, n, m_BonePositions.data());
     AimChain(m_BonePositions.data(), n, m_BoneHeadings.data(), m_BoneRotations.data(), m_BoneAimed.data());
     if (!m_Pose.Drives(bones))
         m_Pose.Bind(bones);

@@ -85,6 +85,26 @@ TEST(MathTest, LookRotationsAgreeWithLookRotationInValueAndSign) {
     }
 }
 
+// Runs are cut into groups of four, two groups side by side, and a padded tail: whatever the
+// length, each heading's rotation is the one it gets alone, to the bit.
+TEST(MathTest, LookRotationsGivesEachHeadingTheSameBitsInAnyRunLength) {
+    std::vector<Vector3> dirs;
+    for (int i = 0; i < 13; ++i)
+        dirs.emplace_back(0.3f * static_cast<float>(i) - 1.0f, 0.7f - 0.1f * static_cast<float>(i), 1.0f);
+    dirs[5] = Vector3(0, 1, 0);  // straight up, in the middle of a group
+    dirs[6] = Vector3(0.0f);
+    std::vector<Quaternion> alone(dirs.size());
+    for (size_t i = 0; i < dirs.size(); ++i)
+        LookRotations(&dirs[i], &alone[i], 1);
+    for (size_t n = 1; n <= dirs.size(); ++n) {
+        std::vector<Quaternion> run(n + 1, Quaternion(7, 7, 7, 7));
+        LookRotations(dirs.data(), run.data(), n);
+        for (size_t i = 0; i < n; ++i)
+            EXPECT_EQ(run[i], alone[i]) << "run of " << n << ", heading " << i;
+        EXPECT_EQ(run[n], Quaternion(7, 7, 7, 7)) << "run of " << n << " wrote past its end";
+    }
+}
+
 TEST(MathTest, SafeNormalizeZeroesTinyVectors) {
     EXPECT_EQ(SafeNormalize(Vector3(1e-6f, 0, 0)), Vector3(0.0f));
     EXPECT_EQ(SafeNormalize(Vector3(1e-5f, 0, 0)), Vector3(0.0f));

@@ -72,5 +72,25 @@ TEST(BezierCurveTest, EndpointsDegenerateCurvesAndLongChains) {
     ExpectNear(line.Evaluate(0.5f), {0, 2, 0}, 1e-6f);
 }
 
+// A tentacle lays its bones at even steps along a five-point curve; the batch must give the very
+// floats one-at-a-time evaluation gives, or the bones and everything read from them would drift.
+TEST(BezierCurveTest, EvaluateStepsGivesEvaluateToTheBit) {
+    const std::vector<Vector3> points = {{0.1f, 1.3f, -2.0f}, {0.7f, 2.9f, 1.1f},  {-1.4f, 0.2f, 3.3f},
+                                         {2.2f, -0.6f, 0.4f}, {0.9f, 1.7f, -0.8f}, {3.0f, 0.0f, 1.0f}};
+    for (size_t count : {0u, 1u, 3u, 5u, 6u}) {
+        const BezierCurve curve(
+            std::vector<Vector3>(points.begin(), points.begin() + static_cast<long>(count)));
+        for (size_t n : {1u, 3u, 4u, 16u, 17u}) {
+            for (float step : {1.0f / 15.0f, 0.37f / 16.0f, -0.1f}) {
+                std::vector<Vector3> out(n, Vector3(99.0f));
+                curve.EvaluateSteps(step, n, out.data());
+                for (size_t i = 0; i < n; ++i)
+                    EXPECT_EQ(out[i], curve.Evaluate(step * static_cast<float>(i)))
+                        << count << " points, " << n << " steps of " << step << ", step " << i;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine
