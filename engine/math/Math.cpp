@@ -262,8 +262,7 @@ struct Look4 {
     F4 w, x, y, z;
 };
 
-// Inlined, so that two groups side by side interleave their long chains of dependent steps.
-[[gnu::always_inline]] inline Look4 LookRotationLanes(F4 dx, F4 dy, F4 dz) {
+Look4 LookRotationLanes(F4 dx, F4 dy, F4 dz) {
     const F4 one = Splat(1.0f), tiny = Splat(1e-30f);
     const F4 lengthSq = dx * dx + dy * dy + dz * dz;
     const F4 none = one - Less(Splat(1e-10f), lengthSq);
@@ -312,31 +311,29 @@ void LookRotations(const Vector3* forwards, Quaternion* out, size_t count) {
     static_assert(sizeof(Quaternion) == 16 && offsetof(Quaternion, x) == 0 && offsetof(Quaternion, w) == 12,
                   "quaternions are stored x, y, z, w");
     constexpr size_t kLanes = 4;
-    // A short last group is padded with a harmless heading and only its real lanes kept.
-    const Vector3 pad = Vec3::Forward();
-    auto gather = [&](size_t i, size_t k) -> const Vector3& { return i + k < count ? forwards[i + k] : pad; };
-    auto group = [&](size_t i) {
-        const Vector3 &f0 = gather(i, 0), &f1 = gather(i, 1), &f2 = gather(i, 2), &f3 = gather(i, 3);
-        return LookRotationLanes(_mm_setr_ps(f0.x, f1.x, f2.x, f3.x), _mm_setr_ps(f0.y, f1.y, f2.y, f3.y),
-                                 _mm_setr_ps(f0.z, f1.z, f2.z, f3.z));
-    };
-    auto store = [&](size_t i, const Look4& q) {
+    for (size_t i = 0; i < count; i += kLanes) {
+        const size_t lanes = std::min(kLanes, count - i);
+        // A short last group is padded with a harmless heading and only its real lanes kept.
+        const Vector3& f0 = forwards[i];
+        const Vector3& f1 = lanes > 1 ? forwards[i + 1] : Vec3::Forward();
+        const Vector3& f2 = lanes > 2 ? forwards[i + 2] : Vec3::Forward();
+        const Vector3& f3 = lanes > 3 ? forwards[i + 3] : Vec3::Forward();
+        const Look4 q =
+            LookRotationLanes(_mm_setr_ps(f0.x, f1.x, f2.x, f3.x), _mm_setr_ps(f0.y, f1.y, f2.y, f3.y),
+                              _mm_setr_ps(f0.z, f1.z, f2.z, f3.z));
         F4 r0 = q.x, r1 = q.y, r2 = q.z, r3 = q.w;
         _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
-        const F4 rows[4] = {r0, r1, r2, r3};
-        const size_t lanes = std::min(kLanes, count - i);
-        for (size_t k = 0; k < lanes; ++k)
-            _mm_storeu_ps(&out[i + k].x, rows[k]);
-    };
-    size_t i = 0;
-    for (; i + kLanes < count; i += 2 * kLanes) {
-        const Look4 a = group(i);
-        const Look4 b = group(i + kLanes);
-        store(i, a);
-        store(i + kLanes, b);
+        if (lanes == kLanes) {
+            _mm_storeu_ps(&out[i].x, r0);
+            _mm_storeu_ps(&out[i + 1].x, r1);
+            _mm_storeu_ps(&out[i + 2].x, r2);
+            _mm_storeu_ps(&out[i + 3].x, r3);
+        } else {
+            const F4 rows[4] = {r0, r1, r2, r3};
+            for (size_t k = 0; k < lanes; ++k)
+                _mm_storeu_ps(&out[i + k].x, rows[k]);
+        }
     }
-    if (i < count)
-        store(i, group(i));
 #else
     for (size_t i = 0; i < count; ++i) {
         const Look4 q = LookRotationLanes(forwards[i].x, forwards[i].y, forwards[i].z);

@@ -31,6 +31,15 @@ void CollectPreOrder(GameObject& go, std::vector<Ref<GameObject>>& out) {
         CollectPreOrder(child->GetGameObject(), out);
 }
 
+// Only the objects with more than their Transform (component 0) have anything to wake or put to
+// sleep; a component added by a callback meanwhile wakes itself as it is attached.
+void CollectWithBehaviours(GameObject& go, std::vector<Ref<GameObject>>& out) {
+    if (go.GetAllComponents().size() > 1)
+        out.emplace_back(&go);
+    for (Transform* child : go.GetTransform().GetChildren())
+        CollectWithBehaviours(child->GetGameObject(), out);
+}
+
 void ComputeActive(GameObject& go, bool parentActive);
 
 }  // namespace
@@ -105,13 +114,13 @@ void ObjectLifecycle::RefreshActive(GameObject& root) {
     if (!root.IsInScene())
         return;
     std::vector<Ref<GameObject>> order;
-    CollectPreOrder(root, order);
+    CollectWithBehaviours(root, order);
     for (const Ref<GameObject>& ref : order) {
         GameObject* go = ref.Get();
         if (go == nullptr)
             continue;
-        // Index loop: a callback may add components to the object.
-        for (size_t i = 0; i < go->m_Components.size(); ++i) {
+        // Index loop: a callback may add components to the object. The Transform has no hooks.
+        for (size_t i = 1; i < go->m_Components.size(); ++i) {
             Component& c = *go->m_Components[i];
             if (go->IsActiveInHierarchy()) {
                 LifecycleAccess::Wake(c);
