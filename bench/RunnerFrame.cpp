@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "game/runner/FootPoint.h"
 #include "game/runner/Player.h"
 #include "game/runner/RunnerComponents.h"
+#include "game/runner/RunnerPool.h"
 #include "game/runner/TentacleOwner.h"
 
 namespace {
@@ -143,6 +145,7 @@ void BM_RunnerFrame(benchmark::State& state) {
     engine::Engine::StepFrames(60);  // past the start: legs grown, first steps taken
 
     int tentacles = 0;
+    const int createdBefore = game::RunnerPool::GetCreatedCount("Tentacl_UV");
     std::vector<double> frameUs;
     frameUs.reserve(static_cast<size_t>(state.max_iterations));
     for (auto _ : state) {
@@ -156,6 +159,9 @@ void BM_RunnerFrame(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["tentacles"] = static_cast<double>(tentacles);
+    // Tentacles the pool had to make during the timed frames (a growing pool is a slow frame).
+    state.counters["pool_grown"] =
+        static_cast<double>(game::RunnerPool::GetCreatedCount("Tentacl_UV") - createdBefore);
     bench::SetFrameCounters(state, frameUs);
     state.counters["avatar_z"] = player->GetTransform().GetPosition().z;
 
@@ -169,5 +175,30 @@ BENCHMARK(BM_RunnerFrame)
     ->Arg(412)
     ->Arg(652)
     ->Unit(benchmark::kMicrosecond);
+
+// The machine's own frame-to-frame jitter: a fixed amount of arithmetic, in cache and without
+// allocation, about as long as the 232-tentacle frame, timed and counted the same way. Where its
+// frame_max_us is as far above its p50 as BM_RunnerFrame's, the slow frames are the machine's.
+void BM_FrameTimingFloor(benchmark::State& state) {
+    std::vector<engine::Vector3> headings(4640);
+    for (size_t i = 0; i < headings.size(); ++i) {
+        const float a = 0.01f * static_cast<float>(i);
+        headings[i] = Vector3(std::sin(a), 0.3f * std::cos(3.0f * a), std::cos(a));
+    }
+    std::vector<engine::Quaternion> out(headings.size());
+    std::vector<double> frameUs;
+    frameUs.reserve(static_cast<size_t>(state.max_iterations));
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int64_t pass = 0; pass < state.range(0); ++pass) {
+            engine::LookRotations(headings.data(), out.data(), headings.size());
+            benchmark::DoNotOptimize(out.data());
+        }
+        frameUs.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    bench::SetFrameCounters(state, frameUs);
+}
+BENCHMARK(BM_FrameTimingFloor)->Arg(5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
