@@ -311,6 +311,8 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
     if (m_Parent == nullptr)
         return;
+    if (m_Pose != nullptr && Follows())
+        LeavePose();  // the parent's pose knows its first child
     auto& siblings = m_Parent->m_Children;
     ObjectLifecycle::NoteHierarchyChange(GetGameObject());
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));

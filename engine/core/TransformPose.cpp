@@ -36,8 +36,13 @@ void TransformPose::Bind(std::span<Transform* const> nodes) {
 
 void TransformPose::Release() {
     // A follower that leaves takes its parent out too, and drops off the list.
-    while (!m_Followers.empty())
-        m_Followers.back()->LeavePose();
+    while (!m_Followers.empty()) {
+        Transform* follower = m_Followers.back();
+        if (follower->m_Pose == this)
+            follower->LeavePose();
+        if (!m_Followers.empty() && m_Followers.back() == follower)
+            m_Followers.pop_back();
+    }
     for (size_t i = 0; i < m_Nodes.size(); ++i) {
         if (m_Linked[i] != 0)
             m_Nodes[i]->LeavePose();
@@ -155,6 +160,8 @@ Vector3 TransformPose::ChildPosition(size_t i) const {
     const Transform* node = m_Nodes[i];
     if (node == nullptr)
         return Vector3(0.0f);
+    if (node->m_Children.empty())
+        return node->GetPosition();
     if (m_Linked[i] == 0 || !m_Written || m_Parent->m_Version != m_ParentVersion)
         return node->m_Children.front()->GetPosition();
     // What the child's own recomputation from the node's handed values gives.

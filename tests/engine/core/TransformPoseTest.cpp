@@ -159,6 +159,9 @@ TEST_F(TransformPoseTest, DrivenBonesReadWhatDirectWritesWouldGiveThroughEveryCh
              });
          }},
         {"write with two children", [](Twin& t) { t.Write(kPoseB); }},
+        {"the second child put first",
+         [](Twin& t) { t.Both([](Rig& r) { r.bones[1]->GetChild(1)->SetAsFirstSibling(); }); }},
+        {"write with the children swapped", [](Twin& t) { t.Write(kPoseA); }},
         {"the first child goes",
          [](Twin& t) {
              t.Both([](Rig& r) { DestroyImmediate(&r.bones[1]->GetChild(0)->GetGameObject()); });

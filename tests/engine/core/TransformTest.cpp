@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
+#include "engine/math/detail/LookRotationsWidth.h"
 #include "tests/support/EngineTest.h"
 
 namespace engine {
@@ -103,6 +104,20 @@ TEST(MathTest, LookRotationsGivesEachHeadingTheSameBitsInAnyRunLength) {
             EXPECT_EQ(run[i], alone[i]) << "run of " << n << ", heading " << i;
         EXPECT_EQ(run[n], Quaternion(7, 7, 7, 7)) << "run of " << n << " wrote past its end";
     }
+    // Eight lanes where the processor has them: the very bits of four, over a spread of headings.
+    uint32_t seed = 777;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+    };
+    for (int i = 0; i < 1000; ++i)
+        dirs.emplace_back(next(), next() * (i % 7 == 0 ? 1e-4f : 1.0f), next());
+    std::vector<Quaternion> four(dirs.size()), eight(dirs.size());
+    detail::LookRotationsFourWide(dirs.data(), four.data(), dirs.size());
+    if (!detail::LookRotationsEightWide(dirs.data(), eight.data(), dirs.size()))
+        GTEST_SKIP() << "no eight-lane vectors on this processor";
+    for (size_t i = 0; i < dirs.size(); ++i)
+        EXPECT_EQ(eight[i], four[i]) << "heading " << i;
 }
 
 TEST(MathTest, SafeNormalizeZeroesTinyVectors) {
