@@ -157,16 +157,16 @@ const Matrix4x4* TransformPose::GetMatrices() const {
 }
 
 Vector3 TransformPose::ChildPosition(size_t i) const {
+    // Linked, the node had its children when it was linked and has not changed them since.
+    if (m_Linked[i] != 0 && m_Written && m_Parent->m_Version == m_ParentVersion) {
+        // What the child's own recomputation from the node's handed values gives.
+        const Vector3 scale = m_ParentScale * m_LocalScale[i];
+        return m_Positions[i] + m_World[i] * (scale * m_ChildLocal[i]);
+    }
     const Transform* node = m_Nodes[i];
     if (node == nullptr)
         return Vector3(0.0f);
-    if (node->m_Children.empty())
-        return node->GetPosition();
-    if (m_Linked[i] == 0 || !m_Written || m_Parent->m_Version != m_ParentVersion)
-        return node->m_Children.front()->GetPosition();
-    // What the child's own recomputation from the node's handed values gives.
-    const Vector3 scale = m_ParentScale * m_LocalScale[i];
-    return m_Positions[i] + m_World[i] * (scale * m_ChildLocal[i]);
+    return node->m_Children.empty() ? node->GetPosition() : node->m_Children.front()->GetPosition();
 }
 
 void TransformPose::Hand(std::uint32_t i, const Transform& node) const {
