@@ -21,22 +21,36 @@ bool TentacleChain::Bind(const std::string& who, const std::string& boneKind, st
     ReadCurve(points, curve);
     m_Pose.Release();
     m_PointPose.Release();
-    m_BonePositions.resize(bones.size());
-    m_BoneHeadings.resize(bones.size());
-    m_BoneRotations.resize(bones.size());
-    m_BoneAimed.resize(bones.size());
+    // A chain longer than the stack room works in these instead.
+    const size_t spill = bones.size() > kStackBones ? bones.size() : 0;
+    m_BonePositions.resize(spill);
+    m_BoneHeadings.resize(spill);
+    m_BoneRotations.resize(spill);
+    m_BoneAimed.resize(spill);
     return true;
 }
 
 void TentacleChain::LayBones(const std::vector<Transform*>& bones, const engine::BezierCurve& curve,
                              float extent) {
     const size_t n = bones.size();
+    // The arrays live for this call only: on the stack they are in cache, where arrays kept per
+    // chain would come from memory once a frame for every tentacle.
+    Vector3 stackPositions[kStackBones], stackHeadings[kStackBones];
+    engine::Quaternion stackRotations[kStackBones];
+    std::uint8_t stackAimed[kStackBones];
+    const bool spilled = n > kStackBones;
+    if (spilled && m_BonePositions.size() != n)
+        return;  // not the bones this chain was bound to
+    Vector3* positions = spilled ? m_BonePositions.data() : stackPositions;
+    Vector3* headings = spilled ? m_BoneHeadings.data() : stackHeadings;
+    engine::Quaternion* rotations = spilled ? m_BoneRotations.data() : stackRotations;
+    std::uint8_t* aimed = spilled ? m_BoneAimed.data() : stackAimed;
     const float step = extent / static_cast<float>(n - 1);
-    curve.EvaluateSteps(step, n, m_BonePositions.data());
-    AimChain(m_BonePositions.data(), n, m_BoneHeadings.data(), m_BoneRotations.data(), m_BoneAimed.data());
+    curve.EvaluateSteps(step, n, positions);
+    AimChain(positions, n, headings, rotations, aimed);
     if (!m_Pose.Drives(bones))
         m_Pose.Bind(bones);
-    m_Pose.Write(m_BonePositions.data(), m_BoneRotations.data(), m_BoneAimed.data());
+    m_Pose.Write(positions, rotations, aimed);
 }
 
 void TentacleChain::AimChain(const Vector3* positions, size_t n, Vector3* headings,

@@ -41,7 +41,9 @@ public:
                          engine::Quaternion* rotations, std::uint8_t* aimed);
 
 private:
-    // The chain in flat arrays: computed in one pass each, then handed to the bones' pose.
+    static constexpr size_t kStackBones = 32;
+    // The chain in flat arrays, computed in one pass each and handed to the bones' pose: on the
+    // stack up to kStackBones bones, in these beyond.
     engine::TransformPose m_Pose;
     engine::TransformPose m_PointPose;
     std::vector<engine::Vector3> m_BonePositions;
