@@ -31,16 +31,10 @@ void CollectPreOrder(GameObject& go, std::vector<Ref<GameObject>>& out) {
         CollectPreOrder(child->GetGameObject(), out);
 }
 
-// Only the objects with more than their Transform (component 0) have anything to wake or put to
-// sleep; a component added by a callback meanwhile wakes itself as it is attached.
-void CollectWithBehaviours(GameObject& go, std::vector<Ref<GameObject>>& out) {
-    if (go.GetAllComponents().size() > 1)
-        out.emplace_back(&go);
-    for (Transform* child : go.GetTransform().GetChildren())
-        CollectWithBehaviours(child->GetGameObject(), out);
-}
-
-void ComputeActive(GameObject& go, bool parentActive);
+// Sets the active flags of a subtree and, with wake, lists the objects that have more than their
+// Transform (component 0) in pre-order: only they have anything to wake or put to sleep, and a
+// component added by a callback meanwhile wakes itself as it is attached.
+void ComputeActive(GameObject& go, bool parentActive, std::vector<Ref<GameObject>>* wake);
 
 }  // namespace
 
@@ -89,12 +83,13 @@ struct LifecycleAccess {
 
 namespace {
 
-void ComputeActive(GameObject& go, bool parentActive) {
+void ComputeActive(GameObject& go, bool parentActive, std::vector<Ref<GameObject>>* wake) {
     // The flag lives in GameObject; ObjectLifecycle is its friend and does the write.
     ObjectLifecycle::SetActiveFlag(go, parentActive && go.IsActiveSelf());
-    for (Transform* child : go.GetTransform().GetChildren()) {
-        ComputeActive(child->GetGameObject(), go.IsActiveInHierarchy());
-    }
+    if (wake != nullptr && go.GetAllComponents().size() > 1)
+        wake->emplace_back(&go);
+    for (Transform* child : go.GetTransform().GetChildren())
+        ComputeActive(child->GetGameObject(), go.IsActiveInHierarchy(), wake);
 }
 
 }  // namespace
@@ -110,11 +105,8 @@ void ObjectLifecycle::RefreshActive(GameObject& root) {
     // wake or put to sleep, and its flags were all set when it went off.
     if (!root.IsActiveInHierarchy() && !(parentActive && root.IsActiveSelf()))
         return;
-    ComputeActive(root, parentActive);
-    if (!root.IsInScene())
-        return;
     std::vector<Ref<GameObject>> order;
-    CollectWithBehaviours(root, order);
+    ComputeActive(root, parentActive, root.IsInScene() ? &order : nullptr);
     for (const Ref<GameObject>& ref : order) {
         GameObject* go = ref.Get();
         if (go == nullptr)
