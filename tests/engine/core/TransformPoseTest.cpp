@@ -46,6 +46,13 @@ struct Rig {
     }
 };
 
+Transform* AddChild(Transform* parent, const char* name, const Vector3& local) {
+    Transform* child = &GameObject::Create(name)->GetTransform();
+    child->SetParent(parent, false);
+    child->SetLocalPosition(local);
+    return child;
+}
+
 struct Poses {
     std::array<Vector3, 5> positions;
     std::array<Quaternion, 5> rotations;
@@ -115,13 +122,9 @@ TEST_F(TransformPoseTest, DrivenBonesReadWhatDirectWritesWouldGiveThroughEveryCh
          }},
         {"write after the direct write", [](Twin& t) { t.Write(kPoseB); }},
         {"a bone gains a child",
-         [](Twin& t) {
-             t.Both([](Rig& r) {
-                 Transform* tip = &GameObject::Create("Tip")->GetTransform();
-                 tip->SetParent(r.bones[1], false);
-                 tip->SetLocalPosition({0, 0, 1});
-             });
-         }},
+         [](Twin& t) { t.Both([](Rig& r) {
+                           AddChild(r.bones[1], "Tip", {0, 0, 1});
+                       }); }},
         {"write with a bone that has a child", [](Twin& t) { t.Write(kPoseA); }},
         {"the child read, then the parent moves",
          [](Twin& t) {
@@ -137,13 +140,9 @@ TEST_F(TransformPoseTest, DrivenBonesReadWhatDirectWritesWouldGiveThroughEveryCh
                        }); }},
         {"write after the child's write", [](Twin& t) { t.Write(kPoseA); }},
         {"the child gains a child",
-         [](Twin& t) {
-             t.Both([](Rig& r) {
-                 Transform* grand = &GameObject::Create("Grand")->GetTransform();
-                 grand->SetParent(r.bones[1]->GetChild(0), false);
-                 grand->SetLocalPosition({0, 1, 0});
-             });
-         }},
+         [](Twin& t) { t.Both([](Rig& r) {
+                           AddChild(r.bones[1]->GetChild(0), "Grand", {0, 1, 0});
+                       }); }},
         {"write with a grandchild", [](Twin& t) { t.Write(kPoseB); }},
         {"the grandchild goes",
          [](Twin& t) {
@@ -151,13 +150,9 @@ TEST_F(TransformPoseTest, DrivenBonesReadWhatDirectWritesWouldGiveThroughEveryCh
          }},
         {"write without it", [](Twin& t) { t.Write(kPoseA); }},
         {"a second child joins",
-         [](Twin& t) {
-             t.Both([](Rig& r) {
-                 Transform* second = &GameObject::Create("Second")->GetTransform();
-                 second->SetParent(r.bones[1], false);
-                 second->SetLocalPosition({0, 0, 3});
-             });
-         }},
+         [](Twin& t) { t.Both([](Rig& r) {
+                           AddChild(r.bones[1], "Second", {0, 0, 3});
+                       }); }},
         {"write with two children", [](Twin& t) { t.Write(kPoseB); }},
         {"the second child put first",
          [](Twin& t) { t.Both([](Rig& r) { r.bones[1]->GetChild(1)->SetAsFirstSibling(); }); }},
@@ -267,11 +262,8 @@ TEST_F(TransformPoseTest, VersionsMoveWithEveryChangeAndOnlyThen) {
 TEST_F(TransformPoseTest, BonesOutliveTheirPoseAsOrdinaryNodes) {
     Rig eager = Rig::Make("eager");
     Rig posed = Rig::Make("posed");
-    for (Rig* r : {&eager, &posed}) {
-        Transform* tip = &GameObject::Create("Tip")->GetTransform();
-        tip->SetParent(r->bones[0], false);
-        tip->SetLocalPosition({0, 0, 1});
-    }
+    for (Rig* r : {&eager, &posed})
+        AddChild(r->bones[0], "Tip", {0, 0, 1});
     {
         TransformPose pose;
         pose.Bind(posed.bones);
