@@ -177,8 +177,9 @@ BENCHMARK(BM_RunnerFrame)
     ->Unit(benchmark::kMicrosecond);
 
 // The machine's own frame-to-frame jitter: a fixed amount of arithmetic, in cache and without
-// allocation, about as long as the 232-tentacle frame, timed and counted the same way. Where its
-// frame_max_us is as far above its p50 as BM_RunnerFrame's, the slow frames are the machine's.
+// allocation (five passes of 4,640 look-rotations, a few hundred microseconds at most), timed and
+// counted as BM_RunnerFrame is. Where its frame_max_us stands as far above its p50 as the
+// runner's, the slow frames are the machine's.
 void BM_FrameTimingFloor(benchmark::State& state) {
     std::vector<engine::Vector3> headings(4640);
     for (size_t i = 0; i < headings.size(); ++i) {
