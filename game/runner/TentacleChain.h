@@ -42,10 +42,10 @@ public:
 
 private:
     static constexpr size_t kStackBones = 32;
+    engine::TransformPose m_Pose;       // the bones
+    engine::TransformPose m_PointPose;  // the shaping points, their control points following
     // The chain in flat arrays, computed in one pass each and handed to the bones' pose: on the
     // stack up to kStackBones bones, in these beyond.
-    engine::TransformPose m_Pose;
-    engine::TransformPose m_PointPose;
     std::vector<engine::Vector3> m_BonePositions;
     std::vector<engine::Vector3> m_BoneHeadings;
     std::vector<engine::Quaternion> m_BoneRotations;
