@@ -41,6 +41,10 @@ constexpr Place PlaceOf(FrameHook slot) {
 
 constexpr size_t kSlots = static_cast<size_t>(FrameHook::Count);
 
+// A replaced scene's objects freed a frame: a runner level (a few thousand objects) is gone well
+// within its transition, at a fraction of a millisecond a frame.
+constexpr size_t kBuriedFreedPerFrame = 400;
+
 struct EngineState {
     std::array<std::vector<std::function<void()>>, kSlots> hooks;
     std::vector<std::function<void()>> resetHooks;
@@ -123,6 +127,7 @@ void Engine::Step(float realDelta) {
     FlushDelayedDestroys();
     ObjectLifecycle::FlushDestroys();
     ObjectLifecycle::CompactLive();
+    ObjectLifecycle::FreeBuried(kBuriedFreedPerFrame);
     for (bool focused : Application::TakeFocusChanges()) {
         EngineAccess::ForLive("OnApplicationFocus", false,
                               [focused](Component& c) { c.OnApplicationFocus(focused); });

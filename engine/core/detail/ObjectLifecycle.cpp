@@ -1,6 +1,7 @@
 #include "engine/core/detail/ObjectLifecycle.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/InvokeGuarded.h"
@@ -15,6 +16,8 @@ struct LifecycleState {
     size_t liveHoles = 0;
     std::vector<Ref<Object>> pendingDestroy;
     std::vector<GameObject*> templateRoots;
+    // Roots of replaced scenes: dead (hooks run, Refs cleared, unlisted) but not yet freed.
+    std::deque<GameObject*> buried;
     Scene active{"", {}};
     Scene persistent{"DontDestroyOnLoad", {}};
     uint64_t hierarchyVersion = 0;
@@ -171,38 +174,45 @@ void ObjectLifecycle::FlushDestroys() {
     }
 }
 
+// Runs the dying hooks of go's tree (OnDisable, OnDestroy) and takes go out of its parent, scene
+// or the templates. False when a hook freed go.
+bool ObjectLifecycle::KillTree(GameObject& go) {
+    Ref<GameObject> self(&go);
+    if (go.IsInScene()) {
+        std::vector<Ref<GameObject>> order;
+        CollectPreOrder(go, order);
+        for (const Ref<GameObject>& ref : order) {
+            if (!ref)
+                continue;
+            ref->m_Destroying = true;
+            for (size_t i = 0; i < ref->m_Components.size(); ++i)
+                ref->m_Components[i]->m_Destroying = true;
+        }
+        for (const Ref<GameObject>& ref : order) {
+            if (!ref)
+                continue;
+            for (size_t i = 0; i < ref->m_Components.size(); ++i)
+                LifecycleAccess::Kill(*ref->m_Components[i]);
+        }
+    }
+    if (!self)
+        return false;
+    Transform& t = go.GetTransform();
+    if (t.GetParent() != nullptr) {
+        t.DetachFromParent();
+    } else if (go.IsInScene()) {
+        RemoveRoot(go);
+    } else {
+        RemoveTemplateRoot(go);
+    }
+    return true;
+}
+
 void ObjectLifecycle::DestroyNow(Object& object) {
     NoteHierarchyChangeOf(object);
     if (auto* go = dynamic_cast<GameObject*>(&object)) {
-        Ref<GameObject> self(go);
-        if (go->IsInScene()) {
-            std::vector<Ref<GameObject>> order;
-            CollectPreOrder(*go, order);
-            for (const Ref<GameObject>& ref : order) {
-                if (!ref)
-                    continue;
-                ref->m_Destroying = true;
-                for (size_t i = 0; i < ref->m_Components.size(); ++i)
-                    ref->m_Components[i]->m_Destroying = true;
-            }
-            for (const Ref<GameObject>& ref : order) {
-                if (!ref)
-                    continue;
-                for (size_t i = 0; i < ref->m_Components.size(); ++i)
-                    LifecycleAccess::Kill(*ref->m_Components[i]);
-            }
-        }
-        if (!self)
-            return;
-        Transform& t = go->GetTransform();
-        if (t.GetParent() != nullptr) {
-            t.DetachFromParent();
-        } else if (go->IsInScene()) {
-            RemoveRoot(*go);
-        } else {
-            RemoveTemplateRoot(*go);
-        }
-        delete go;
+        if (KillTree(*go))
+            delete go;
     } else if (auto* c = dynamic_cast<Component*>(&object)) {
         if (dynamic_cast<Transform*>(c) != nullptr)
             return;
@@ -218,6 +228,60 @@ void ObjectLifecycle::DestroyNow(Object& object) {
             }
         }
     }
+}
+
+// As DestroyNow, but the tree is freed later by FreeBuried: to the rest of the game it is gone
+// now (its Refs are dead, it is in no scene and no live list), only its memory waits.
+void ObjectLifecycle::Bury(GameObject& root) {
+    NoteHierarchyChange(root);
+    if (!KillTree(root))
+        return;
+    auto killRefs = [](Object& object) {
+        if (object.m_Block)
+            object.m_Block->object = nullptr;
+    };
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        go->m_Destroying = true;
+        go->m_Scene = nullptr;
+        killRefs(*go);
+        for (const auto& c : go->m_Components) {
+            c->m_Destroying = true;
+            Unregister(*c);
+            killRefs(*c);
+        }
+        for (Transform* child : go->GetTransform().m_Children)
+            stack.push_back(&child->GetGameObject());
+    }
+    State().buried.push_back(&root);
+}
+
+// Frees buried objects in the order a root's destructor would (the last child first, children
+// before their parent), one object at a time so the work can stop at any point.
+void ObjectLifecycle::FreeBuried(size_t maxObjects) {
+    auto& buried = State().buried;
+    for (size_t freed = 0; freed < maxObjects && !buried.empty(); ++freed) {
+        GameObject* root = buried.front();
+        Transform* leaf = &root->GetTransform();
+        while (!leaf->m_Children.empty()) {
+            leaf->m_Walked.clear();  // nothing walks a dead tree; the leaf below is about to go
+            leaf = leaf->m_Children.back();
+        }
+        if (leaf == &root->GetTransform()) {
+            buried.pop_front();
+            delete root;
+            continue;
+        }
+        leaf->m_Parent->m_Children.pop_back();
+        leaf->m_Parent = nullptr;
+        delete &leaf->GetGameObject();
+    }
+}
+
+bool ObjectLifecycle::HasBuried() {
+    return !State().buried.empty();
 }
 
 std::vector<Component*>& ObjectLifecycle::Live() {
@@ -319,7 +383,7 @@ void ObjectLifecycle::ReplaceActiveScene(const std::string& name) {
         std::vector<Ref<GameObject>> roots(scene.roots.begin(), scene.roots.end());
         for (const Ref<GameObject>& root : roots) {
             if (root)
-                DestroyNow(*root);
+                Bury(*root);
         }
     }
     for (GameObject* left : std::vector<GameObject*>(scene.roots))
@@ -338,6 +402,7 @@ void ObjectLifecycle::Reset() {
         for (GameObject* root : roots)
             delete root;
     }
+    FreeBuried(SIZE_MAX);
     std::vector<GameObject*> templates;
     templates.swap(s.templateRoots);
     for (GameObject* root : templates)

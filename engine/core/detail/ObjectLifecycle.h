@@ -24,6 +24,12 @@ public:
     /// Frees what Destroy() marked this frame; runs until nothing more is pending.
     static void FlushDestroys();
     static void DestroyNow(Object& object);
+    /// Destroys root's tree for everything the game can see, its hooks run as DestroyNow runs
+    /// them, but leaves the freeing of its memory to FreeBuried.
+    static void Bury(GameObject& root);
+    /// Frees up to maxObjects buried objects; a frame calls it so a big scene's teardown is spread.
+    static void FreeBuried(size_t maxObjects);
+    static bool HasBuried();
 
     /// Every component that has woken, in waking order; entries of freed components are null.
     static std::vector<Component*>& Live();
@@ -39,7 +45,8 @@ public:
 
     static Scene& ActiveScene();
     static Scene& PersistentScene();
-    /// Destroys the active scene's objects at once and starts an empty scene of that name.
+    /// Destroys the active scene's objects at once (their memory is freed over the next frames)
+    /// and starts an empty scene of that name.
     static void ReplaceActiveScene(const std::string& name);
 
     static void SetActiveFlag(GameObject& go, bool active);
@@ -54,6 +61,9 @@ public:
     static uint64_t NextHierarchyVersion();
     static uint64_t GetHierarchyVersion();
     static void Reset();
+
+private:
+    static bool KillTree(GameObject& go);
 };
 
 struct LifecycleAccess;
