@@ -154,8 +154,9 @@ std::optional<std::string> Resources::LoadText(const std::string& path, const st
 }
 
 void Resources::Unload(const std::string& path) {
+    // A map template is thousands of objects: freed at once it would stall the frame.
     if (GameObject* tpl = TemplateCache::Take(path))
-        DestroyImmediate(tpl);
+        DestroyOverFrames(tpl);
 }
 
 bool Resources::IsLoaded(const std::string& path) {

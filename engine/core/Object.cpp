@@ -4,9 +4,24 @@ namespace engine {
 
 namespace {
 uint64_t g_NextInstanceId = 1;
+constexpr uint64_t kFirstProvisionalId = uint64_t{1} << 62;
+uint64_t g_NextProvisionalId = kFirstProvisionalId;
+bool g_Provisional = false;
+}  // namespace
+
+Object::Object() : m_InstanceId(g_Provisional ? g_NextProvisionalId++ : g_NextInstanceId++) {}
+
+void Object::SetProvisionalIds(bool on) {
+    g_Provisional = on;
 }
 
-Object::Object() : m_InstanceId(g_NextInstanceId++) {}
+bool Object::HasProvisionalId() const {
+    return m_InstanceId >= kFirstProvisionalId;
+}
+
+void Object::TakeRealId() {
+    m_InstanceId = g_NextInstanceId++;
+}
 
 Object::~Object() {
     if (m_Block)

@@ -32,6 +32,12 @@ protected:
     bool m_Destroying = false;
 
 private:
+    // While copies are made ahead of their use, new objects take provisional ids (in creation
+    // order, above every real id) and their real ids when they are put to use.
+    static void SetProvisionalIds(bool on);
+    bool HasProvisionalId() const;
+    void TakeRealId();
+
     uint64_t m_InstanceId;
     std::shared_ptr<RefBlock> m_Block;
 };

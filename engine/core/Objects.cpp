@@ -67,6 +67,19 @@ GameObject* InstantiateTemplate(const GameObject& original) {
     return copy;
 }
 
+GameObject* InstantiateAhead(const GameObject& original) {
+    struct Provisional {
+        Provisional() { ObjectLifecycle::SetProvisionalIds(true); }
+        ~Provisional() { ObjectLifecycle::SetProvisionalIds(false); }
+    } provisional;
+    return InstantiateTemplate(original);
+}
+
+void AdoptCopy(GameObject& copy) {
+    ObjectLifecycle::GiveRealIds(copy);
+    ObjectLifecycle::AdoptIntoScene(copy, ObjectLifecycle::ActiveScene());
+}
+
 GameObject* Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
     GameObject* copy = InstantiateTemplate(original);
     if (parent != nullptr) {
@@ -129,6 +142,11 @@ void ClearDelayedDestroys() {
 void DestroyImmediate(Object* object) {
     if (object != nullptr)
         ObjectLifecycle::DestroyNow(*object);
+}
+
+void DestroyOverFrames(GameObject* object) {
+    if (object != nullptr)
+        ObjectLifecycle::Bury(*object);
 }
 
 void DontDestroyOnLoad(GameObject* object) {

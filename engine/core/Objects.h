@@ -20,6 +20,13 @@ GameObject* Instantiate(const GameObject& original, const Vector3& position, con
                         Transform* parent = nullptr);
 /// A copy that stays outside every scene and never wakes (content builds prefabs from these).
 GameObject* InstantiateTemplate(const GameObject& original);
+/// A copy made ahead of its use, to take the copying out of a busy frame: it sleeps like a
+/// template until AdoptCopy. Its instance ids are given at the adoption, so every object (the
+/// copy's and those made in between) gets the id it would have had from an Instantiate then.
+GameObject* InstantiateAhead(const GameObject& original);
+/// Puts a copy from InstantiateAhead at the root of the active scene and wakes it, as
+/// Instantiate(original) would at this point.
+void AdoptCopy(GameObject& copy);
 
 /// Copies the component's object and returns the copy's matching component.
 template <class T>
@@ -35,6 +42,9 @@ void Destroy(Object* object);
 void Destroy(Object* object, float delaySeconds);
 /// Destroys at once, callbacks included. For templates and teardown; gameplay uses Destroy.
 void DestroyImmediate(Object* object);
+/// As DestroyImmediate for everything the game sees (callbacks run, Refs go dead, it leaves its
+/// scene), but the memory of a big tree is freed over the next frames rather than in this one.
+void DestroyOverFrames(GameObject* object);
 /// Keeps a root object (and its children) when another scene loads.
 void DontDestroyOnLoad(GameObject* object);
 

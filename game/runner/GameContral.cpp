@@ -36,10 +36,10 @@ constexpr int kMaps = 30;
 constexpr int kFirstRepeated = 16;  // the rounds after map 30 replay maps 16 to 30
 constexpr int kRound = kMaps - kFirstRepeated + 1;
 
-// The map PreloadMap read, until Init takes it.
+// The copy of the map PreloadMap made, until Init takes it.
 struct PreloadedMap {
     int mapNum = 0;
-    std::string path;
+    engine::Ref<engine::GameObject> copy;
 };
 
 PreloadedMap& Preloaded() {
@@ -109,36 +109,46 @@ std::string GameContral::LoadMap(int mapNum) {
 void GameContral::PreloadMap(int level) {
     const int mapNum = GetMapNum(level);
     PreloadedMap& preloaded = Preloaded();
-    if (preloaded.mapNum == mapNum && engine::Resources::IsLoaded(preloaded.path))
+    if (preloaded.mapNum == mapNum && preloaded.copy)
         return;
-    if (!preloaded.path.empty())
-        engine::Resources::Unload(preloaded.path);
-    preloaded = {mapNum, LoadMap(mapNum)};
+    engine::DestroyImmediate(preloaded.copy.Get());
+    preloaded = {mapNum, {}};
+    const std::string path = LoadMap(mapNum);
+    if (path.empty())
+        return;
+    if (engine::GameObject* tpl = engine::Resources::Load(path))
+        preloaded.copy = engine::InstantiateAhead(*tpl);
+    engine::Resources::Unload(path);
 }
 
-// The preloaded map when it is this one and still loaded (a broken map has then been reported
-// once already), else the map loaded now.
-std::string GameContral::TakeMap(int mapNum) {
-    const PreloadedMap preloaded = std::exchange(Preloaded(), PreloadedMap{});
-    if (preloaded.mapNum == mapNum && engine::Resources::IsLoaded(preloaded.path))
-        return preloaded.path;
-    if (!preloaded.path.empty())
-        engine::Resources::Unload(preloaded.path);
-    return LoadMap(mapNum);
+// The level's map in the scene: the copy PreloadMap made when it is of this map, else one made
+// now (a broken map's error logged by the loader, once).
+engine::GameObject* GameContral::TakeMap(int mapNum) {
+    PreloadedMap preloaded = std::exchange(Preloaded(), PreloadedMap{});
+    if (engine::GameObject* copy = preloaded.copy.Get()) {
+        if (preloaded.mapNum == mapNum) {
+            engine::AdoptCopy(*copy);
+            return copy;
+        }
+        engine::DestroyImmediate(copy);
+    }
+    const std::string path = LoadMap(mapNum);
+    engine::GameObject* tpl = path.empty() ? nullptr : engine::Resources::Load(path);
+    if (tpl == nullptr)
+        return nullptr;
+    engine::GameObject* map = engine::Instantiate(*tpl);
+    // A map is built once a level; kept, the thirty templates would hold ~20 MB for nothing.
+    engine::Resources::Unload(path);
+    return map;
 }
 
 void GameContral::Init() {
     const int level = DataContral::playerData ? DataContral::playerData->Level : 0;
-    const std::string path = TakeMap(GetMapNum(level));
-    if (engine::GameObject* tpl = path.empty() ? nullptr : engine::Resources::Load(path)) {
-        if (engine::GameObject* map = engine::Instantiate(*tpl)) {
-            Map = &map->GetTransform();
-            ScaleMap(*Map, GetMapScale(level));
-            if (std::optional<WorldLook> look = WorldLook::Load(engine::SceneManager::GetActiveSceneName()))
-                WorldDresser::Dress(*look, *Map, static_cast<uint32_t>(GetMapNum(level)));
-        }
-        // A map is built once a level; kept, the thirty templates would hold ~20 MB for nothing.
-        engine::Resources::Unload(path);
+    if (engine::GameObject* map = TakeMap(GetMapNum(level))) {
+        Map = &map->GetTransform();
+        ScaleMap(*Map, GetMapScale(level));
+        if (std::optional<WorldLook> look = WorldLook::Load(engine::SceneManager::GetActiveSceneName()))
+            WorldDresser::Dress(*look, *Map, static_cast<uint32_t>(GetMapNum(level)));
     }
     AIs.clear();
     engine::ForEachSceneObject([this](engine::GameObject& go) {

@@ -64,13 +64,13 @@ public:
     /// then 1.2 on the first round after map 30, 1.4 on the second, and so on, at most 2.
     static float GetMapScale(int level);
 
-    /// Reads the level's map ahead of its scene (the transition between levels does it while it
-    /// waits), so that Init only copies it.
+    /// Reads and copies the level's map ahead of its scene (the transition between levels does it
+    /// while it waits), so that Init only wakes the copy.
     static void PreloadMap(int level);
 
 private:
     static std::string LoadMap(int mapNum);
-    static std::string TakeMap(int mapNum);
+    static engine::GameObject* TakeMap(int mapNum);
     void DelayedStart();
 };
 

@@ -284,6 +284,31 @@ bool ObjectLifecycle::HasBuried() {
     return !State().buried.empty();
 }
 
+void ObjectLifecycle::SetProvisionalIds(bool on) {
+    Object::SetProvisionalIds(on);
+}
+
+void ObjectLifecycle::GiveRealIds(GameObject& root) {
+    std::vector<Object*> waiting;
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        if (go->HasProvisionalId())
+            waiting.push_back(go);
+        for (const auto& c : go->m_Components) {
+            if (c->HasProvisionalId())
+                waiting.push_back(c.get());
+        }
+        for (Transform* child : go->GetTransform().m_Children)
+            stack.push_back(&child->GetGameObject());
+    }
+    std::sort(waiting.begin(), waiting.end(),
+              [](const Object* a, const Object* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    for (Object* o : waiting)
+        o->TakeRealId();
+}
+
 std::vector<Component*>& ObjectLifecycle::Live() {
     return State().live;
 }

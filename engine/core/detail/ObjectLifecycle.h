@@ -30,6 +30,11 @@ public:
     /// Frees up to maxObjects buried objects; a frame calls it so a big scene's teardown is spread.
     static void FreeBuried(size_t maxObjects);
     static bool HasBuried();
+    /// Objects created while on take provisional ids (see Object).
+    static void SetProvisionalIds(bool on);
+    /// Gives the objects of root's tree that have provisional ids their real ids, in the order
+    /// they were created.
+    static void GiveRealIds(GameObject& root);
 
     /// Every component that has woken, in waking order; entries of freed components are null.
     static std::vector<Component*>& Live();
