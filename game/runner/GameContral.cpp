@@ -151,13 +151,9 @@ void GameContral::Init() {
             WorldDresser::Dress(*look, *Map, static_cast<uint32_t>(GetMapNum(level)));
     }
     AIs.clear();
-    engine::ForEachSceneObject([this](engine::GameObject& go) {
-        if (!go.IsActiveInHierarchy())
-            return;
-        for (const auto& c : go.GetAllComponents()) {
-            if (auto* rival = dynamic_cast<RivalMonster*>(c.get()))
-                AIs.push_back(rival);
-        }
+    engine::ForEachSceneRoot([this](engine::GameObject& root) {
+        for (RivalMonster* rival : root.GetComponentsInChildren<RivalMonster>())
+            AIs.push_back(rival);
     });
     engine::Ref<engine::Object> owner(this);
     engine::Gestures::Subscribe(engine::GestureType::SimpleTap, owner,
