@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/InvokeGuarded.h"
 #include "engine/core/Log.h"
+#include "engine/core/detail/ComponentCast.h"
 
 namespace engine {
 
@@ -47,7 +48,7 @@ struct LifecycleAccess {
         GameObject& go = c.GetGameObject();
         if (!go.IsInScene() || !go.IsActiveInHierarchy() || c.IsDestroying())
             return;
-        if (dynamic_cast<Transform*>(&c) != nullptr)
+        if (detail::CastComponent<Transform>(&c) != nullptr)
             return;
         if (!c.m_Awoken) {
             c.m_Awoken = true;
@@ -70,7 +71,7 @@ struct LifecycleAccess {
             InvokeHook(c, "OnDisable", [&] { c.OnDisable(); });
         }
         if (stopRoutines) {
-            if (auto* b = dynamic_cast<Behaviour*>(&c))
+            if (auto* b = detail::CastComponent<Behaviour>(&c))
                 b->StopAllCoroutines();
         }
     }
