@@ -6,13 +6,13 @@ namespace {
 uint64_t g_NextInstanceId = 1;
 constexpr uint64_t kFirstProvisionalId = uint64_t{1} << 62;
 uint64_t g_NextProvisionalId = kFirstProvisionalId;
-bool g_Provisional = false;
+int g_ProvisionalDepth = 0;
 }  // namespace
 
-Object::Object() : m_InstanceId(g_Provisional ? g_NextProvisionalId++ : g_NextInstanceId++) {}
+Object::Object() : m_InstanceId(g_ProvisionalDepth > 0 ? g_NextProvisionalId++ : g_NextInstanceId++) {}
 
 void Object::SetProvisionalIds(bool on) {
-    g_Provisional = on;
+    g_ProvisionalDepth += on ? 1 : -1;
 }
 
 bool Object::HasProvisionalId() const {

@@ -281,10 +281,6 @@ void ObjectLifecycle::FreeBuried(size_t maxObjects) {
     }
 }
 
-bool ObjectLifecycle::HasBuried() {
-    return !State().buried.empty();
-}
-
 void ObjectLifecycle::SetProvisionalIds(bool on) {
     Object::SetProvisionalIds(on);
 }

@@ -29,8 +29,7 @@ public:
     static void Bury(GameObject& root);
     /// Frees up to maxObjects buried objects; a frame calls it so a big scene's teardown is spread.
     static void FreeBuried(size_t maxObjects);
-    static bool HasBuried();
-    /// Objects created while on take provisional ids (see Object).
+    /// Objects created between an on and its off take provisional ids (see Object).
     static void SetProvisionalIds(bool on);
     /// Gives the objects of root's tree that have provisional ids their real ids, in the order
     /// they were created.
