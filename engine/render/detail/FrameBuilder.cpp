@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <tuple>
 
 #include "engine/core/GameObject.h"
@@ -14,6 +15,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/detail/PatternTextures.h"
 #include "engine/render/detail/RenderRegistry.h"
 
 namespace engine::detail {
@@ -51,27 +53,43 @@ Vector4 Tint(const Color& renderer, const Color& material) {
 }
 
 InstanceShading ShadingOf(const Material& m, bool receiveShadows) {
+    const bool patterned = m.texture.empty() && IsPattern(m.pattern);
+    const Color& c = m.patternColor;
     return {Vector4(m.emission.r, m.emission.g, m.emission.b, m.unlit ? 1.0f : 0.0f),
-            Vector4(m.specular, receiveShadows ? 1.0f : 0.0f, 0.0f, 0.0f)};
+            Vector4(m.specular, receiveShadows ? 1.0f : 0.0f, patterned ? 1.0f : 0.0f, 0.0f),
+            patterned ? Vector4(c.r - 1.0f, c.g - 1.0f, c.b - 1.0f, c.a - 1.0f) : Vector4(1.0f)};
 }
 
-/// What splits a batch: the mesh, the texture and the face culling. Materials without an image
-/// or a pattern all sample white; depth alone needs neither (the shadow pass culls back faces).
+/// What a batch samples: white, a pattern's mask (in any colours) or an image, by name.
+struct Sampled {
+    enum Kind : uint8_t { White, Pattern, Image } kind = White;
+    std::string_view name;
+
+    explicit Sampled(const Material& m) {
+        if (!m.texture.empty())
+            *this = {Image, m.texture};
+        else if (IsPattern(m.pattern))
+            *this = {Pattern, m.pattern};
+    }
+    Sampled(Kind k, std::string_view n) : kind(k), name(n) {}
+    Sampled() = default;
+    auto Tie() const { return std::tie(kind, name); }
+};
+
+/// What splits a batch: the mesh, what it samples and the face culling. Depth alone needs
+/// neither (the shadow pass culls back faces).
 struct BatchKey {
     const void* mesh;
-    const Material* textured;  // null: white
+    Sampled sampled;
     bool doubleSided;
 
     BatchKey(const void* m, const Material& material, bool depthOnly)
         : mesh(m),
-          textured(depthOnly || (material.texture.empty() && material.pattern.empty()) ? nullptr : &material),
+          sampled(depthOnly ? Sampled() : Sampled(material)),
           doubleSided(!depthOnly && material.doubleSided) {}
-    bool operator<(const BatchKey& o) const {
-        return std::tie(mesh, textured, doubleSided) < std::tie(o.mesh, o.textured, o.doubleSided);
-    }
-    bool operator==(const BatchKey& o) const {
-        return mesh == o.mesh && textured == o.textured && doubleSided == o.doubleSided;
-    }
+    auto Tie() const { return std::tuple_cat(std::tie(mesh), sampled.Tie(), std::tie(doubleSided)); }
+    bool operator<(const BatchKey& o) const { return Tie() < o.Tie(); }
+    bool operator==(const BatchKey& o) const { return Tie() == o.Tie(); }
 };
 
 /// Instances of one batch key, with the first material that opened the group. Mesh groups also
@@ -104,10 +122,13 @@ void AppendMerged(const MeshData& mesh, const std::vector<MergedVertex>& world, 
 // Takes the small meshes' groups out of groups into merged batches, where at least two of them
 // share a texture and culling.
 void MergeSmallMeshes(BatchGroups<MeshInstance>& groups, MergedMeshCache& cache, PassLists& out) {
-    std::map<std::pair<const Material*, bool>, std::vector<BatchGroups<MeshInstance>::iterator>> byState;
+    std::map<std::tuple<Sampled::Kind, std::string_view, bool>,
+             std::vector<BatchGroups<MeshInstance>::iterator>>
+        byState;
     for (auto it = groups.begin(); it != groups.end(); ++it) {
+        const BatchKey& key = it->first;
         if (it->second.mesh->vertices.size() * it->second.instances.size() <= kMergedVerticesPerMesh)
-            byState[{it->first.textured, it->first.doubleSided}].push_back(it);
+            byState[{key.sampled.kind, key.sampled.name, key.doubleSided}].push_back(it);
     }
     for (auto& [state, members] : byState) {
         if (members.size() < 2)
@@ -364,7 +385,8 @@ bool Overlap(const Vector4& a, const Vector4& b) {
     return a.x <= b.z && b.x <= a.z && a.y <= b.w && b.y <= a.w;
 }
 
-/// A run of transparent items drawn as one: for quads, up to two textures (round dots need none).
+/// A run of transparent items drawn as one: for quads, up to two textures (round dots need none),
+/// blended by alpha or added, each quad as its own (quads are drawn premultiplied, which does both).
 struct TransparentRun {
     std::vector<size_t> items;
     TransparentItem head{ItemKind::Mesh};
@@ -380,8 +402,6 @@ struct TransparentRun {
                        ? 0.0f
                        : -1.0f;
         }
-        if (item.additive != head.additive)
-            return -1.0f;
         if (item.round)
             return 2.0f;
         if (!textured || item.texture == head.texture)
@@ -477,8 +497,9 @@ void FrameBuilder::SortTransparent(PassLists& out, const Matrix4x4& viewProj) {
                 const auto begin = out.quadVertices.begin() + static_cast<std::ptrdiff_t>(item.firstVertex);
                 sortedQuads.insert(sortedQuads.end(), begin,
                                    begin + static_cast<std::ptrdiff_t>(item.vertexCount));
+                const float style = styles[i] + (item.additive ? kAdditiveStyle : 0.0f);
                 for (size_t v = from; v < sortedQuads.size(); ++v)
-                    sortedQuads[v].style = styles[i];
+                    sortedQuads[v].style = style;
                 m.vertexCount += item.vertexCount;
             } else if (item.kind == ItemKind::Mesh) {
                 AppendCopy(out.meshInstances, item.batch.first);

@@ -23,7 +23,10 @@ namespace engine::detail {
 /// objects whose materials differ only in colour, glow or shine are one draw.
 struct InstanceShading {
     Vector4 emission;  // rgb, w = 1 when unlit
-    Vector4 surface;   // x = specular, y = 1 when it receives shadows
+    Vector4 surface;   // x = specular, y = 1 when it receives shadows, z = 1 when patterned
+    /// A texel t shows as surface.z + pattern * t: t itself (pattern 1) for white and images; for
+    /// a pattern's mask white mixed towards the second colour (pattern = second colour - 1).
+    Vector4 pattern;
 };
 
 struct MeshInstance {
@@ -62,8 +65,11 @@ struct QuadVertex {
     Vector3 position;
     Vector2 uv;
     Color color;
-    float style = 0.0f;  // 0 the item's texture, 1 its second texture, 2 a soft round dot
+    float style = 0.0f;  // 0 the item's texture, 1 its second texture, 2 a soft round dot; + 4 added
 };
+
+/// What QuadVertex::style adds for a quad whose light adds to what is behind it.
+constexpr float kAdditiveStyle = 4.0f;
 
 /// A texture as the builder names it; the device turns it into its own handle.
 struct TextureRef {
@@ -104,7 +110,7 @@ struct TransparentItem {
     Batch batch;                 // Mesh, Skinned
     TextureRef texture;          // Quads
     TextureRef secondTexture;    // Quads: what style-1 vertices sample
-    bool additive = false;       // Quads
+    bool additive = false;       // Quads, before they join runs (then each vertex's style says)
     bool round = false;          // Quads: particles, soft dots that sample nothing
     size_t firstVertex = 0, vertexCount = 0;
 };

@@ -103,6 +103,8 @@ void GLDevice::Impl::SetInstanceAttributes(bool skinnedBatch, size_t first) {
         glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, s, at(base, offsetof(SkinInstance, shading)));
         glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, s,
                               at(base, offsetof(SkinInstance, shading) + sizeof(Vector4)));
+        glVertexAttribPointer(13, 4, GL_FLOAT, GL_FALSE, s,
+                              at(base, offsetof(SkinInstance, shading) + offsetof(InstanceShading, pattern)));
     } else {
         const GLsizei s = sizeof(MeshInstance);
         const size_t base = meshInstanceBase + first * sizeof(MeshInstance);
@@ -113,6 +115,8 @@ void GLDevice::Impl::SetInstanceAttributes(bool skinnedBatch, size_t first) {
         glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, s, at(base, offsetof(MeshInstance, shading)));
         glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, s,
                               at(base, offsetof(MeshInstance, shading) + sizeof(Vector4)));
+        glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, s,
+                              at(base, offsetof(MeshInstance, shading) + offsetof(InstanceShading, pattern)));
     }
 }
 
@@ -276,10 +280,8 @@ void GLDevice::Impl::DrawTransparent(const Camera& camera, const PassLists& list
     for (const TransparentItem& item : lists.transparent) {
         if (item.kind == ItemKind::Quads) {
             use(quad);
-            if (item.additive)
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-            else
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            // Premultiplied: a quad blends by alpha or adds by what it writes, so one run holds both.
+            glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             glDisable(GL_CULL_FACE);
             glActiveTexture(GL_TEXTURE3);
             glBindTexture(GL_TEXTURE_2D, Resolve(item.secondTexture));

@@ -84,10 +84,9 @@ struct GLDevice::Impl {
         GLuint fbo = 0, depth = 0;
         bool complete = false;
     };
-    std::unordered_map<uint32_t, Target> targets;  // framebuffers of RenderTextures, by texture id
-    std::unordered_map<const Material*, GLuint> materialTextures;  // until the library changes
+    std::unordered_map<uint32_t, Target> targets;             // framebuffers of RenderTextures, by texture id
+    std::unordered_map<std::string, GLuint> patternTextures;  // masks, by pattern
     std::unordered_map<std::string, GLuint> fileTextures;
-    int materialVersion = -1;
     ProgramCache programCache;
     int programsKept = 0, programsCompiled = 0;
     bool sceneProgramsTried = false;

@@ -142,10 +142,8 @@ GLDevice::Impl::~Impl() {
         DeleteTarget(targets.begin()->first);
     for (auto& [id, tex] : textures)
         glDeleteTextures(1, &tex);
-    for (auto& [name, tex] : materialTextures) {
-        if (tex != white)
-            glDeleteTextures(1, &tex);
-    }
+    for (auto& [name, tex] : patternTextures)
+        glDeleteTextures(1, &tex);
     for (auto& [name, tex] : fileTextures) {
         if (tex != white)
             glDeleteTextures(1, &tex);
@@ -206,7 +204,7 @@ bool GLDevice::Impl::Init() {
     // transform, which stay constant (identity) as the vertices are already in the world.
     glGenVertexArrays(1, &mergedVao);
     glBindVertexArray(mergedVao);
-    for (GLuint loc : {0u, 1u, 2u, 8u, 10u, 11u})
+    for (GLuint loc : {0u, 1u, 2u, 8u, 10u, 11u, 12u})
         glEnableVertexAttribArray(loc);
     glBindVertexArray(0);
 
@@ -317,6 +315,8 @@ void GLDevice::Impl::PointMergedAttributes(size_t base) {
     glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, s, at(offsetof(MergedVertex, shading)));
     glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, s,
                           at(offsetof(MergedVertex, shading) + sizeof(Vector4)));
+    glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, s,
+                          at(offsetof(MergedVertex, shading) + offsetof(InstanceShading, pattern)));
 }
 
 template <class Vertex>
@@ -357,7 +357,7 @@ GpuMesh& GLDevice::Impl::Upload(const MeshData& data) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, s, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, s, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-    EnableInstanceDivisors(4, 11);
+    EnableInstanceDivisors(4, 12);
     glBindVertexArray(0);
     return meshes.emplace(&data, g).first->second;
 }
@@ -379,7 +379,7 @@ GpuMesh& GLDevice::Impl::Upload(const SkinnedMeshData& data) {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, s,
                           reinterpret_cast<void*>(offsetof(SkinnedVertex, frame)));
-    EnableInstanceDivisors(8, 12);
+    EnableInstanceDivisors(8, 13);
     glBindVertexArray(0);
     return meshes.emplace(&data, g).first->second;
 }
@@ -423,30 +423,20 @@ GLuint GLDevice::Impl::FileTexture(const std::string& file, bool flip) {
 }
 
 GLuint GLDevice::Impl::TextureFor(const Material& m) {
-    if (materialVersion != MaterialLibrary::GetVersion()) {
-        for (auto& [name, tex] : materialTextures) {
-            if (tex != white)
-                glDeleteTextures(1, &tex);
-        }
-        materialTextures.clear();
-        materialVersion = MaterialLibrary::GetVersion();
-    }
-    auto it = materialTextures.find(&m);
-    if (it != materialTextures.end())
-        return it->second;
-    GLuint tex = white;
     if (!m.texture.empty()) {
         // Owned by the file cache; mesh UVs have v = 0 at the bottom, so rows are flipped.
-        tex = FileTexture(m.texture, true);
-        materialTextures[&m] = tex;
-        return tex;
+        return FileTexture(m.texture, true);
     }
-    if (!m.pattern.empty()) {
-        constexpr int kSize = 128;
-        auto px = PatternPixels(m, kSize);
-        tex = MakeMaterialTexture(kSize, kSize, px.data(), true);
-    }
-    materialTextures[&m] = tex;
+    if (!IsPattern(m.pattern))
+        return white;
+    // One mask a pattern, whatever its colours (the instances carry them).
+    auto it = patternTextures.find(m.pattern);
+    if (it != patternTextures.end())
+        return it->second;
+    constexpr int kSize = 128;
+    const std::vector<uint8_t> px = PatternMask(m.pattern, kSize);
+    GLuint tex = MakeMaterialTexture(kSize, kSize, px.data(), true);
+    patternTextures.emplace(m.pattern, tex);
     return tex;
 }
 

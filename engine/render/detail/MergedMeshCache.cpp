@@ -6,7 +6,7 @@ namespace engine::detail {
 
 namespace {
 
-static_assert(sizeof(MeshInstance) == 32 * sizeof(float), "compared byte for byte: no padding");
+static_assert(sizeof(MeshInstance) == 36 * sizeof(float), "compared byte for byte: no padding");
 
 // Bit for bit: any change at all, even one a float compare would call equal, rebuilds.
 bool SameInstance(const MeshInstance& a, const MeshInstance& b) {

@@ -6,7 +6,8 @@ in vec2 vUV;
 in vec4 vTint;
 in vec4 vShadowPos;
 flat in vec4 vEmission;
-flat in vec2 vSurface;
+flat in vec3 vSurface;
+flat in vec4 vPattern;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uLightDir;
@@ -33,7 +34,8 @@ float ShadowTerm() {
 }
 
 void main() {
-    vec4 base = texture(uTexture, vUV) * vTint;
+    // A pattern's texture holds how much of its second colour shows: white is mixed towards it.
+    vec4 base = (vec4(vSurface.z) + vPattern * texture(uTexture, vUV)) * vTint;
     if (base.a < 0.003) discard;
     vec3 color;
     if (vEmission.a > 0.5) {

@@ -9,3 +9,4 @@ layout(location = 8) in vec4 iTint;
 layout(location = 9) in vec4 iUV;
 layout(location = 10) in vec4 iEmission;
 layout(location = 11) in vec4 iSurface;
+layout(location = 12) in vec4 iPattern;

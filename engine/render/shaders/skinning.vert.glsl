@@ -17,6 +17,7 @@ layout(location = 9) in vec4 iUV;
 layout(location = 10) in vec4 iBones;  // x = first frame of this instance
 layout(location = 11) in vec4 iEmission;
 layout(location = 12) in vec4 iSurface;
+layout(location = 13) in vec4 iPattern;
 void Skin(out vec4 world, out vec3 normal) {
     mat4 m = BoneMatrix(int(iBones.x + 0.5) + int(aFrame + 0.5));
     world = m * vec4(aOffset, 1.0);

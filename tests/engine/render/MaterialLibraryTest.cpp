@@ -87,16 +87,21 @@ TEST_F(MaterialLibraryTest, FadeFallsFromWhiteAtTheRimToItsSecondColour) {
     auto list =
         MaterialLibrary::Parse(R"({"Pit": {"Pattern": "fade", "PatternColor": "#000000"}})", "t.json");
     ASSERT_EQ(list.size(), 1u);
+    ASSERT_TRUE(detail::IsPattern(list[0].pattern));
     constexpr int kSize = 32;
-    const std::vector<uint8_t> px = detail::PatternPixels(list[0], kSize);
-    auto red = [&](int x, int y) { return static_cast<int>(px[(static_cast<size_t>(y) * kSize + x) * 4]); };
-    EXPECT_GT(red(0, 0), 200) << "the rim is lit";
-    EXPECT_LT(red(0, kSize - 1), 10) << "the bottom is dark";
+    const std::vector<uint8_t> px = detail::PatternMask(list[0].pattern, kSize);
+    // The mask says how much of the second colour shows: little at the rim, all of it below.
+    auto second = [&](int x, int y) {
+        return static_cast<int>(px[(static_cast<size_t>(y) * kSize + x) * 4]);
+    };
+    EXPECT_LT(second(0, 0), 55) << "the rim is lit";
+    EXPECT_GT(second(0, kSize - 1), 245) << "the bottom is dark";
     for (int y = 1; y < kSize; ++y) {
-        EXPECT_LE(red(5, y), red(5, y - 1)) << "row " << y;
-        EXPECT_EQ(red(0, y), red(kSize - 1, y)) << "the same across a row";
+        EXPECT_GE(second(5, y), second(5, y - 1)) << "row " << y;
+        EXPECT_EQ(second(0, y), second(kSize - 1, y)) << "the same across a row";
     }
-    EXPECT_GT(red(0, kSize / 8) - red(0, kSize / 4), red(0, kSize * 3 / 4) - red(0, kSize * 7 / 8))
+    EXPECT_GT(second(0, kSize / 4) - second(0, kSize / 8),
+              second(0, kSize * 7 / 8) - second(0, kSize * 3 / 4))
         << "the light dies fastest near the rim";
 }
 

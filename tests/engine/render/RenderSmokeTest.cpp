@@ -514,6 +514,92 @@ TEST_F(RenderSmokeTest, SmallMeshesOfDifferentShapesAndMaterialsAreOneDraw) {
     }
 }
 
+// Meshes of one pattern in ten colours are one draw, one texture for them all (a plain mesh is
+// another draw). Each box shows its own second colour and the pattern's white: when the first
+// box alone is drawn, when all are, and after the library gives one of them another colour.
+TEST_F(RenderSmokeTest, PatternedMeshesShareADrawAndEachShowsItsPattern) {
+    GameObject::Create("MainCamera")->AddComponent<Camera>()->SetBackgroundColor({0, 0, 0, 1});
+    const Color colors[] = {{0, 0, 1, 1}, {0, 1, 0, 1}, {1, 0, 0, 1},    {1, 1, 0, 1},    {0, 1, 1, 1},
+                            {1, 0, 1, 1}, {0, 0, 0, 1}, {0.5f, 0, 1, 1}, {1, 0.5f, 0, 1}, {0, 0.5f, 0, 1}};
+    auto pattern = [](int i, const Color& c) {
+        Material m;
+        m.name = "Pattern" + std::to_string(i);
+        m.pattern = "checker";
+        m.patternColor = c;
+        m.unlit = true;
+        return m;
+    };
+    std::vector<MeshRenderer*> boxes;
+    std::vector<Vector3> places;
+    for (int i = 0; i < 10; ++i) {
+        MaterialLibrary::Add(pattern(i, colors[i]));
+        auto* go = GameObject::Create("Box");
+        places.emplace_back(-3.2f + static_cast<float>(i % 5) * 1.6f, i < 5 ? 1.0f : -1.0f, 12.0f);
+        go->GetTransform().SetPosition(places.back());
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->SetMesh("box", {Vector3(1.3f)});
+        r->SetMaterial("Pattern" + std::to_string(i));
+        r->SetEnabled(i == 0);
+        boxes.push_back(r);
+    }
+    Material plain;
+    plain.name = "PlainGrey";
+    plain.color = {0.5f, 0.5f, 0.5f, 1};
+    plain.unlit = true;
+    MaterialLibrary::Add(plain);
+    auto* grey = GameObject::Create("Plain");
+    grey->GetTransform().SetPosition({0, 3.5f, 12});
+    auto* greyBox = grey->AddComponent<MeshRenderer>();
+    greyBox->SetMesh("box", {Vector3(1.8f)});
+    greyBox->SetMaterial(plain.name);
+
+    // The colours inside a box's square on screen: its pattern's colour and white.
+    auto shows = [&](const Image& img, const Vector3& at, const Color& c) {
+        const Vector2 centre = ScreenOf(at);
+        bool own = false, white = false;
+        for (int dy = -16; dy <= 16; dy += 2) {
+            for (int dx = -16; dx <= 16; dx += 2) {
+                const Color p = img.At(static_cast<int>(centre.x) + dx, static_cast<int>(centre.y) + dy);
+                own = own || ColorDistance(p, c) < 0.1f;
+                white = white || ColorDistance(p, Color::White()) < 0.1f;
+            }
+        }
+        return own && white;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"one pattern", [] {}},
+        {"ten patterns",
+         [&] {
+             for (MeshRenderer* r : boxes)
+                 r->SetEnabled(true);
+         }},
+        {"the first pattern changes colour",
+         [&] {
+             MaterialLibrary::Add(pattern(0, {0.5f, 0.25f, 0, 1}));
+         }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        Image img = Shot("patterns");
+        EXPECT_EQ(Renderer::GetDrawCalls(), 2) << step.what;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            if (!boxes[i]->IsEnabled())
+                continue;
+            const Color want = MaterialLibrary::Get("Pattern" + std::to_string(i)).patternColor;
+            EXPECT_TRUE(shows(img, places[i], want)) << step.what << ": box " << i;
+        }
+        EXPECT_LT(ColorDistance(img.At(static_cast<int>(ScreenOf({0, 3.5f, 12}).x),
+                                       static_cast<int>(ScreenOf({0, 3.5f, 12}).y)),
+                                plain.color),
+                  0.05f)
+            << step.what << ": the plain box samples no pattern";
+    }
+}
+
 // Merged scenery is kept from frame to frame: standing still it is not moved into the world
 // again, and a member that moves, changes material, is hidden, destroyed or shown again is drawn
 // as it now is in the very next frame.
@@ -598,18 +684,27 @@ TEST_F(RenderSmokeTest, MergedMeshesAreKeptUntilAMemberChanges) {
 TEST_F(RenderSmokeTest, TransparentRunsJoinUnlessSomethingBetweenCoversThem) {
     auto* camGo = GameObject::Create("MainCamera");
     camGo->AddComponent<Camera>()->SetBackgroundColor({0, 0, 0, 1});
-    auto sprite = [](Vector3 at, Color c, bool additive) {
+    auto sprite = [](Vector3 at, Color c) {
         auto* go = GameObject::Create("Sprite");
         go->GetTransform().SetPosition(at);
         auto* s = go->AddComponent<SpriteRenderer>();
         s->SetColor(c);
         s->SetSize({2, 2});
-        s->SetAdditive(additive);
-        return go;
     };
-    sprite({-3, 0, 12}, {1, 0, 0, 0.8f}, false);
-    GameObject* between = sprite({0, 3, 10}, {0, 0, 1, 0.8f}, true);
-    sprite({3, 0, 8}, {1, 0, 0, 0.8f}, false);
+    // A see-through box is drawn by another program, so no sprite run can take it in.
+    Material glass;
+    glass.name = "BetweenGlass";
+    glass.color = {0, 0, 1, 0.8f};
+    glass.transparent = true;
+    glass.unlit = true;
+    MaterialLibrary::Add(glass);
+    GameObject* between = GameObject::Create("Between");
+    between->GetTransform().SetPosition({0, 3, 10});
+    auto* box = between->AddComponent<MeshRenderer>();
+    box->SetMesh("box", {Vector3(2.0f, 2.0f, 0.2f)});
+    box->SetMaterial(glass.name);
+    sprite({-3, 0, 12}, {1, 0, 0, 0.8f});
+    sprite({3, 0, 8}, {1, 0, 0, 0.8f});
     Shot("transparent-apart");
     EXPECT_EQ(Renderer::GetDrawCalls(), 2) << "the two red ones are one draw";
 
@@ -620,6 +715,50 @@ TEST_F(RenderSmokeTest, TransparentRunsJoinUnlessSomethingBetweenCoversThem) {
     Color c = img.At(static_cast<int>(at.x), static_cast<int>(at.y));
     EXPECT_GT(c.r, 0.7f) << "the near red one is drawn last";
     EXPECT_GT(c.b, 0.05f) << "the blue one shows through";
+}
+
+// Added light (sparks) and sprites blended by alpha share one draw even where they cover each
+// other, and each still blends as its own kind, in back-to-front order, over a grey sky:
+// alpha red 0.8 over grey is (0.84, 0.04, 0.04); blue 0.5 added to grey is (0.2, 0.2, 0.7).
+TEST_F(RenderSmokeTest, AddedAndBlendedSpritesShareADrawInTheirOrder) {
+    struct Layer {
+        Color color;
+        bool additive;
+    };
+    const Layer red{{1, 0, 0, 0.8f}, false}, blue{{0, 0, 1, 0.5f}, true};
+    struct Case {
+        const char* what;
+        Layer far, near;
+        Color seen;
+    };
+    const Case cases[] = {
+        {"blue added over red", red, blue, {0.84f, 0.04f, 0.54f, 1}},
+        {"red blended over added blue", blue, red, {0.84f, 0.04f, 0.14f, 1}},
+        {"blue added over added blue", blue, blue, {0.2f, 0.2f, 1.0f, 1}},
+    };
+    for (const Case& c : cases) {
+        std::vector<GameObject*> made = {GameObject::Create("MainCamera")};
+        made[0]->AddComponent<Camera>()->SetBackgroundColor({0.2f, 0.2f, 0.2f, 1});
+        float z = 12.0f;
+        for (const Layer& l : {c.far, c.near}) {
+            auto* go = made.emplace_back(GameObject::Create("Sprite"));
+            go->GetTransform().SetPosition({0, 0, z});
+            auto* s = go->AddComponent<SpriteRenderer>();
+            s->SetColor(l.color);
+            s->SetSize({3, 3});
+            s->SetAdditive(l.additive);
+            z -= 4.0f;
+        }
+        Image img = Shot("added-and-blended");
+        EXPECT_EQ(Renderer::GetDrawCalls(), 1) << c.what;
+        const Vector2 at = ScreenOf(Vector3(0, 0, 8));
+        const Color got = img.At(static_cast<int>(at.x), static_cast<int>(at.y));
+        EXPECT_LT(ColorDistance(got, c.seen), 0.04f)
+            << c.what << ": " << got.r << ", " << got.g << ", " << got.b;
+        for (GameObject* go : made)
+            Destroy(go);
+        Frames(1);
+    }
 }
 
 // Sprites alternating between two textures are one draw and each shows its own; a third
