@@ -385,7 +385,17 @@ bool Overlap(const Vector4& a, const Vector4& b) {
     return a.x <= b.z && b.x <= a.z && a.y <= b.w && b.y <= a.w;
 }
 
-/// A run of transparent items drawn as one: for quads, up to two textures (round dots need none),
+/// The style of the item that starts a run (see QuadVertex).
+float FirstStyle(const TransparentItem& item) {
+    if (item.kind != ItemKind::Quads)
+        return 0.0f;
+    if (item.round)
+        return 2.0f;
+    return item.texture.kind == TextureRef::Kind::White ? 3.0f : 0.0f;
+}
+
+/// A run of transparent items drawn as one: for quads, up to two textures (round dots and
+/// untextured quads need none, so they join any run),
 /// blended by alpha or added, each quad as its own (quads are drawn premultiplied, which does both).
 struct TransparentRun {
     std::vector<size_t> items;
@@ -402,8 +412,8 @@ struct TransparentRun {
                        ? 0.0f
                        : -1.0f;
         }
-        if (item.round)
-            return 2.0f;
+        if (const float own = FirstStyle(item); own != 0.0f)
+            return own;  // samples none of the run's textures
         if (!textured || item.texture == head.texture)
             return 0.0f;
         if (!secondTextured || item.texture == head.secondTexture)
@@ -477,7 +487,7 @@ void FrameBuilder::SortTransparent(PassLists& out, const Matrix4x4& viewProj) {
         }
         if (target == runs.size()) {
             runs.emplace_back();
-            styles[i] = item.kind == ItemKind::Quads && item.round ? 2.0f : 0.0f;
+            styles[i] = FirstStyle(item);
         }
         runs[target].Add(i, item, styles[i]);
     }

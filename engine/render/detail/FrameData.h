@@ -65,7 +65,8 @@ struct QuadVertex {
     Vector3 position;
     Vector2 uv;
     Color color;
-    float style = 0.0f;  // 0 the item's texture, 1 its second texture, 2 a soft round dot; + 4 added
+    float style = 0.0f;  // 0 the item's texture, 1 its second texture, 2 a soft round dot, 3 flat
+                         // (no texture); + 4 added
 };
 
 /// What QuadVertex::style adds for a quad whose light adds to what is behind it.

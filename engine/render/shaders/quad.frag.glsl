@@ -1,6 +1,6 @@
 in vec2 vUV;
 in vec4 vColor;
-flat in float vStyle;  // 0 the texture, 1 the second texture, 2 a soft round dot (particles); + 4 added
+flat in float vStyle;  // 0 the texture, 1 the second texture, 2 a soft round dot (particles), 3 flat; + 4 added
 uniform sampler2D uTexture;
 uniform sampler2D uTexture2;
 out vec4 fragColor;
@@ -10,7 +10,9 @@ void main() {
     bool added = vStyle > 3.5;
     float style = added ? vStyle - 4.0 : vStyle;
     vec4 tex = style > 0.5 ? second : first;
-    if (style > 1.5) {
+    if (style > 2.5) {
+        tex = vec4(1.0);
+    } else if (style > 1.5) {
         float d = length(vUV * 2.0 - 1.0);
         tex = vec4(1.0, 1.0, 1.0, 1.0 - smoothstep(0.55, 1.0, d));
     }

@@ -761,8 +761,8 @@ TEST_F(RenderSmokeTest, AddedAndBlendedSpritesShareADrawInTheirOrder) {
     }
 }
 
-// Sprites alternating between two textures are one draw and each shows its own; a third
-// texture needs a second draw.
+// Sprites alternating between two textures, with untextured ones between them, are one draw
+// and each shows its own; a third texture needs a second draw.
 TEST_F(RenderSmokeTest, SpritesOfTwoTexturesAreOneDraw) {
     GameObject::Create("MainCamera")->AddComponent<Camera>()->SetBackgroundColor({0, 0, 0, 1});
     const uint8_t green[4] = {0, 255, 0, 255}, blue[4] = {0, 0, 255, 255}, red[4] = {255, 0, 0, 255};
@@ -770,23 +770,29 @@ TEST_F(RenderSmokeTest, SpritesOfTwoTexturesAreOneDraw) {
                                  Renderer::CreateTexture(1, 1, TextureFormat::RGBA8, blue),
                                  Renderer::CreateTexture(1, 1, TextureFormat::RGBA8, red)};
     const Color seen[] = {{0, 1, 0, 1}, {0, 0, 1, 1}, {1, 0, 0, 1}};
-    const int pattern[] = {0, 1, 0, 1};
+    constexpr int kPlain = -1;  // no texture: its colour alone
+    const Color plainColor{1, 1, 0, 1};
+    const int pattern[] = {0, kPlain, 1, 0, kPlain, 1};
     std::vector<Vector3> places;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 6; ++i) {
         auto* go = GameObject::Create("Sprite");
-        places.emplace_back(-3.0f + 2.0f * static_cast<float>(i), 0.0f, 10.0f - static_cast<float>(i));
+        places.emplace_back(-2.5f + 1.0f * static_cast<float>(i), 0.0f, 10.0f - 0.5f * static_cast<float>(i));
         go->GetTransform().SetPosition(places.back());
         auto* s = go->AddComponent<SpriteRenderer>();
-        s->SetTextureId(textures[pattern[i]]);
-        s->SetSize({1.5f, 1.5f});
+        if (pattern[i] == kPlain)
+            s->SetColor(plainColor);
+        else
+            s->SetTextureId(textures[pattern[i]]);
+        s->SetSize({0.8f, 0.8f});
     }
     Image img = Shot("sprites-two-textures");
     EXPECT_EQ(Renderer::GetDrawCalls(), 1);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 6; ++i) {
         Vector2 at = ScreenOf(places[static_cast<size_t>(i)]);
-        EXPECT_LT(ColorDistance(img.At(static_cast<int>(at.x), static_cast<int>(at.y)), seen[pattern[i]]),
-                  0.05f)
-            << "sprite " << i;
+        const Color want = pattern[i] == kPlain ? plainColor : seen[pattern[i]];
+        const Color got = img.At(static_cast<int>(at.x), static_cast<int>(at.y));
+        EXPECT_LT(ColorDistance(got, want), 0.05f) << "sprite " << i << " at " << at.x << ", " << at.y << ": "
+                                                   << got.r << ", " << got.g << ", " << got.b;
     }
     auto* third = GameObject::Create("Sprite");
     third->GetTransform().SetPosition({0, 3, 5});
