@@ -30,6 +30,7 @@ GameObject* GameObject::CreateTemplate(std::string name) {
 }
 
 GameObject::~GameObject() {
+    ObjectLifecycle::NoteFreed(*this);
     // Children go first so that no child outlives the transform it hangs under.
     m_Transform->m_Walked.clear();
     while (!m_Transform->m_Children.empty()) {

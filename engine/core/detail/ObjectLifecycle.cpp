@@ -22,6 +22,10 @@ struct LifecycleState {
     Scene active{"", {}};
     Scene persistent{"DontDestroyOnLoad", {}};
     uint64_t hierarchyVersion = 0;
+    // While dying hooks run (kills nest), the GameObjects freed meanwhile: a kill walks raw
+    // pointers and drops the ones a hook freed instead of holding a Ref to every object.
+    std::vector<const GameObject*> freedWhileKilling;
+    int killDepth = 0;
 };
 
 LifecycleState& State() {
@@ -29,11 +33,34 @@ LifecycleState& State() {
     return state;
 }
 
-void CollectPreOrder(GameObject& go, std::vector<Ref<GameObject>>& out) {
-    out.emplace_back(&go);
+void CollectPreOrder(GameObject& go, std::vector<GameObject*>& out) {
+    out.push_back(&go);
     for (Transform* child : go.GetTransform().GetChildren())
         CollectPreOrder(child->GetGameObject(), out);
 }
+
+// Clears the entries of order that were freed since the log held `seen` entries.
+void DropFreed(std::vector<GameObject*>& order, size_t& seen) {
+    auto& freed = State().freedWhileKilling;
+    std::vector<const GameObject*> gone(freed.begin() + static_cast<std::ptrdiff_t>(seen), freed.end());
+    seen = freed.size();
+    std::sort(gone.begin(), gone.end());
+    for (GameObject*& each : order) {
+        if (each != nullptr && std::binary_search(gone.begin(), gone.end(), each))
+            each = nullptr;
+    }
+}
+
+struct KillScope {
+    KillScope() { ++State().killDepth; }
+    ~KillScope() {
+        LifecycleState& s = State();
+        if (--s.killDepth == 0)
+            s.freedWhileKilling.clear();
+    }
+    KillScope(const KillScope&) = delete;
+    KillScope& operator=(const KillScope&) = delete;
+};
 
 // Sets the active flags of a subtree and, with wake, lists the objects that have more than their
 // Transform (component 0) in pre-order: only they have anything to wake or put to sleep, and a
@@ -144,11 +171,11 @@ void ObjectLifecycle::MarkDestroy(Object& object) {
         return;
     NoteHierarchyChangeOf(object);
     if (auto* go = dynamic_cast<GameObject*>(&object)) {
-        std::vector<Ref<GameObject>> order;
+        std::vector<GameObject*> order;
         CollectPreOrder(*go, order);
-        for (const Ref<GameObject>& ref : order) {
-            ref->m_Destroying = true;
-            for (const auto& c : ref->m_Components)
+        for (GameObject* each : order) {
+            each->m_Destroying = true;
+            for (const auto& c : each->m_Components)
                 c->m_Destroying = true;
         }
     } else if (auto* c = dynamic_cast<Component*>(&object)) {
@@ -178,26 +205,27 @@ void ObjectLifecycle::FlushDestroys() {
 // Runs the dying hooks of go's tree (OnDisable, OnDestroy) and takes go out of its parent, scene
 // or the templates. False when a hook freed go.
 bool ObjectLifecycle::KillTree(GameObject& go) {
-    Ref<GameObject> self(&go);
     if (go.IsInScene()) {
-        std::vector<Ref<GameObject>> order;
+        KillScope scope;
+        size_t seen = State().freedWhileKilling.size();
+        std::vector<GameObject*> order;
         CollectPreOrder(go, order);
-        for (const Ref<GameObject>& ref : order) {
-            if (!ref)
-                continue;
-            ref->m_Destroying = true;
-            for (size_t i = 0; i < ref->m_Components.size(); ++i)
-                ref->m_Components[i]->m_Destroying = true;
+        for (GameObject* each : order) {
+            each->m_Destroying = true;
+            for (size_t i = 0; i < each->m_Components.size(); ++i)
+                each->m_Components[i]->m_Destroying = true;
         }
-        for (const Ref<GameObject>& ref : order) {
-            if (!ref)
-                continue;
-            for (size_t i = 0; i < ref->m_Components.size(); ++i)
-                LifecycleAccess::Kill(*ref->m_Components[i]);
+        for (size_t k = 0; k < order.size(); ++k) {
+            // Index loops: a hook may add components, or free this object or any other.
+            for (size_t i = 0; order[k] != nullptr && i < order[k]->m_Components.size(); ++i) {
+                LifecycleAccess::Kill(*order[k]->m_Components[i]);
+                if (State().freedWhileKilling.size() != seen)
+                    DropFreed(order, seen);
+            }
         }
+        if (order[0] == nullptr)
+            return false;
     }
-    if (!self)
-        return false;
     Transform& t = go.GetTransform();
     if (t.GetParent() != nullptr) {
         t.DetachFromParent();
@@ -207,6 +235,12 @@ bool ObjectLifecycle::KillTree(GameObject& go) {
         RemoveTemplateRoot(go);
     }
     return true;
+}
+
+void ObjectLifecycle::NoteFreed(const GameObject& go) {
+    LifecycleState& s = State();
+    if (s.killDepth > 0)
+        s.freedWhileKilling.push_back(&go);
 }
 
 void ObjectLifecycle::DestroyNow(Object& object) {

@@ -24,6 +24,8 @@ public:
     /// Frees what Destroy() marked this frame; runs until nothing more is pending.
     static void FlushDestroys();
     static void DestroyNow(Object& object);
+    /// Called as a GameObject is freed, so a kill pass under way skips it.
+    static void NoteFreed(const GameObject& go);
     /// Destroys root's tree for everything the game can see, its hooks run as DestroyNow runs
     /// them, but leaves the freeing of its memory to FreeBuried.
     static void Bury(GameObject& root);

@@ -230,6 +230,88 @@ TEST_F(LifecycleTest, DestroyedSubtreeFreesChildrenAndTheirRefs) {
     EXPECT_EQ(GameObject::Find("parent"), nullptr);
 }
 
+// Frees another object from its OnDisable, first stepping out of the dying tree if asked.
+class Freer : public Behaviour {
+    POLYPOD_COMPONENT(Freer)
+public:
+    GameObject* Victim = nullptr;
+    bool StepOut = false;
+    void OnDisable() override {
+        g_Calls.push_back("freer.OnDisable");
+        if (StepOut)
+            GetTransform().SetParent(nullptr);
+        DestroyImmediate(Victim);
+    }
+};
+
+// A hook that frees part of a dying tree, or the tree's root, while the tree's hooks run: every
+// hook still runs once, in tree order, and nothing freed is touched again (ASan checks the last).
+TEST_F(LifecycleTest, AHookThatFreesPartOfADyingTreeLeavesTheRestOfItsHooksInOrder) {
+    struct Case {
+        const char* victim;
+        bool stepOut;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases = {
+        {"b",
+         false,
+         {"r.OnDisable", "r.OnDestroy", "a.OnDisable", "a.OnDestroy", "freer.OnDisable", "b.OnDisable",
+          "b.OnDestroy", "b1.OnDisable", "b1.OnDestroy", "c.OnDisable", "c.OnDestroy"}},
+        {"r",
+         true,
+         {"r.OnDisable", "r.OnDestroy", "a.OnDisable", "a.OnDestroy", "freer.OnDisable", "b.OnDisable",
+          "b.OnDestroy", "b1.OnDisable", "b1.OnDestroy", "c.OnDisable", "c.OnDestroy"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.victim);
+        auto make = [](const char* name, GameObject* parent) {
+            GameObject* go = GameObject::Create(name);
+            if (parent != nullptr)
+                go->GetTransform().SetParent(&parent->GetTransform());
+            go->AddComponent<Probe>()->Tag = name;
+            return go;
+        };
+        GameObject* r = make("r", nullptr);
+        GameObject* a = make("a", r);
+        GameObject* b = make("b", r);
+        GameObject* b1 = make("b1", b);
+        GameObject* c = make("c", r);
+        auto* freer = a->AddComponent<Freer>();
+        freer->Victim = std::string(test.victim) == "r" ? r : b;
+        freer->StepOut = test.stepOut;
+        const std::vector<Ref<GameObject>> tree{r, b, b1, c};
+        const Ref<GameObject> stepped(a);
+        g_Calls.clear();
+        DestroyImmediate(r);
+        EXPECT_EQ(g_Calls, test.calls);
+        for (const Ref<GameObject>& ref : tree)
+            EXPECT_FALSE(ref);
+        EXPECT_EQ(bool(stepped), test.stepOut);
+        if (stepped)
+            DestroyImmediate(a);
+    }
+}
+
+class Adder : public Behaviour {
+    POLYPOD_COMPONENT(Adder)
+public:
+    GameObject* Target = nullptr;
+    void OnDisable() override { Target->AddComponent<Probe>()->Tag = "late"; }
+};
+
+// A component a hook adds to an object of the dying tree that had none dies with the tree.
+TEST_F(LifecycleTest, AComponentAddedByADyingHookDiesWithTheTree) {
+    GameObject* r = GameObject::Create("r");
+    GameObject* bare = GameObject::Create("bare");
+    bare->GetTransform().SetParent(&r->GetTransform());
+    r->AddComponent<Adder>()->Target = bare;
+    g_Calls.clear();
+    DestroyImmediate(r);
+    EXPECT_EQ(g_Calls,
+              (std::vector<std::string>{"p.Awake", "p.OnEnable", "late.OnDisable", "late.OnDestroy"}))
+        << "it wakes as it is added (its tag set after), and dies in the same pass";
+}
+
 TEST_F(LifecycleTest, FindObjectsOfTypeSkipsInactiveObjects) {
     GameObject* a = GameObject::Create("a");
     a->AddComponent<Probe>();
