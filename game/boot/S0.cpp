@@ -50,6 +50,9 @@ engine::Routine S0::IWaitSDK() {
     engine::StartupTimeline::Mark("saved game");
     if (GameSupport::Inst)
         GameSupport::Inst->Init();
+    // Built now, the level's objects wait as templates, and the load next frame only wakes them:
+    // the two boot frames share the work instead of the second carrying all of it.
+    engine::SceneManager::PrepareScene(DataContral::Player->GetSceneName());
     engine::SceneManager::LoadScene(DataContral::Player->GetSceneName());
     if (UIRoot::Inst) {
         if (LoadPanel* panel = UIRoot::Inst->Get<LoadPanel>())
