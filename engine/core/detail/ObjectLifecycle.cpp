@@ -22,10 +22,9 @@ struct LifecycleState {
     Scene active{"", {}};
     Scene persistent{"DontDestroyOnLoad", {}};
     uint64_t hierarchyVersion = 0;
-    // While dying hooks run (kills nest), the GameObjects freed meanwhile: a kill walks raw
-    // pointers and drops the ones a hook freed instead of holding a Ref to every object.
-    std::vector<const GameObject*> freedWhileKilling;
-    int killDepth = 0;
+    // GameObjects freed while a FreeWatch is up.
+    std::vector<const GameObject*> freed;
+    int watchDepth = 0;
 };
 
 LifecycleState& State() {
@@ -39,33 +38,41 @@ void CollectPreOrder(GameObject& go, std::vector<GameObject*>& out) {
         CollectPreOrder(child->GetGameObject(), out);
 }
 
-// Clears the entries of order that were freed since the log held `seen` entries.
-void DropFreed(std::vector<GameObject*>& order, size_t& seen) {
-    auto& freed = State().freedWhileKilling;
-    std::vector<const GameObject*> gone(freed.begin() + static_cast<std::ptrdiff_t>(seen), freed.end());
-    seen = freed.size();
-    std::sort(gone.begin(), gone.end());
-    for (GameObject*& each : order) {
-        if (each != nullptr && std::binary_search(gone.begin(), gone.end(), each))
-            each = nullptr;
-    }
-}
-
-struct KillScope {
-    KillScope() { ++State().killDepth; }
-    ~KillScope() {
+// While hooks run over a list of objects (such runs nest), the GameObjects freed meanwhile are
+// logged, so the list can be raw pointers that drop what a hook freed rather than a Ref each.
+class FreeWatch {
+public:
+    FreeWatch() : m_Seen(State().freed.size()) { ++State().watchDepth; }
+    ~FreeWatch() {
         LifecycleState& s = State();
-        if (--s.killDepth == 0)
-            s.freedWhileKilling.clear();
+        if (--s.watchDepth == 0)
+            s.freed.clear();
     }
-    KillScope(const KillScope&) = delete;
-    KillScope& operator=(const KillScope&) = delete;
+    FreeWatch(const FreeWatch&) = delete;
+    FreeWatch& operator=(const FreeWatch&) = delete;
+
+    /// Clears the entries of order freed since the last call; cheap when nothing was.
+    void Drop(std::vector<GameObject*>& order) {
+        auto& freed = State().freed;
+        if (freed.size() == m_Seen)
+            return;
+        std::vector<const GameObject*> gone(freed.begin() + static_cast<std::ptrdiff_t>(m_Seen), freed.end());
+        m_Seen = freed.size();
+        std::sort(gone.begin(), gone.end());
+        for (GameObject*& each : order) {
+            if (each != nullptr && std::binary_search(gone.begin(), gone.end(), each))
+                each = nullptr;
+        }
+    }
+
+private:
+    size_t m_Seen;
 };
 
 // Sets the active flags of a subtree and, with wake, lists the objects that have more than their
 // Transform (component 0) in pre-order: only they have anything to wake or put to sleep, and a
 // component added by a callback meanwhile wakes itself as it is attached.
-void ComputeActive(GameObject& go, bool parentActive, std::vector<Ref<GameObject>>* wake);
+void ComputeActive(GameObject& go, bool parentActive, std::vector<GameObject*>* wake);
 
 }  // namespace
 
@@ -114,11 +121,11 @@ struct LifecycleAccess {
 
 namespace {
 
-void ComputeActive(GameObject& go, bool parentActive, std::vector<Ref<GameObject>>* wake) {
+void ComputeActive(GameObject& go, bool parentActive, std::vector<GameObject*>* wake) {
     // The flag lives in GameObject; ObjectLifecycle is its friend and does the write.
     ObjectLifecycle::SetActiveFlag(go, parentActive && go.IsActiveSelf());
     if (wake != nullptr && go.GetAllComponents().size() > 1)
-        wake->emplace_back(&go);
+        wake->push_back(&go);
     for (Transform* child : go.GetTransform().GetChildren())
         ComputeActive(child->GetGameObject(), go.IsActiveInHierarchy(), wake);
 }
@@ -136,20 +143,21 @@ void ObjectLifecycle::RefreshActive(GameObject& root) {
     // wake or put to sleep, and its flags were all set when it went off.
     if (!root.IsActiveInHierarchy() && !(parentActive && root.IsActiveSelf()))
         return;
-    std::vector<Ref<GameObject>> order;
+    FreeWatch watch;
+    std::vector<GameObject*> order;
     ComputeActive(root, parentActive, root.IsInScene() ? &order : nullptr);
-    for (const Ref<GameObject>& ref : order) {
-        GameObject* go = ref.Get();
-        if (go == nullptr)
-            continue;
-        // Index loop: a callback may add components to the object. The Transform has no hooks.
-        for (size_t i = 1; i < go->m_Components.size(); ++i) {
-            Component& c = *go->m_Components[i];
-            if (go->IsActiveInHierarchy()) {
+    for (size_t k = 0; k < order.size(); ++k) {
+        // Index loop: a callback may add components to the object, or free it or any other.
+        // The Transform has no hooks.
+        for (size_t i = 1; order[k] != nullptr && i < order[k]->m_Components.size(); ++i) {
+            GameObject& go = *order[k];
+            Component& c = *go.m_Components[i];
+            if (go.IsActiveInHierarchy()) {
                 LifecycleAccess::Wake(c);
             } else {
                 LifecycleAccess::Sleep(c, true);
             }
+            watch.Drop(order);
         }
     }
 }
@@ -206,8 +214,7 @@ void ObjectLifecycle::FlushDestroys() {
 // or the templates. False when a hook freed go.
 bool ObjectLifecycle::KillTree(GameObject& go) {
     if (go.IsInScene()) {
-        KillScope scope;
-        size_t seen = State().freedWhileKilling.size();
+        FreeWatch watch;
         std::vector<GameObject*> order;
         CollectPreOrder(go, order);
         for (GameObject* each : order) {
@@ -219,8 +226,7 @@ bool ObjectLifecycle::KillTree(GameObject& go) {
             // Index loops: a hook may add components, or free this object or any other.
             for (size_t i = 0; order[k] != nullptr && i < order[k]->m_Components.size(); ++i) {
                 LifecycleAccess::Kill(*order[k]->m_Components[i]);
-                if (State().freedWhileKilling.size() != seen)
-                    DropFreed(order, seen);
+                watch.Drop(order);
             }
         }
         if (order[0] == nullptr)
@@ -239,8 +245,8 @@ bool ObjectLifecycle::KillTree(GameObject& go) {
 
 void ObjectLifecycle::NoteFreed(const GameObject& go) {
     LifecycleState& s = State();
-    if (s.killDepth > 0)
-        s.freedWhileKilling.push_back(&go);
+    if (s.watchDepth > 0)
+        s.freed.push_back(&go);
 }
 
 void ObjectLifecycle::DestroyNow(Object& object) {

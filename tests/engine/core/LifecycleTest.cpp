@@ -292,6 +292,32 @@ TEST_F(LifecycleTest, AHookThatFreesPartOfADyingTreeLeavesTheRestOfItsHooksInOrd
     }
 }
 
+class AwakeFreer : public Behaviour {
+    POLYPOD_COMPONENT(AwakeFreer)
+public:
+    GameObject* Victim = nullptr;
+    void Awake() override { DestroyImmediate(Victim); }
+};
+
+// A hook that frees an object of a tree that is waking: the rest wakes, the freed one is skipped.
+TEST_F(LifecycleTest, AnAwakeThatFreesALaterObjectOfAWakingTreeLeavesTheRestWaking) {
+    GameObject* r = GameObject::Create("r");
+    r->SetActive(false);
+    std::vector<GameObject*> kids;
+    for (const char* name : {"a", "b", "b1", "c"}) {
+        GameObject* go = GameObject::Create(name);
+        go->GetTransform().SetParent(&(name == std::string("b1") ? kids[1] : r)->GetTransform());
+        go->AddComponent<Probe>()->Tag = name;
+        kids.push_back(go);
+    }
+    kids[0]->AddComponent<AwakeFreer>()->Victim = kids[1];
+    const Ref<GameObject> b(kids[1]);
+    g_Calls.clear();
+    r->SetActive(true);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "c.Awake", "c.OnEnable"}));
+    EXPECT_FALSE(b);
+}
+
 class Adder : public Behaviour {
     POLYPOD_COMPONENT(Adder)
 public:
