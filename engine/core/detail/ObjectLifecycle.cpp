@@ -229,7 +229,8 @@ bool ObjectLifecycle::KillTree(GameObject& go) {
                 watch.Drop(order);
             }
         }
-        if (order[0] == nullptr)
+        // Freed, or put out of play over frames (which takes it out of its scene).
+        if (order[0] == nullptr || !go.IsInScene())
             return false;
     }
     Transform& t = go.GetTransform();

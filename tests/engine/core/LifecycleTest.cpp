@@ -236,11 +236,15 @@ class Freer : public Behaviour {
 public:
     GameObject* Victim = nullptr;
     bool StepOut = false;
+    bool OverFrames = false;
     void OnDisable() override {
         g_Calls.push_back("freer.OnDisable");
         if (StepOut)
             GetTransform().SetParent(nullptr);
-        DestroyImmediate(Victim);
+        if (OverFrames)
+            DestroyOverFrames(Victim);
+        else
+            DestroyImmediate(Victim);
     }
 };
 
@@ -250,20 +254,19 @@ TEST_F(LifecycleTest, AHookThatFreesPartOfADyingTreeLeavesTheRestOfItsHooksInOrd
     struct Case {
         const char* victim;
         bool stepOut;
-        std::vector<std::string> calls;
+        bool overFrames;  // the victim put out of play now and freed over the next frames
     };
+    const std::vector<std::string> calls = {"r.OnDisable",     "r.OnDestroy", "a.OnDisable", "a.OnDestroy",
+                                            "freer.OnDisable", "b.OnDisable", "b.OnDestroy", "b1.OnDisable",
+                                            "b1.OnDestroy",    "c.OnDisable", "c.OnDestroy"};
     const std::vector<Case> cases = {
-        {"b",
-         false,
-         {"r.OnDisable", "r.OnDestroy", "a.OnDisable", "a.OnDestroy", "freer.OnDisable", "b.OnDisable",
-          "b.OnDestroy", "b1.OnDisable", "b1.OnDestroy", "c.OnDisable", "c.OnDestroy"}},
-        {"r",
-         true,
-         {"r.OnDisable", "r.OnDestroy", "a.OnDisable", "a.OnDestroy", "freer.OnDisable", "b.OnDisable",
-          "b.OnDestroy", "b1.OnDisable", "b1.OnDestroy", "c.OnDisable", "c.OnDestroy"}},
+        {"b", false, false},
+        {"r", true, false},
+        {"b", false, true},
+        {"r", true, true},
     };
     for (const Case& test : cases) {
-        SCOPED_TRACE(test.victim);
+        SCOPED_TRACE(std::string(test.victim) + (test.overFrames ? " over frames" : " at once"));
         auto make = [](const char* name, GameObject* parent) {
             GameObject* go = GameObject::Create(name);
             if (parent != nullptr)
@@ -279,16 +282,18 @@ TEST_F(LifecycleTest, AHookThatFreesPartOfADyingTreeLeavesTheRestOfItsHooksInOrd
         auto* freer = a->AddComponent<Freer>();
         freer->Victim = std::string(test.victim) == "r" ? r : b;
         freer->StepOut = test.stepOut;
+        freer->OverFrames = test.overFrames;
         const std::vector<Ref<GameObject>> tree{r, b, b1, c};
         const Ref<GameObject> stepped(a);
         g_Calls.clear();
         DestroyImmediate(r);
-        EXPECT_EQ(g_Calls, test.calls);
+        EXPECT_EQ(g_Calls, calls);
         for (const Ref<GameObject>& ref : tree)
             EXPECT_FALSE(ref);
         EXPECT_EQ(bool(stepped), test.stepOut);
         if (stepped)
             DestroyImmediate(a);
+        Frames(2);  // frees what was put out of play over frames, once
     }
 }
 
