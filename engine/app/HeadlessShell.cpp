@@ -37,8 +37,10 @@ int HeadlessShell::Run(const LaunchOptions& options, ScriptPlayer* player, const
         Engine::Step(options.FrameTime);
         FrameCounts counts;
         if (counting) {
+            const auto drawStart = Clock::now();
             renderer->DrawFrame(options.Width, options.Height);
             counts = renderer->GetCounts();
+            loop.AddFrameRenderTime(std::chrono::duration<double>(Clock::now() - drawStart).count());
         }
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         loop.AddFrameCpuTime(ThreadCpuSeconds() - cpuStart);

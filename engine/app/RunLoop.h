@@ -36,6 +36,7 @@ public:
     const RunReport& GetReport() const { return m_Report; }
     /// The frame's processor time, measured by the shell where it can.
     void AddFrameCpuTime(double seconds) { m_Report.AddFrameCpuTime(seconds); }
+    void AddFrameRenderTime(double seconds) { m_Report.AddFrameRenderTime(seconds); }
 
 private:
     /// True (once, logged) when a stop signal arrived; it becomes a quit request.

@@ -120,6 +120,16 @@ void RunReport::AddCpuTimes(nlohmann::json& report) const {
                               {"max", NearestRank(m_FrameCpuSeconds, 100)}};
 }
 
+void RunReport::AddFrameRenderTime(double seconds) {
+    if (m_KeepSeries)
+        m_FrameRenderSeconds.push_back(seconds);
+}
+
+void RunReport::AddRenderTimes(nlohmann::json& report) const {
+    if (!m_FrameRenderSeconds.empty())
+        report["render_time_ms"] = PercentilesJson(m_FrameRenderSeconds);
+}
+
 double RunReport::PerFrame(long long total) const {
     return m_FrameCount == 0 ? 0.0 : static_cast<double>(total) / static_cast<double>(m_FrameCount);
 }
@@ -142,6 +152,7 @@ std::string RunReport::ToJson() const {
         {"counters", counters},
     };
     AddCpuTimes(j);
+    AddRenderTimes(j);
     AddAsideJson(j);
     return j.dump(2) + "\n";
 }

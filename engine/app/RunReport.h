@@ -27,6 +27,10 @@ public:
     /// One frame's processor time on the game's thread: its real time less the time other
     /// programs had the core, so a loaded machine's preemptions do not pass for the game's spikes.
     void AddFrameCpuTime(double seconds);
+    /// The part of one frame's real time that went into building and handing over the picture
+    /// (reported as render_time_ms; it stays in frame_time_ms): what the game's own update cost
+    /// is the difference.
+    void AddFrameRenderTime(double seconds);
     /// Nearest-rank percentile of the frame times in milliseconds (0 without frames).
     double GetFrameTimePercentile(double percent) const;
     double GetMeanDrawCalls() const;
@@ -57,11 +61,13 @@ private:
     double TakeAsideTime();
     void AddAsideJson(nlohmann::json& j) const;
     void AddCpuTimes(nlohmann::json& report) const;
+    void AddRenderTimes(nlohmann::json& report) const;
 
     bool m_KeepSeries;
     int m_FrameCount = 0;
     std::vector<double> m_FrameSeconds;
     std::vector<double> m_FrameCpuSeconds;
+    std::vector<double> m_FrameRenderSeconds;
     std::map<std::string, std::vector<double>> m_AsideSeconds;  // per frame, aligned with frames
     long long m_DrawCalls = 0;
     int m_MaxDrawCalls = 0;

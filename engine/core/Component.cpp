@@ -9,6 +9,10 @@ Component::~Component() {
     ObjectLifecycle::Unregister(*this);
 }
 
+unsigned Component::GetFrameHooks() const {
+    return kAllFrameHooks;  // a class that does not name itself: every hook is called, as it may have a body
+}
+
 Transform& Component::GetTransform() const {
     return m_GameObject->GetTransform();
 }

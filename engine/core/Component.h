@@ -2,6 +2,8 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/FieldVisitor.h"
@@ -14,14 +16,18 @@ class Transform;
 class Collider;
 
 /// Inside a component class: names it for the registry, content files and Instantiate.
-#define POLYPOD_COMPONENT(Type)                                         \
-public:                                                                 \
-    static constexpr const char* kTypeName = #Type;                     \
-    const char* GetTypeName() const override {                          \
-        return kTypeName;                                               \
-    }                                                                   \
-    std::unique_ptr<::engine::Component> CreateEmpty() const override { \
-        return std::make_unique<Type>();                                \
+#define POLYPOD_COMPONENT(Type)                                                                     \
+public:                                                                                             \
+    static constexpr const char* kTypeName = #Type;                                                 \
+    const char* GetTypeName() const override {                                                      \
+        return kTypeName;                                                                           \
+    }                                                                                               \
+    std::unique_ptr<::engine::Component> CreateEmpty() const override {                             \
+        return std::make_unique<Type>();                                                            \
+    }                                                                                               \
+    unsigned GetFrameHooks() const override {                                                       \
+        return ::engine::FrameHooksOf<Type>(*this, &Type::Start, &Type::FixedUpdate, &Type::Update, \
+                                            &Type::LateUpdate);                                     \
     }
 
 class Component : public Object {
@@ -53,6 +59,10 @@ public:
     /// Enabled, on an object active in a loaded scene, and its OnEnable has run.
     bool IsActiveAndEnabled() const { return m_LiveEnabled; }
 
+    /// The per-frame hooks (FrameHookBits) the component's class gives a body of its own; the
+    /// frame loop passes the others by without touching the component.
+    virtual unsigned GetFrameHooks() const;
+
     // Lifecycle hooks; all empty by default.
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -80,5 +90,31 @@ private:
     bool m_Destroyed = false;    // OnDestroy ran
     int m_TypeIndex = -1;
 };
+
+enum FrameHookBits : unsigned {
+    kStartHook = 1,
+    kFixedUpdateHook = 2,
+    kUpdateHook = 4,
+    kLateUpdateHook = 8,
+    kAllFrameHooks = 15,
+};
+
+namespace detail {
+template <class Declaring>
+constexpr unsigned HookBit(void (Declaring::*)(), unsigned bit) {
+    return std::is_same_v<Declaring, Component> ? 0u : bit;
+}
+}  // namespace detail
+
+/// The hooks that Type (not Component) declares. Only for an object of exactly that type: a
+/// subclass that does not name itself may add hooks of its own, so it is given all of them.
+template <class Type, class S, class F, class U, class L>
+unsigned FrameHooksOf(const Type& self, void (S::*start)(), void (F::*fixed)(), void (U::*update)(),
+                      void (L::*late)()) {
+    if (typeid(self) != typeid(Type))
+        return kAllFrameHooks;
+    return detail::HookBit(start, kStartHook) | detail::HookBit(fixed, kFixedUpdateHook) |
+           detail::HookBit(update, kUpdateHook) | detail::HookBit(late, kLateUpdateHook);
+}
 
 }  // namespace engine

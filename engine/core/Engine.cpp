@@ -72,10 +72,19 @@ void RunHooks(Place place) {
 struct EngineAccess {
     template <class Fn>
     static void ForLive(const char* hookName, bool needStarted, Fn&& fn) {
+        ForLiveWith(kAllFrameHooks, hookName, needStarted, fn);
+    }
+
+    /// Only the components whose class has one of the hooks in bits.
+    template <class Fn>
+    static void ForLiveWith(unsigned bits, const char* hookName, bool needStarted, Fn&& fn) {
         auto& live = ObjectLifecycle::Live();
+        const auto& hooks = ObjectLifecycle::LiveHooks();
         // Components woken during this pass wait for the next frame (they have not started).
         size_t count = live.size();
         for (size_t i = 0; i < count; ++i) {
+            if (bits != kAllFrameHooks && (hooks[i] & bits) == 0)
+                continue;
             Component* c = live[i];
             if (c == nullptr || !c->m_LiveEnabled || c->IsDestroying())
                 continue;
@@ -86,10 +95,12 @@ struct EngineAccess {
     }
 
     static void RunStarts() {
-        ForLive("Start", false, [](Component& c) {
+        auto& hooks = ObjectLifecycle::LiveHooks();
+        ForLiveWith(kStartHook, "Start", false, [&hooks](Component& c) {
             if (c.m_Started)
                 return;
             c.m_Started = true;
+            hooks[static_cast<size_t>(c.m_LiveIndex)] &= static_cast<uint8_t>(~kStartHook);
             c.Start();
         });
     }
@@ -110,7 +121,8 @@ void Engine::Step(float realDelta) {
     for (int n = 0; n < kMaxFixedSteps && s.fixedAccumulator + 1e-7 >= fixed; ++n) {
         s.fixedAccumulator -= fixed;
         Time::EnterFixedStep(true);
-        EngineAccess::ForLive("FixedUpdate", true, [](Component& c) { c.FixedUpdate(); });
+        EngineAccess::ForLiveWith(kFixedUpdateHook, "FixedUpdate", true,
+                                  [](Component& c) { c.FixedUpdate(); });
         RunHooks(Place::FixedStep);
         Time::EnterFixedStep(false);
     }
@@ -118,11 +130,11 @@ void Engine::Step(float realDelta) {
         s.fixedAccumulator = 0;  // fell behind: drop the backlog
 
     RunHooks(Place::Input);
-    EngineAccess::ForLive("Update", true, [](Component& c) { c.Update(); });
+    EngineAccess::ForLiveWith(kUpdateHook, "Update", true, [](Component& c) { c.Update(); });
     RunHooks(Place::AfterUpdate);
     RoutineScheduler::Tick();
     RunHooks(Place::Tweens);
-    EngineAccess::ForLive("LateUpdate", true, [](Component& c) { c.LateUpdate(); });
+    EngineAccess::ForLiveWith(kLateUpdateHook, "LateUpdate", true, [](Component& c) { c.LateUpdate(); });
 
     FlushDelayedDestroys();
     ObjectLifecycle::FlushDestroys();

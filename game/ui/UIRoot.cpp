@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "game/foundation/EvtDispatcher.h"
 #include "game/foundation/ToolManager.h"
+#include "game/runner/GameContral.h"
 #include "game/ui/UIGraphicRaycaster.h"
 #include "game/ui/detail/DecimalFormat.h"
 
@@ -38,9 +39,15 @@ std::string UnitAt(int i) {
     return {static_cast<char>('a' + n / 26), static_cast<char>('a' + n % 26)};
 }
 
-// The level controller lives in the runner, which stands on this folder; it is found by its
-// registered type name.
+// An active level controller in the loaded scenes. The tutorial asks every frame while it waits,
+// so the one the runner knows of answers first; the scene walk (by registered type name) is left
+// for the frames without one.
 bool HasLevelController() {
+    if (const GameContral* known = GameContral::Inst.Get()) {
+        const engine::GameObject& go = known->GetGameObject();
+        if (go.IsInScene() && go.IsActiveInHierarchy() && !go.IsDestroying())
+            return true;
+    }
     bool found = false;
     engine::ForEachSceneObject([&](engine::GameObject& go) {
         if (found || !go.IsActiveInHierarchy())
@@ -111,7 +118,7 @@ void UIRoot::DropDeadPanels() {
     std::erase_if(m_currentUI, [](const engine::Ref<BasePanel>& p) { return !p; });
 }
 
-BasePanel* UIRoot::GetByName(const std::string& className) {
+BasePanel* UIRoot::GetByName(std::string_view className) {
     DropDeadPanels();
     for (const auto& panel : m_currentUI) {
         if (className == panel->GetTypeName())

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -52,7 +53,7 @@ public:
         CloseByName(T::kTypeName);
     }
     virtual BasePanel* AddByName(const std::string& className);
-    BasePanel* GetByName(const std::string& className);
+    BasePanel* GetByName(std::string_view className);
     virtual void CloseByName(const std::string& className);
 
     /// True in a level (a level controller exists) when only the main panel is open, or the main

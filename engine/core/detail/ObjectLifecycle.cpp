@@ -14,6 +14,7 @@ namespace {
 
 struct LifecycleState {
     std::vector<Component*> live;
+    std::vector<uint8_t> liveHooks;  // beside live
     size_t liveHoles = 0;
     std::vector<Ref<Object>> pendingDestroy;
     std::vector<GameObject*> templateRoots;
@@ -89,6 +90,9 @@ struct LifecycleAccess {
             LifecycleState& s = State();
             c.m_LiveIndex = static_cast<int>(s.live.size());
             s.live.push_back(&c);
+            const unsigned hooks = c.GetFrameHooks();
+            // Start marks a component started, which its frame hooks wait for.
+            s.liveHooks.push_back(static_cast<uint8_t>(hooks == 0 ? 0u : hooks | kStartHook));
             InvokeHook(c, "Awake", [&] { c.Awake(); });
         }
         if (!go.IsActiveInHierarchy() || c.IsDestroying())
@@ -351,18 +355,25 @@ std::vector<Component*>& ObjectLifecycle::Live() {
     return State().live;
 }
 
+std::vector<uint8_t>& ObjectLifecycle::LiveHooks() {
+    return State().liveHooks;
+}
+
 void ObjectLifecycle::CompactLive() {
     LifecycleState& s = State();
     if (s.liveHoles == 0)
         return;
     size_t out = 0;
-    for (Component* c : s.live) {
+    for (size_t i = 0; i < s.live.size(); ++i) {
+        Component* c = s.live[i];
         if (c == nullptr)
             continue;
         c->m_LiveIndex = static_cast<int>(out);
+        s.liveHooks[out] = s.liveHooks[i];
         s.live[out++] = c;
     }
     s.live.resize(out);
+    s.liveHooks.resize(out);
     s.liveHoles = 0;
 }
 
@@ -371,6 +382,7 @@ void ObjectLifecycle::Unregister(Component& component) {
     if (component.m_LiveIndex >= 0 && static_cast<size_t>(component.m_LiveIndex) < s.live.size() &&
         s.live[static_cast<size_t>(component.m_LiveIndex)] == &component) {
         s.live[static_cast<size_t>(component.m_LiveIndex)] = nullptr;
+        s.liveHooks[static_cast<size_t>(component.m_LiveIndex)] = 0;
         ++s.liveHoles;
     }
     component.m_LiveIndex = -1;
@@ -471,6 +483,7 @@ void ObjectLifecycle::Reset() {
     for (GameObject* root : templates)
         delete root;
     s.live.clear();
+    s.liveHooks.clear();
     s.liveHoles = 0;
     s.active.name.clear();
 }

@@ -39,6 +39,10 @@ public:
 
     /// Every component that has woken, in waking order; entries of freed components are null.
     static std::vector<Component*>& Live();
+    /// Beside each Live() entry: the FrameHookBits its class has a body for, with kStartHook kept
+    /// only until its Start pass ran (0 for a freed entry). The frame loop reads these bytes, not
+    /// the components, to find whom a pass calls.
+    static std::vector<uint8_t>& LiveHooks();
     static void CompactLive();
     static void Unregister(Component& component);
 

@@ -2,9 +2,12 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/app/HeadlessShell.h"
@@ -114,6 +117,35 @@ TEST_F(HeadlessShellTest, FramesCapAScriptAndTheReportIsWritten) {
     EXPECT_GE(j["frame_time_ms"]["p99"].get<double>(), j["frame_time_ms"]["p50"].get<double>());
     EXPECT_EQ(j["draw_calls_per_frame"], 0.0);
     EXPECT_TRUE(j["counters"].contains("levels_won"));
+}
+
+// The picture's share of each frame is reported beside the frame, and stays inside it.
+TEST_F(HeadlessShellTest, TheReportGivesTheRenderersShareOfEachFrame) {
+    LaunchOptions options;
+    options.Frames = 6;
+    options.ReportFile = ::testing::TempDir() + "headless_render_" + std::to_string(getpid()) + ".json";
+    RenderHooks slow;
+    slow.Initialize = [] { return true; };
+    slow.DrawFrame = [](int, int) { std::this_thread::sleep_for(std::chrono::milliseconds(3)); };
+    slow.GetCounts = [] { return FrameCounts{7, 2, 100}; };
+    options.Headless = true;
+    ASSERT_EQ(HeadlessShell::Run(options, nullptr, &slow), 0);
+    std::ifstream in(options.ReportFile);
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(j.is_discarded());
+    ASSERT_TRUE(j.contains("render_time_ms"));
+    const double render = j["render_time_ms"]["p50"].get<double>();
+    EXPECT_GE(render, 3.0);
+    EXPECT_GE(j["frame_time_ms"]["p50"].get<double>(), render);
+    EXPECT_EQ(j["draw_calls_per_frame"], 7.0);
+
+    std::remove(options.ReportFile.c_str());
+    ASSERT_EQ(Run("", options), 0);  // nothing drawn: no render series
+    std::ifstream again(options.ReportFile);
+    nlohmann::json plain = nlohmann::json::parse(again, nullptr, false);
+    ASSERT_FALSE(plain.is_discarded());
+    EXPECT_EQ(plain["frames"], 6);
+    EXPECT_FALSE(plain.contains("render_time_ms"));
 }
 
 }  // namespace

@@ -38,6 +38,44 @@ public:
     }
 };
 
+// Classes that have only some of the frame hooks, or get them in other ways than a body of their
+// own: the frame loop passes by components without a hook, and must not pass by these.
+class Quiet : public Behaviour {
+    POLYPOD_COMPONENT(Quiet)
+};
+
+class UpdateOnly : public Behaviour {
+    POLYPOD_COMPONENT(UpdateOnly)
+public:
+    std::string Tag = "u";
+    void Update() override { g_Calls.push_back(Tag + ".Update@" + std::to_string(Time::GetFrameCount())); }
+};
+
+class LateOnly : public Behaviour {
+    POLYPOD_COMPONENT(LateOnly)
+public:
+    void LateUpdate() override { g_Calls.push_back("l.LateUpdate"); }
+};
+
+class FixedOnly : public Behaviour {
+    POLYPOD_COMPONENT(FixedOnly)
+public:
+    void FixedUpdate() override { g_Calls.push_back("f.FixedUpdate"); }
+};
+
+// Names itself, has no body of its own: the Update comes from its base.
+class InheritsUpdate : public UpdateOnly {
+    POLYPOD_COMPONENT(InheritsUpdate)
+public:
+    InheritsUpdate() { Tag = "i"; }
+};
+
+// Has a body of its own but no name: its base has none.
+class UnnamedUpdater : public Quiet {
+public:
+    void Update() override { g_Calls.push_back("n.Update@" + std::to_string(Time::GetFrameCount())); }
+};
+
 class LifecycleTest : public testing::EngineTest {
 protected:
     void SetUp() override {
@@ -124,6 +162,47 @@ TEST_F(LifecycleTest, DisabledBehaviourWakesButDoesNotUpdate) {
     Frames(1);
     EXPECT_EQ(g_Calls, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.OnDisable", "p.OnEnable",
                                                  "p.Start@4", "p.Update@4", "p.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, EachFrameHookReachesEveryClassThatHasIt) {
+    GameObject* go = GameObject::Create("a");
+    go->AddComponent<Quiet>();
+    go->AddComponent<UpdateOnly>();
+    go->AddComponent<FixedOnly>();
+    go->AddComponent<LateOnly>();
+    go->AddComponent<InheritsUpdate>();
+    go->AddComponent<UnnamedUpdater>();
+    // Made during an Update: it starts, and updates, the next frame.
+    struct Spawner : public UpdateOnly {
+        void Update() override {
+            if (Time::GetFrameCount() == 2)
+                GetGameObject().AddComponent<UpdateOnly>()->Tag = "late";
+        }
+    };
+    go->AddComponent<Spawner>();
+    Frames(2);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"f.FixedUpdate", "u.Update@2", "i.Update@2", "n.Update@2",
+                                                 "l.LateUpdate", "f.FixedUpdate", "u.Update@3", "i.Update@3",
+                                                 "n.Update@3", "late.Update@3", "l.LateUpdate"}));
+}
+
+// Freed components leave holes that are closed at the end of the frame; what each survivor is
+// called for must move with it.
+TEST_F(LifecycleTest, HooksFollowTheirComponentsWhenTheListCloses) {
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 4; ++i) {
+        objects.push_back(GameObject::Create("o" + std::to_string(i)));
+        if (i % 2 == 0)
+            objects.back()->AddComponent<Quiet>();
+        else
+            objects.back()->AddComponent<UpdateOnly>()->Tag = "u" + std::to_string(i);
+    }
+    Destroy(objects[0]);
+    Frames(1);
+    GameObject::Create("new")->AddComponent<UpdateOnly>()->Tag = "new";
+    g_Calls.clear();
+    Frames(1);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"u1.Update@3", "u3.Update@3", "new.Update@3"}));
 }
 
 TEST_F(LifecycleTest, FocusChangesReachBehavioursAtEndOfFrame) {
