@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/core/detail/ComponentCast.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/UiSystem.h"
@@ -29,7 +30,7 @@ template <class H>
 GameObject* HandlerObject(GameObject* go) {
     for (Transform* t = go ? &go->GetTransform() : nullptr; t != nullptr; t = t->GetParent()) {
         for (const auto& c : t->GetGameObject().GetAllComponents()) {
-            if (dynamic_cast<H*>(c.get()) != nullptr && c->IsActiveAndEnabled())
+            if (detail::CastComponent<H>(c.get()) != nullptr && c->IsActiveAndEnabled())
                 return &t->GetGameObject();
         }
     }
@@ -44,7 +45,7 @@ bool Send(GameObject* go, Fn&& fn) {
     bool sent = false;
     std::vector<H*> handlers;
     for (const auto& c : go->GetAllComponents()) {
-        if (auto* h = dynamic_cast<H*>(c.get()); h != nullptr && c->IsActiveAndEnabled())
+        if (auto* h = detail::CastComponent<H>(c.get()); h != nullptr && c->IsActiveAndEnabled())
             handlers.push_back(h);
     }
     for (H* h : handlers) {

@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/core/detail/ComponentCast.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptPlayer.h"
 #include "engine/render/Renderer.h"
@@ -77,7 +78,8 @@ void VisitGraphics(Transform& node, bool isRoot, Vector4 clip, bool clipped,
         clipped = true;
     }
     for (const auto& component : go.GetAllComponents()) {
-        if (auto* g = dynamic_cast<Graphic*>(component.get()); g != nullptr && g->IsActiveAndEnabled()) {
+        if (auto* g = detail::CastComponent<Graphic>(component.get());
+            g != nullptr && g->IsActiveAndEnabled()) {
             fn(*g, clip, clipped);
         }
     }
@@ -251,10 +253,11 @@ void UiSystem::BuildDrawList(DrawList2D& out) {
                     last = &out.commands.back();
                 }
                 const size_t at = out.indices.size();
-                out.indices.resize(at + run.indexCount);
+                const uint32_t count = run.indexCount;  // a local: the stores below cannot change it
+                out.indices.resize(at + count);
                 uint32_t* idx = out.indices.data() + at;
                 const uint32_t* src = mesh.indices.data() + run.firstIndex;
-                for (uint32_t k = 0; k < run.indexCount; ++k)
+                for (uint32_t k = 0; k < count; ++k)
                     idx[k] = base + src[k];
                 last->indexCount += run.indexCount;
             }
