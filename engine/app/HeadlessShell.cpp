@@ -31,9 +31,12 @@ int HeadlessShell::Run(const LaunchOptions& options, ScriptPlayer* player, const
     RunLoop loop(options, player, true);
     const bool counting = renderer != nullptr && renderer->Initialize && renderer->Initialize() &&
                           renderer->DrawFrame && renderer->GetCounts;
+    // The thread's processor clock is a system call: read only for a report, and outside the
+    // frame's real-time window.
+    const bool cpuTimed = !options.ReportFile.empty();
     while (loop.BeforeFrame()) {
+        const double cpuStart = cpuTimed ? ThreadCpuSeconds() : 0.0;
         const auto start = Clock::now();
-        const double cpuStart = ThreadCpuSeconds();
         Engine::Step(options.FrameTime);
         FrameCounts counts;
         if (counting) {
@@ -43,7 +46,8 @@ int HeadlessShell::Run(const LaunchOptions& options, ScriptPlayer* player, const
             loop.AddFrameRenderTime(std::chrono::duration<double>(Clock::now() - drawStart).count());
         }
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        loop.AddFrameCpuTime(ThreadCpuSeconds() - cpuStart);
+        if (cpuTimed)
+            loop.AddFrameCpuTime(ThreadCpuSeconds() - cpuStart);
         if (!loop.AfterFrame(seconds, counts))
             break;
     }
