@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiComponents.h"
 #include "game/foundation/EvtDispatcher.h"
+#include "game/runner/GameContral.h"
 #include "game/ui/GameUiComponents.h"
 #include "game/ui/UIGraphicRaycaster.h"
 #include "game/ui/UIRoot.h"
@@ -208,6 +209,30 @@ TEST_F(UIRootTest, TheTutorialPanelCountsAsPartOfTheMainScreenAndStaysOnTop) {
     ui->Close<MainPanel>();
     EXPECT_FALSE(ui->ChackIsMainPanel());
     ui->Add<MainPanel>();
+    EXPECT_TRUE(ui->ChackIsMainPanel());
+}
+
+// The main screen counts only in a level: an active level controller somewhere in the scenes,
+// whether or not it is the one the runner knows as the current one (the stand-in above is one the
+// runner does not know).
+TEST_F(UIRootTest, TheMainScreenNeedsAnActiveLevelControllerInTheScene) {
+    using RunnerLevel = ::game::GameContral;
+    ui->Add<MainPanel>();
+    EXPECT_FALSE(ui->ChackIsMainPanel());
+    engine::GameObject* known = engine::GameObject::Create("GameContral");
+    known->AddComponent<RunnerLevel>();
+    ASSERT_EQ(RunnerLevel::Inst.Get(), known->GetComponent<RunnerLevel>());
+    EXPECT_TRUE(ui->ChackIsMainPanel());
+    engine::GameObject* holder = engine::GameObject::Create("Holder");
+    known->GetTransform().SetParent(&holder->GetTransform());
+    holder->SetActive(false);  // off through its parent
+    EXPECT_FALSE(ui->ChackIsMainPanel());
+
+    EnterLevel();  // a controller the runner does not know stands in
+    EXPECT_TRUE(ui->ChackIsMainPanel());
+    holder->SetActive(true);
+    engine::DestroyImmediate(known);
+    EXPECT_FALSE(RunnerLevel::Inst);
     EXPECT_TRUE(ui->ChackIsMainPanel());
 }
 
