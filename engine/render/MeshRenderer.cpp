@@ -1,5 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/detail/RenderRegistry.h"
@@ -77,6 +79,23 @@ RenderBounds TransformBounds(const RenderBounds& local, const Matrix4x4& m) {
         e += glm::abs(col);
     }
     return {center, e};
+}
+
+const MeshRenderer::DrawPose& MeshRenderer::GetDrawPose() const {
+    Vector3 drawScale;
+    const MeshData* mesh = GetDrawMesh(drawScale).get();
+    const Transform& t = GetTransform();
+    const uint32_t version = t.GetVersion();
+    if (mesh != m_PoseMesh || version != m_PoseVersion || drawScale != m_PoseScale) {
+        m_PoseMesh = mesh;
+        m_PoseVersion = version;
+        m_PoseScale = drawScale;
+        m_DrawPose.model = t.GetLocalToWorldMatrix();
+        if (drawScale != Vector3(1.0f))
+            m_DrawPose.model = m_DrawPose.model * glm::scale(Matrix4x4(1.0f), drawScale);
+        m_DrawPose.world = mesh != nullptr ? TransformBounds(mesh->bounds, m_DrawPose.model) : RenderBounds{};
+    }
+    return m_DrawPose;
 }
 
 RenderBounds MeshRenderer::GetBounds() const {

@@ -52,6 +52,14 @@ public:
     /// World-space box around the mesh (headless too).
     RenderBounds GetBounds() const;
 
+    /// The matrix the draw mesh is drawn with (its draw scale included) and its world box.
+    struct DrawPose {
+        Matrix4x4 model{1.0f};
+        RenderBounds world;
+    };
+    /// Kept until the transform, the draw mesh or its scale changes: most scenery stands still.
+    const DrawPose& GetDrawPose() const;
+
 private:
     std::string m_Mesh = "box";
     Vector3 m_Size{1.0f};
@@ -69,6 +77,10 @@ private:
     mutable std::string m_BuiltName;
     mutable std::shared_ptr<const MeshData> m_DrawMesh;
     mutable Vector3 m_DrawScale{1.0f};
+    mutable DrawPose m_DrawPose;
+    mutable const MeshData* m_PoseMesh = nullptr;  // what m_DrawPose was made for
+    mutable Vector3 m_PoseScale{1.0f};
+    mutable uint32_t m_PoseVersion = 0;
 };
 
 /// The world box around a local box under a matrix.

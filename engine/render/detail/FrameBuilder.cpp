@@ -288,10 +288,9 @@ void FrameBuilder::BuildBatches(PassLists& out, const Camera* camera, const Matr
         const Material& material = r->GetResolvedMaterial();
         if (shadowCasters && material.transparent)
             continue;
-        Matrix4x4 model = r->GetTransform().GetLocalToWorldMatrix();
-        if (drawScale != Vector3(1.0f))
-            model = model * glm::scale(Matrix4x4(1.0f), drawScale);
-        RenderBounds world = TransformBounds(data->bounds, model);
+        const MeshRenderer::DrawPose& pose = r->GetDrawPose();
+        const Matrix4x4& model = pose.model;
+        const RenderBounds& world = pose.world;
         // Shadow casters are culled against the light's box: nothing outside it reaches the map.
         if (!SphereVisible(planes, world.center, glm::length(world.extents)))
             continue;
