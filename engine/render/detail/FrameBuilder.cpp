@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <map>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <tuple>
 
@@ -213,13 +214,13 @@ void FrameBuilder::CollectBones() {
         // A chain laid through a pose hands over its matrices without a visit to each bone.
         const TransformPose* pose = bones.front()->GetPose();
         const Matrix4x4* posed = pose != nullptr && pose->Drives(bones) ? pose->GetMatrices() : nullptr;
-        if (posed != nullptr) {
-            m_BoneMatrices.assign(posed, posed + bones.size());
-        } else {
+        if (posed == nullptr) {
             for (Transform* bone : bones)
                 m_BoneMatrices.push_back(bone->GetLocalToWorldMatrix());
+            posed = m_BoneMatrices.data();
         }
-        for (const Matrix4x4& m : m_BoneMatrices) {
+        const std::span<const Matrix4x4> matrices(posed, bones.size());
+        for (const Matrix4x4& m : matrices) {
             Vector3 p(m[3]);
             lo = glm::min(lo, p);
             hi = glm::max(hi, p);
@@ -228,18 +229,23 @@ void FrameBuilder::CollectBones() {
         // Blending the matrices equals blending the skinned points (the blend is linear), and
         // doing it once a ring here halves the texture reads of every vertex.
         auto pushFrames = [&](const SkinnedMeshData& data) {
-            int first = static_cast<int>(m_BoneData.size() / 3);
-            int last = static_cast<int>(m_BoneMatrices.size()) - 1;
+            const size_t at = m_BoneData.size();
+            int last = static_cast<int>(matrices.size()) - 1;
+            // Sized once and written in place: only the three rows sent are blended.
+            m_BoneData.resize(at + 3 * data.frameBones.size());
+            Vector4* out = m_BoneData.data() + at;
             for (float b : data.frameBones) {
                 int k = std::clamp(static_cast<int>(std::floor(b)), 0, last);
                 int k1 = std::min(k + 1, last);
                 float f = std::clamp(b - static_cast<float>(k), 0.0f, 1.0f);
-                Matrix4x4 m = m_BoneMatrices[static_cast<size_t>(k)] * (1.0f - f) +
-                              m_BoneMatrices[static_cast<size_t>(k1)] * f;
-                for (int row = 0; row < 3; ++row)
-                    m_BoneData.emplace_back(m[0][row], m[1][row], m[2][row], m[3][row]);
+                const Matrix4x4& a = matrices[static_cast<size_t>(k)];
+                const Matrix4x4& c = matrices[static_cast<size_t>(k1)];
+                const float g = 1.0f - f;
+                for (int row = 0; row < 3; ++row, ++out)
+                    *out = Vector4(a[0][row] * g + c[0][row] * f, a[1][row] * g + c[1][row] * f,
+                                   a[2][row] * g + c[2][row] * f, a[3][row] * g + c[3][row] * f);
             }
-            return first;
+            return static_cast<int>(at / 3);
         };
         int firstFrame = pushFrames(*mesh);
         int firstShadowFrame = shadowMesh == mesh ? firstFrame : pushFrames(*shadowMesh);
