@@ -1,15 +1,22 @@
 #include "engine/text/GlyphAtlas.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace engine {
+
+void GlyphAtlas::FreePixels::operator()(uint8_t* pixels) const {
+    std::free(pixels);
+}
 
 bool GlyphAtlas::AddPage() {
     if (static_cast<int>(m_Pages.size()) >= kMaxPages)
         return false;
     Page page;
-    page.pixels.assign(static_cast<size_t>(kPageSize) * kPageSize * 4, 0);
+    page.pixels.reset(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(kPageSize) * kPageSize, 4)));
+    if (!page.pixels)
+        return false;
     page.dirtyMinY = 0;
     page.dirtyMaxY = kPageSize;
     m_Pages.push_back(std::move(page));
@@ -70,7 +77,7 @@ uint32_t GlyphAtlas::SyncPage(int page, const TextureSink& sink) {
     p.generation = generation;
     if (p.texture == 0) {
         if (sink.create)
-            p.texture = sink.create(kPageSize, kPageSize, p.pixels.data());
+            p.texture = sink.create(kPageSize, kPageSize, p.pixels.get());
         p.dirtyMinY = p.dirtyMaxY = 0;
     } else if (p.dirtyMaxY > p.dirtyMinY) {
         if (sink.update) {

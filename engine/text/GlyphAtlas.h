@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -39,9 +40,8 @@ public:
     void Write(const Slot& slot, int width, int height, const uint8_t* rgba);
 
     int GetPageCount() const { return static_cast<int>(m_Pages.size()); }
-    const std::vector<uint8_t>& GetPixels(int page) const {
-        return m_Pages[static_cast<size_t>(page)].pixels;
-    }
+    /// The page's kPageSize × kPageSize RGBA8 pixels, first row at the top.
+    const uint8_t* GetPixels(int page) const { return m_Pages[static_cast<size_t>(page)].pixels.get(); }
     /// Bumped whenever a page's pixels change.
     uint32_t GetVersion() const { return m_Version; }
 
@@ -50,8 +50,13 @@ public:
     uint32_t SyncPage(int page, const TextureSink& sink);
 
 private:
+    struct FreePixels {
+        void operator()(uint8_t* pixels) const;
+    };
     struct Page {
-        std::vector<uint8_t> pixels;
+        // calloc'd: a fresh page is blank without its 4 MB being written (the rows glyphs never
+        // reach are not even made resident).
+        std::unique_ptr<uint8_t[], FreePixels> pixels;
         int shelfX = 1, shelfY = 1, shelfHeight = 0;
         int dirtyMinY = 0, dirtyMaxY = 0;  // rows [min, max) changed since the last sync
         uint32_t texture = 0;
