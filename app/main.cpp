@@ -18,6 +18,7 @@
 #else
 #include "engine/app/WindowShell.h"
 #endif
+#include "engine/content/ContentPrefetch.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -26,6 +27,7 @@
 #include "engine/input/ScriptPlayer.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/DataFolderLock.h"
+#include "game/boot/S0.h"
 #include "game/bot/AutoPlayer.h"
 
 namespace fs = std::filesystem;
@@ -135,6 +137,9 @@ int main(int argc, char** argv) {
     }
 
     const engine::ProjectSettings project = engine::ProjectSettings::Load(options.ContentDir);
+    // Parsed on the content worker while the window opens and the first frames run.
+    engine::ContentPrefetch::RequestScenes({project.GetBootScene()}, true);
+    game::S0::RequestContent();
     engine::SceneManager::LoadScene(project.GetBootScene());
 
     if (options.Headless) {

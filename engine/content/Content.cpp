@@ -2,8 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/ContentPrefetch.h"
 #include "engine/content/Resources.h"
 #include "engine/content/detail/ContentError.h"
+#include "engine/content/detail/ContentFiles.h"
 #include "engine/content/detail/JsonFieldWriter.h"
 #include "engine/content/detail/PrefabBuilder.h"
 #include "engine/content/detail/TemplateCache.h"
@@ -25,7 +27,10 @@ void InstallContent() {
         return;
     installed = true;
     // The lifecycle frees templates on reset; the cache only forgets them.
-    Engine::AddResetHook([] { TemplateCache::Clear(); });
+    Engine::AddResetHook([] {
+        TemplateCache::Clear();
+        ContentPrefetch::Discard();
+    });
 }
 
 bool BuildScene(const std::string& name, std::vector<GameObject*>& roots) {
@@ -34,19 +39,23 @@ bool BuildScene(const std::string& name, std::vector<GameObject*>& roots) {
                    "' is not a scene name (relative to the content root, without '..')");
         return false;
     }
-    std::string file = Application::GetContentPath() + "/Scenes/" + name + ".json";
-    std::string text;
-    std::string why;
-    if (!Application::ReadFile(file, text, why)) {
-        Log::Error("Content: " + file + ": no such scene");
-        return false;
-    }
+    std::string file = detail::SceneFile(Application::GetContentPath(), name);
     json scene;
-    try {
-        scene = json::parse(text, nullptr, true, true);
-    } catch (const json::parse_error& e) {
-        Log::Error("Content: " + file + ": does not parse: " + e.what());
-        return false;
+    if (std::optional<json> parsed = ContentPrefetch::Take(file)) {
+        scene = std::move(*parsed);
+    } else {
+        std::string text;
+        std::string why;
+        if (!Application::ReadFile(file, text, why)) {
+            Log::Error("Content: " + file + ": no such scene");
+            return false;
+        }
+        try {
+            scene = json::parse(text, nullptr, true, true);
+        } catch (const json::parse_error& e) {
+            Log::Error("Content: " + file + ": does not parse: " + e.what());
+            return false;
+        }
     }
     try {
         PrefabBuilder(file).BuildScene(scene, roots);

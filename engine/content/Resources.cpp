@@ -6,7 +6,9 @@
 #include <set>
 
 #include "engine/content/Content.h"
+#include "engine/content/ContentPrefetch.h"
 #include "engine/content/detail/ContentError.h"
+#include "engine/content/detail/ContentFiles.h"
 #include "engine/content/detail/PrefabBuilder.h"
 #include "engine/content/detail/TemplateCache.h"
 #include "engine/core/Application.h"
@@ -36,22 +38,26 @@ std::optional<std::string> ReadFile(const std::string& file) {
 }
 
 std::string ResourceFile(const std::string& path, const std::string& extension) {
-    return Application::GetContentPath() + "/Resources/" + path + extension;
+    return detail::ResourceFile(Application::GetContentPath(), path, extension);
 }
 
 /// Builds a prefab file; nullptr with the message (file and key) in why.
 GameObject* Build(const std::string& file, std::string& why) {
-    std::optional<std::string> text = ReadFile(file);
-    if (!text) {
-        why = "Content: " + file + ": cannot read the file";
-        return nullptr;
-    }
     nlohmann::json node;
-    try {
-        node = nlohmann::json::parse(*text, nullptr, true, true);
-    } catch (const nlohmann::json::parse_error& e) {
-        why = "Content: " + file + ": does not parse: " + e.what();
-        return nullptr;
+    if (std::optional<nlohmann::json> parsed = ContentPrefetch::Take(file)) {
+        node = std::move(*parsed);
+    } else {
+        std::optional<std::string> text = ReadFile(file);
+        if (!text) {
+            why = "Content: " + file + ": cannot read the file";
+            return nullptr;
+        }
+        try {
+            node = nlohmann::json::parse(*text, nullptr, true, true);
+        } catch (const nlohmann::json::parse_error& e) {
+            why = "Content: " + file + ": does not parse: " + e.what();
+            return nullptr;
+        }
     }
     try {
         return PrefabBuilder(file).BuildPrefab(node);

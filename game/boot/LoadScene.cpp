@@ -1,13 +1,20 @@
 #include "game/boot/LoadScene.h"
 
+#include "engine/content/ContentPrefetch.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "game/boot/S0.h"
 #include "game/data/DataContral.h"
 #include "game/runner/GameContral.h"
 
 namespace game {
 
 void LoadScene::Start() {
+    if (DataContral::Player && DataContral::playerData) {
+        // Read and parsed on the content worker in the frames before IPrepare builds them.
+        engine::ContentPrefetch::RequestScenes({DataContral::Player->GetSceneName()});
+        engine::ContentPrefetch::RequestResources({S0::MapPath(DataContral::playerData->Level)});
+    }
     StartCoroutine(ILoad());
     StartCoroutine(IPrepare());
 }
@@ -22,6 +29,7 @@ engine::Routine LoadScene::IPrepare() {
     engine::SceneManager::PrepareScene(DataContral::Player->GetSceneName());
     co_await engine::NextFrame{};
     GameContral::PreloadMap(DataContral::playerData->Level);
+    engine::ContentPrefetch::Discard();  // anything the builds above did not take
 }
 
 engine::Routine LoadScene::ILoad() {

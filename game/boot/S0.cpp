@@ -1,5 +1,9 @@
 #include "game/boot/S0.h"
 
+#include <string>
+#include <vector>
+
+#include "engine/content/ContentPrefetch.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
@@ -43,6 +47,21 @@ void S0::Start() {
     });
 }
 
+void S0::RequestContent() {
+    std::vector<std::string> scenes;
+    for (int n = 1; n <= kLevelScenes; ++n) {
+        std::string name = "S";  // appended: gcc 12 misreports "S" + ... (-Wrestrict)
+        name += std::to_string(n);
+        scenes.push_back(name);
+    }
+    engine::ContentPrefetch::RequestResources({"UI/LoadPanel"}, true);
+    engine::ContentPrefetch::RequestScenes(scenes, true);
+}
+
+std::string S0::MapPath(int level) {
+    return "Map/L" + std::to_string(GameContral::GetMapNum(level));
+}
+
 engine::Routine S0::IWaitSDK() {
     while (!SDKManager::Inst || !SDKManager::Inst->IsReadey)
         co_await engine::NextFrame{};
@@ -53,6 +72,11 @@ engine::Routine S0::IWaitSDK() {
     // Built now, the level's objects wait as templates, and the load next frame only wakes them:
     // the two boot frames share the work instead of the second carrying all of it.
     engine::SceneManager::PrepareScene(DataContral::Player->GetSceneName());
+    // The other levels' scenes were parsed for nothing; the level's map is read while this frame
+    // goes on, for the load next frame.
+    engine::ContentPrefetch::Discard();
+    if (DataContral::playerData)
+        engine::ContentPrefetch::RequestResources({MapPath(DataContral::playerData->Level)});
     engine::SceneManager::LoadScene(DataContral::Player->GetSceneName());
     if (UIRoot::Inst) {
         if (LoadPanel* panel = UIRoot::Inst->Get<LoadPanel>())

@@ -3,6 +3,8 @@
 // publisher SDK and loads the level scene of the saved level.
 #pragma once
 
+#include <string>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
 
@@ -17,6 +19,15 @@ public:
     /// Waits frame by frame until the publisher SDK is ready (no time-out), then logs "start",
     /// starts the buff clock, loads the level scene and lets the loading panel close 1 s later.
     engine::Routine IWaitSDK();
+
+    /// Queues the files the boot's first frames read (the loading panel, every level scene: the
+    /// saved level is not known yet) to be parsed ahead on the content worker. Called before
+    /// the window opens.
+    static void RequestContent();
+    /// The resource path of the level's map, as the level controller loads it.
+    static std::string MapPath(int level);
+
+    static constexpr int kLevelScenes = 5;  // "S1" to "S5"
 
     static constexpr int kFrameRate = 60;
 };

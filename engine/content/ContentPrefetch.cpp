@@ -1,0 +1,214 @@
+#include "engine/content/ContentPrefetch.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content/Resources.h"
+#include "engine/content/detail/ContentFiles.h"
+#include "engine/core/Application.h"
+
+#ifndef __EMSCRIPTEN__
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#endif
+
+namespace engine {
+
+#ifdef __EMSCRIPTEN__
+
+void ContentPrefetch::RequestScenes(const std::vector<std::string>&, bool) {}
+void ContentPrefetch::RequestResources(const std::vector<std::string>&, bool) {}
+std::optional<nlohmann::json> ContentPrefetch::Take(const std::string&) {
+    return std::nullopt;
+}
+void ContentPrefetch::Discard() {}
+
+#else
+
+namespace {
+
+using nlohmann::json;
+
+enum class ItemState { Queued, Parsing, Parsed };
+
+struct Item {
+    ItemState state = ItemState::Queued;
+    bool withPrefabs = false;
+    std::optional<json> parsed;  // empty once parsed: unreadable or not JSON
+};
+
+// The same parse as the loaders': comments allowed, errors as exceptions.
+std::optional<json> ReadAndParse(const std::string& file) {
+    std::string text;
+    std::string why;
+    if (!Application::ReadFile(file, text, why))
+        return std::nullopt;
+    try {
+        return json::parse(text, nullptr, true, true);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void CollectPrefabs(const json& node, std::vector<std::string>& out) {
+    if (node.is_object()) {
+        if (auto it = node.find("prefab"); it != node.end() && it->is_string())
+            out.push_back(it->get<std::string>());
+        for (const json& value : node)
+            CollectPrefabs(value, out);
+    } else if (node.is_array()) {
+        for (const json& value : node)
+            CollectPrefabs(value, out);
+    }
+}
+
+class Worker {
+public:
+    ~Worker() {
+        {
+            std::lock_guard lock(m_Mutex);
+            m_Stop = true;
+        }
+        m_Wake.notify_all();
+        if (m_Thread.joinable())
+            m_Thread.join();
+    }
+
+    void Request(const std::vector<std::string>& files, bool withPrefabs) {
+        {
+            std::lock_guard lock(m_Mutex);
+            m_Root = Application::GetContentPath();
+            for (const std::string& file : files)
+                QueueLocked(file, withPrefabs);
+            if (!m_Thread.joinable())
+                m_Thread = std::thread([this] { Run(); });
+        }
+        m_Wake.notify_all();
+    }
+
+    std::optional<json> Take(const std::string& file) {
+        std::unique_lock lock(m_Mutex);
+        auto it = m_Items.find(file);
+        if (it == m_Items.end())
+            return std::nullopt;
+        if (it->second.state == ItemState::Queued) {
+            m_Items.erase(it);
+            return std::nullopt;
+        }
+        m_Done.wait(lock, [&] {
+            it = m_Items.find(file);
+            return it == m_Items.end() || it->second.state == ItemState::Parsed;
+        });
+        if (it == m_Items.end())
+            return std::nullopt;
+        std::optional<json> parsed = std::move(it->second.parsed);
+        m_Items.erase(it);
+        return parsed;
+    }
+
+    void Discard() {
+        {
+            std::lock_guard lock(m_Mutex);
+            m_Queue.clear();
+            m_Items.clear();
+            m_Requested.clear();
+            ++m_Generation;
+        }
+        m_Done.notify_all();
+    }
+
+private:
+    void QueueLocked(const std::string& file, bool withPrefabs) {
+        if (!m_Requested.insert(file).second)
+            return;
+        m_Items.emplace(file, Item{ItemState::Queued, withPrefabs, std::nullopt});
+        m_Queue.push_back(file);
+    }
+
+    void Run() {
+        std::unique_lock lock(m_Mutex);
+        while (true) {
+            m_Wake.wait(lock, [&] { return m_Stop || !m_Queue.empty(); });
+            if (m_Stop)
+                return;
+            std::string file = std::move(m_Queue.front());
+            m_Queue.pop_front();
+            auto it = m_Items.find(file);
+            if (it == m_Items.end() || it->second.state != ItemState::Queued)
+                continue;  // taken by the loader before the worker reached it
+            it->second.state = ItemState::Parsing;
+            const uint64_t generation = m_Generation;
+            const std::string root = m_Root;
+            const bool withPrefabs = it->second.withPrefabs;
+            lock.unlock();
+            std::optional<json> parsed = ReadAndParse(file);
+            std::vector<std::string> prefabs;
+            if (parsed && withPrefabs)
+                CollectPrefabs(*parsed, prefabs);
+            lock.lock();
+            if (generation != m_Generation)
+                continue;  // discarded while it was parsed
+            Item& item = m_Items.at(file);
+            item.parsed = std::move(parsed);
+            item.state = ItemState::Parsed;
+            for (const std::string& prefab : prefabs) {
+                if (Resources::IsValidName(prefab))
+                    QueueLocked(detail::ResourceFile(root, prefab, ".json"), true);
+            }
+            m_Done.notify_all();
+        }
+    }
+
+    std::mutex m_Mutex;
+    std::condition_variable m_Wake;  // work queued, or stop
+    std::condition_variable m_Done;  // an item parsed, or everything discarded
+    std::deque<std::string> m_Queue;
+    std::unordered_map<std::string, Item> m_Items;  // queued, being parsed or parsed, not taken
+    std::unordered_set<std::string> m_Requested;    // queued since the last Discard
+    std::string m_Root;
+    uint64_t m_Generation = 0;
+    bool m_Stop = false;
+    std::thread m_Thread;
+};
+
+Worker& TheWorker() {
+    static Worker worker;
+    return worker;
+}
+
+}  // namespace
+
+void ContentPrefetch::RequestScenes(const std::vector<std::string>& names, bool withPrefabs) {
+    const std::string root = Application::GetContentPath();
+    std::vector<std::string> files;
+    for (const std::string& name : names) {
+        if (Resources::IsValidName(name))
+            files.push_back(detail::SceneFile(root, name));
+    }
+    TheWorker().Request(files, withPrefabs);
+}
+
+void ContentPrefetch::RequestResources(const std::vector<std::string>& paths, bool withPrefabs) {
+    const std::string root = Application::GetContentPath();
+    std::vector<std::string> files;
+    for (const std::string& path : paths) {
+        if (Resources::IsValidName(path))
+            files.push_back(detail::ResourceFile(root, path, ".json"));
+    }
+    TheWorker().Request(files, withPrefabs);
+}
+
+std::optional<nlohmann::json> ContentPrefetch::Take(const std::string& file) {
+    return TheWorker().Take(file);
+}
+
+void ContentPrefetch::Discard() {
+    TheWorker().Discard();
+}
+
+#endif
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+// ContentPrefetch: content files read and parsed on a worker thread before the loader asks for
+// them, so the frames that build a scene spend no time on text. What the loader takes is exactly
+// what it would have parsed itself; a file the worker could not read or parse is left to the
+// loader, whose messages stay as they were. The worker only reads files: it makes no objects and
+// logs nothing. The web build has no worker; there every file is parsed when it is used.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+
+class ContentPrefetch {
+public:
+    /// Queues scenes (by name) and resources (by path, as Resources::Load takes them) for the
+    /// worker, starting it on first use. withPrefabs: after each file, the prefabs it names are
+    /// queued too (only where their templates are not loaded yet, or they wait untaken until
+    /// Discard). A file is queued once until Discard; names that are not resource names are skipped.
+    static void RequestScenes(const std::vector<std::string>& names, bool withPrefabs = false);
+    static void RequestResources(const std::vector<std::string>& paths, bool withPrefabs = false);
+
+    /// The parsed file when the worker has it, or is parsing it (then this waits for it). Empty
+    /// when it was never queued, when the worker has not reached it yet (it is dropped: the caller
+    /// parses it sooner itself) and when it could not be read or parsed.
+    static std::optional<nlohmann::json> Take(const std::string& file);
+
+    /// Drops everything queued or parsed and not taken; an engine reset does this too.
+    static void Discard();
+};
+
+}  // namespace engine
