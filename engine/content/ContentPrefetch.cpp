@@ -25,6 +25,7 @@ std::optional<nlohmann::json> ContentPrefetch::Take(const std::string&) {
     return std::nullopt;
 }
 void ContentPrefetch::Discard() {}
+void ContentPrefetch::WaitForQueued() {}
 
 #else
 
@@ -94,6 +95,7 @@ public:
         auto it = m_Items.find(file);
         if (it == m_Items.end())
             return std::nullopt;
+        m_Requested.erase(file);  // the next request reads it anew
         if (it->second.state == ItemState::Queued) {
             m_Items.erase(it);
             return std::nullopt;
@@ -107,6 +109,11 @@ public:
         std::optional<json> parsed = std::move(it->second.parsed);
         m_Items.erase(it);
         return parsed;
+    }
+
+    void WaitForQueued() {
+        std::unique_lock lock(m_Mutex);
+        m_Done.wait(lock, [&] { return m_Queue.empty() && !m_Busy; });
     }
 
     void Discard() {
@@ -137,9 +144,12 @@ private:
             std::string file = std::move(m_Queue.front());
             m_Queue.pop_front();
             auto it = m_Items.find(file);
-            if (it == m_Items.end() || it->second.state != ItemState::Queued)
-                continue;  // taken by the loader before the worker reached it
+            if (it == m_Items.end() || it->second.state != ItemState::Queued) {
+                m_Done.notify_all();  // (for WaitForQueued)
+                continue;             // taken by the loader before the worker reached it
+            }
             it->second.state = ItemState::Parsing;
+            m_Busy = true;
             const uint64_t generation = m_Generation;
             const std::string root = m_Root;
             const bool withPrefabs = it->second.withPrefabs;
@@ -149,8 +159,11 @@ private:
             if (parsed && withPrefabs)
                 CollectPrefabs(*parsed, prefabs);
             lock.lock();
-            if (generation != m_Generation)
+            m_Busy = false;
+            if (generation != m_Generation) {
+                m_Done.notify_all();
                 continue;  // discarded while it was parsed
+            }
             Item& item = m_Items.at(file);
             item.parsed = std::move(parsed);
             item.state = ItemState::Parsed;
@@ -167,9 +180,10 @@ private:
     std::condition_variable m_Done;  // an item parsed, or everything discarded
     std::deque<std::string> m_Queue;
     std::unordered_map<std::string, Item> m_Items;  // queued, being parsed or parsed, not taken
-    std::unordered_set<std::string> m_Requested;    // queued since the last Discard
+    std::unordered_set<std::string> m_Requested;    // queued and not taken since the last Discard
     std::string m_Root;
     uint64_t m_Generation = 0;
+    bool m_Busy = false;  // the worker is parsing a file
     bool m_Stop = false;
     std::thread m_Thread;
 };
@@ -207,6 +221,10 @@ std::optional<nlohmann::json> ContentPrefetch::Take(const std::string& file) {
 
 void ContentPrefetch::Discard() {
     TheWorker().Discard();
+}
+
+void ContentPrefetch::WaitForQueued() {
+    TheWorker().WaitForQueued();
 }
 
 #endif

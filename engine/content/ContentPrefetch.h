@@ -18,7 +18,8 @@ public:
     /// Queues scenes (by name) and resources (by path, as Resources::Load takes them) for the
     /// worker, starting it on first use. withPrefabs: after each file, the prefabs it names are
     /// queued too (only where their templates are not loaded yet, or they wait untaken until
-    /// Discard). A file is queued once until Discard; names that are not resource names are skipped.
+    /// Discard). A file is queued once until it is taken or discarded; names that are not resource names
+    /// are skipped.
     static void RequestScenes(const std::vector<std::string>& names, bool withPrefabs = false);
     static void RequestResources(const std::vector<std::string>& paths, bool withPrefabs = false);
 
@@ -29,6 +30,9 @@ public:
 
     /// Drops everything queued or parsed and not taken; an engine reset does this too.
     static void Discard();
+
+    /// Blocks until the worker has parsed everything queued so far (for tests and tools).
+    static void WaitForQueued();
 };
 
 }  // namespace engine

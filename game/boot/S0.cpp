@@ -76,7 +76,7 @@ engine::Routine S0::IWaitSDK() {
     // goes on, for the load next frame.
     engine::ContentPrefetch::Discard();
     if (DataContral::playerData)
-        engine::ContentPrefetch::RequestResources({MapPath(DataContral::playerData->Level)});
+        engine::ContentPrefetch::RequestResources({MapPath(DataContral::playerData->Level)}, true);
     engine::SceneManager::LoadScene(DataContral::Player->GetSceneName());
     if (UIRoot::Inst) {
         if (LoadPanel* panel = UIRoot::Inst->Get<LoadPanel>())

@@ -1,0 +1,140 @@
+#include "engine/content/ContentPrefetch.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/content/Content.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
+#include "tests/support/EngineTest.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ContentPrefetchTest : public testing::EngineTest {
+protected:
+    fs::path root;
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        InstallContent();
+        root = fs::path(::testing::TempDir()) / ("polypod_prefetch_" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        Application::SetContentPath(root.string());
+        WriteYard();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        fs::remove_all(root);
+    }
+    void Write(const std::string& relative, const std::string& text) {
+        fs::create_directories((root / relative).parent_path());
+        std::ofstream(root / relative) << text;
+    }
+    void WriteYard() {
+        Write("Scenes/Yard.json", R"([{"name": "Fence", "children": [{"prefab": "Items/Gate"}]}])");
+        Write("Resources/Items/Gate.json", R"({"name": "Gate", "children": [{"name": "Hinge"}]})");
+    }
+    // The scene's objects as text; empty when it does not build.
+    static std::string BuildYard() {
+        std::vector<GameObject*> roots;
+        std::string dump;
+        if (BuildScene("Yard", roots)) {
+            for (GameObject* r : roots)
+                dump += DumpObject(*r);
+        }
+        for (GameObject* r : roots)
+            DestroyImmediate(r);
+        return dump;
+    }
+};
+
+// The files are rewritten once the worker is done: what was built from its parse still shows
+// the old names.
+TEST_F(ContentPrefetchTest, TheLoaderBuildsWhatTheWorkerParsedAndOnlyThat) {
+    struct Case {
+        const char* name;
+        bool withPrefabs;
+        bool discard;
+        bool sceneAhead;  // built from the worker's parse
+        bool prefabAhead;
+    };
+    const Case cases[] = {
+        {"scene and the prefab it names", true, false, true, true},
+        {"the scene alone", false, false, true, false},
+        {"discarded", true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteYard();
+        Resources::UnloadAll();
+        ContentPrefetch::RequestScenes({"Yard"}, c.withPrefabs);
+        ContentPrefetch::WaitForQueued();
+        if (c.discard)
+            ContentPrefetch::Discard();
+        Write("Scenes/Yard.json", R"([{"name": "Wall", "children": [{"prefab": "Items/Gate"}]}])");
+        Write("Resources/Items/Gate.json", R"({"name": "Gate", "children": [{"name": "Latch"}]})");
+        const std::string built = BuildYard();
+        EXPECT_EQ(built.find("Fence") != std::string::npos, c.sceneAhead) << built;
+        EXPECT_EQ(built.find("Wall") != std::string::npos, !c.sceneAhead) << built;
+        EXPECT_EQ(built.find("Hinge") != std::string::npos, c.prefabAhead) << built;
+        EXPECT_EQ(built.find("Latch") != std::string::npos, !c.prefabAhead) << built;
+        // Taken once: the next build reads the file.
+        EXPECT_NE(BuildYard().find("Wall"), std::string::npos);
+    }
+    EXPECT_EQ(LogErrors(), 0);
+}
+
+// What the worker cannot read or parse is left to the loader, which logs it as it always did.
+TEST_F(ContentPrefetchTest, AFileTheWorkerCannotParseGetsTheLoadersOwnMessage) {
+    Write("Resources/Items/Broken.json", R"({"name": "Broken", )");
+    const char* paths[] = {"Items/Broken", "Items/Missing"};
+    for (const char* path : paths) {
+        SCOPED_TRACE(path);
+        Log::ClearCaptured();
+        EXPECT_EQ(Resources::Load(path), nullptr);
+        const std::vector<LogEntry> unprefetched = Log::GetCaptured();
+        ASSERT_FALSE(unprefetched.empty());
+
+        Log::ClearCaptured();
+        ContentPrefetch::RequestResources({path});
+        ContentPrefetch::WaitForQueued();
+        EXPECT_EQ(Resources::Load(path), nullptr);
+        ASSERT_EQ(Log::GetCaptured().size(), unprefetched.size());
+        for (size_t i = 0; i < unprefetched.size(); ++i)
+            EXPECT_EQ(Log::GetCaptured()[i].text, unprefetched[i].text);
+    }
+}
+
+// Loads while the worker is busy with a long queue (some files taken before it reaches them,
+// one perhaps while it parses it) build what they would have built without it.
+TEST_F(ContentPrefetchTest, LoadsWhileTheWorkerIsBusyBuildWhatTheFilesSay) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < 100; ++i) {
+        paths.push_back("Filler/F" + std::to_string(i));
+        Write("Resources/" + paths.back() + ".json",
+              R"({"name": "F)" + std::to_string(i) + R"(", "children": [{"name": "Leaf"}]})");
+    }
+    std::vector<std::string> expected;
+    for (const std::string& path : paths)
+        expected.push_back(DumpObject(*Resources::Load(path)));
+    Resources::UnloadAll();
+
+    ContentPrefetch::RequestResources(paths);
+    for (size_t i = paths.size(); i-- > 0;) {  // from the back: ahead of the worker at first
+        GameObject* tpl = Resources::Load(paths[i]);
+        ASSERT_NE(tpl, nullptr);
+        EXPECT_EQ(DumpObject(*tpl), expected[i]);
+    }
+    ContentPrefetch::WaitForQueued();
+    EXPECT_EQ(LogErrors(), 0);
+}
+
+}  // namespace
+}  // namespace engine
