@@ -72,8 +72,8 @@ public:
         {
             std::lock_guard lock(m_Mutex);
             m_Stop = true;
+            m_Wake.notify_all();
         }
-        m_Wake.notify_all();
         if (m_Thread.joinable())
             m_Thread.join();
     }
@@ -86,8 +86,8 @@ public:
                 QueueLocked(file, withPrefabs);
             if (!m_Thread.joinable())
                 m_Thread = std::thread([this] { Run(); });
+            m_Wake.notify_all();
         }
-        m_Wake.notify_all();
     }
 
     std::optional<json> Take(const std::string& file) {
@@ -123,8 +123,8 @@ public:
             m_Items.clear();
             m_Requested.clear();
             ++m_Generation;
+            m_Done.notify_all();
         }
-        m_Done.notify_all();
     }
 
 private:
