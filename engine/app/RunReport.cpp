@@ -115,9 +115,14 @@ void RunReport::AddFrameCpuTime(double seconds) {
 void RunReport::AddCpuTimes(nlohmann::json& report) const {
     if (m_FrameCpuSeconds.empty())
         return;
+    // The start-up's frames one by one: a percentile hides them among hundreds of thousands.
+    nlohmann::json first = nlohmann::json::array();
+    for (size_t i = 0; i < m_FrameCpuSeconds.size() && i < kFirstFrames; ++i)
+        first.push_back(m_FrameCpuSeconds[i] * 1000.0);
     report["frame_cpu_ms"] = {{"p50", NearestRank(m_FrameCpuSeconds, 50)},
                               {"p99", NearestRank(m_FrameCpuSeconds, 99)},
-                              {"max", NearestRank(m_FrameCpuSeconds, 100)}};
+                              {"max", NearestRank(m_FrameCpuSeconds, 100)},
+                              {"first", first}};
 }
 
 void RunReport::AddFrameRenderTime(double seconds) {

@@ -19,6 +19,8 @@ public:
     /// times are megabytes), so the percentiles are 0.
     explicit RunReport(bool keepSeries = true) : m_KeepSeries(keepSeries) {}
 
+    static constexpr size_t kFirstFrames = 5;
+
     /// One frame's work: seconds of real time (simulation and drawing, not the frame-cap sleep).
     void AddFrame(double seconds, int drawCalls);
     /// The same with the renderer's batches and triangles.
@@ -26,6 +28,7 @@ public:
     int GetFrameCount() const { return m_FrameCount; }
     /// One frame's processor time on the game's thread: its real time less the time other
     /// programs had the core, so a loaded machine's preemptions do not pass for the game's spikes.
+    /// Reported as frame_cpu_ms percentiles, and the first kFirstFrames one by one ("first").
     void AddFrameCpuTime(double seconds);
     /// The part of one frame's real time that went into building and handing over the picture
     /// (reported as render_time_ms; it stays in frame_time_ms): what the game's own update cost

@@ -7,6 +7,9 @@
 #include "engine/core/Application.h"
 
 #ifndef __EMSCRIPTEN__
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -34,6 +37,8 @@ namespace {
 using nlohmann::json;
 
 enum class ItemState { Queued, Parsing, Parsed };
+
+constexpr int kNice = 19;
 
 struct Item {
     ItemState state = ItemState::Queued;
@@ -91,22 +96,15 @@ public:
     }
 
     std::optional<json> Take(const std::string& file) {
-        std::unique_lock lock(m_Mutex);
+        std::lock_guard lock(m_Mutex);
         auto it = m_Items.find(file);
         if (it == m_Items.end())
             return std::nullopt;
         m_Requested.erase(file);  // the next request reads it anew
-        if (it->second.state == ItemState::Queued) {
-            m_Items.erase(it);
-            return std::nullopt;
-        }
-        m_Done.wait(lock, [&] {
-            it = m_Items.find(file);
-            return it == m_Items.end() || it->second.state == ItemState::Parsed;
-        });
-        if (it == m_Items.end())
-            return std::nullopt;
-        std::optional<json> parsed = std::move(it->second.parsed);
+        std::optional<json> parsed;
+        if (it->second.state == ItemState::Parsed)
+            parsed = std::move(it->second.parsed);
+        // One the worker has not finished is the caller's to read: the frame never waits on it.
         m_Items.erase(it);
         return parsed;
     }
@@ -136,6 +134,10 @@ private:
     }
 
     void Run() {
+#ifdef __linux__
+        // Below the game's thread: on a busy or a single core the worker gets what the frames leave.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kNice);
+#endif
         std::unique_lock lock(m_Mutex);
         while (true) {
             m_Wake.wait(lock, [&] { return m_Stop || !m_Queue.empty(); });
@@ -164,9 +166,11 @@ private:
                 m_Done.notify_all();
                 continue;  // discarded while it was parsed
             }
-            Item& item = m_Items.at(file);
-            item.parsed = std::move(parsed);
-            item.state = ItemState::Parsed;
+            if (auto found = m_Items.find(file);
+                found != m_Items.end() && found->second.state == ItemState::Parsing) {
+                found->second.parsed = std::move(parsed);
+                found->second.state = ItemState::Parsed;
+            }  // else the loader took it meanwhile and read it itself
             for (const std::string& prefab : prefabs) {
                 if (Resources::IsValidName(prefab))
                     QueueLocked(detail::ResourceFile(root, prefab, ".json"), true);
@@ -177,7 +181,7 @@ private:
 
     std::mutex m_Mutex;
     std::condition_variable m_Wake;  // work queued, or stop
-    std::condition_variable m_Done;  // an item parsed, or everything discarded
+    std::condition_variable m_Done;  // the worker finished a file or skipped one (WaitForQueued)
     std::deque<std::string> m_Queue;
     std::unordered_map<std::string, Item> m_Items;  // queued, being parsed or parsed, not taken
     std::unordered_set<std::string> m_Requested;    // queued and not taken since the last Discard

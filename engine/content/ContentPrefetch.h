@@ -23,9 +23,9 @@ public:
     static void RequestScenes(const std::vector<std::string>& names, bool withPrefabs = false);
     static void RequestResources(const std::vector<std::string>& paths, bool withPrefabs = false);
 
-    /// The parsed file when the worker has it, or is parsing it (then this waits for it). Empty
-    /// when it was never queued, when the worker has not reached it yet (it is dropped: the caller
-    /// parses it sooner itself) and when it could not be read or parsed.
+    /// The parsed file when the worker has finished it. Empty when it was never queued, when the
+    /// worker has not finished it (it is dropped: the caller reads it itself and never waits for
+    /// the worker) and when it could not be read or parsed.
     static std::optional<nlohmann::json> Take(const std::string& file);
 
     /// Drops everything queued or parsed and not taken; an engine reset does this too.

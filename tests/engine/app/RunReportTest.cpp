@@ -116,6 +116,21 @@ TEST_F(RunReportTest, TheWorstFrameIsReportedApartFromTheTopPercentile) {
     EXPECT_NEAR(j["frame_time_ms"]["max"].get<double>(), 12.0, 1e-9);
 }
 
+// The start-up's frames are the few slow ones of a run: they are listed one by one.
+TEST_F(RunReportTest, TheFirstFramesProcessorTimesAreListedInOrder) {
+    RunReport r;
+    const double ms[] = {9.0, 4.0, 11.0, 0.5, 0.25, 7.0, 0.5};
+    for (double t : ms) {
+        r.AddFrame(t / 1000.0, 0);
+        r.AddFrameCpuTime(t / 1000.0);
+    }
+    nlohmann::json cpu = nlohmann::json::parse(r.ToJson())["frame_cpu_ms"];
+    ASSERT_EQ(cpu["first"].size(), RunReport::kFirstFrames);
+    for (size_t i = 0; i < RunReport::kFirstFrames; ++i)
+        EXPECT_NEAR(cpu["first"][i].get<double>(), ms[i], 1e-9) << i;
+    EXPECT_NEAR(cpu["max"].get<double>(), 11.0, 1e-9);
+}
+
 TEST_F(RunReportTest, TimeSetAsideIsTakenOutOfTheFrameAndReportedApart) {
     RunReport r;
     r.AddFrame(0.002, 0);  // before the bot: nothing set aside
