@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 
 #ifndef __EMSCRIPTEN__
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -29,6 +30,9 @@ std::optional<nlohmann::json> ContentPrefetch::Take(const std::string&) {
 }
 void ContentPrefetch::Discard() {}
 void ContentPrefetch::WaitForQueued() {}
+bool ContentPrefetch::HasWorker() {
+    return false;
+}
 
 #else
 
@@ -71,8 +75,20 @@ void CollectPrefabs(const json& node, std::vector<std::string>& out) {
     }
 }
 
+int CoresAvailable() {
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0)
+        return CPU_COUNT(&set);
+#endif
+    return static_cast<int>(std::thread::hardware_concurrency());
+}
+
 class Worker {
 public:
+    bool HasCore() const { return m_HasCore; }
+
     ~Worker() {
         {
             std::lock_guard lock(m_Mutex);
@@ -84,6 +100,8 @@ public:
     }
 
     void Request(const std::vector<std::string>& files, bool withPrefabs) {
+        if (!m_HasCore)
+            return;
         {
             std::lock_guard lock(m_Mutex);
             m_Root = Application::GetContentPath();
@@ -179,6 +197,8 @@ private:
         }
     }
 
+    // On a single core the worker would only take turns with the frames it should spare.
+    const bool m_HasCore = CoresAvailable() > 1;
     std::mutex m_Mutex;
     std::condition_variable m_Wake;  // work queued, or stop
     std::condition_variable m_Done;  // the worker finished a file or skipped one (WaitForQueued)
@@ -229,6 +249,10 @@ void ContentPrefetch::Discard() {
 
 void ContentPrefetch::WaitForQueued() {
     TheWorker().WaitForQueued();
+}
+
+bool ContentPrefetch::HasWorker() {
+    return TheWorker().HasCore();
 }
 
 #endif

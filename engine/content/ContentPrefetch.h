@@ -2,7 +2,8 @@
 // them, so the frames that build a scene spend no time on text. What the loader takes is exactly
 // what it would have parsed itself; a file the worker could not read or parse is left to the
 // loader, whose messages stay as they were. The worker only reads files: it makes no objects and
-// logs nothing. The web build has no worker; there every file is parsed when it is used.
+// logs nothing. There is no worker in the web build, nor when the game may run on one core only:
+// then every file is parsed when it is used, as before.
 #pragma once
 
 #include <optional>
@@ -33,6 +34,8 @@ public:
 
     /// Blocks until the worker has parsed everything queued so far (for tests and tools).
     static void WaitForQueued();
+    /// False where requests are ignored (the web build, a single core).
+    static bool HasWorker();
 };
 
 }  // namespace engine

@@ -22,6 +22,8 @@ protected:
     fs::path root;
 
     void SetUp() override {
+        if (!ContentPrefetch::HasWorker())
+            GTEST_SKIP() << "no content worker on a single core";
         EngineTest::SetUp();
         InstallContent();
         root = fs::path(::testing::TempDir()) / ("polypod_prefetch_" + std::to_string(::getpid()));
@@ -30,6 +32,8 @@ protected:
         WriteYard();
     }
     void TearDown() override {
+        if (!ContentPrefetch::HasWorker())
+            return;
         EngineTest::TearDown();
         fs::remove_all(root);
     }
