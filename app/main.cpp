@@ -18,7 +18,6 @@
 #else
 #include "engine/app/WindowShell.h"
 #endif
-#include "engine/content/ContentPrefetch.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -27,7 +26,6 @@
 #include "engine/input/ScriptPlayer.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/DataFolderLock.h"
-#include "game/boot/S0.h"
 #include "game/bot/AutoPlayer.h"
 
 namespace fs = std::filesystem;
@@ -137,9 +135,6 @@ int main(int argc, char** argv) {
     }
 
     const engine::ProjectSettings project = engine::ProjectSettings::Load(options.ContentDir);
-    // Parsed on the content worker while the window opens and the first frames run.
-    engine::ContentPrefetch::RequestScenes({project.GetBootScene()}, true);
-    game::S0::RequestContent();
     engine::SceneManager::LoadScene(project.GetBootScene());
 
     if (options.Headless) {

@@ -21,7 +21,24 @@
 
 namespace game {
 
+namespace {
+
+// The level scenes (all of them: the saved level is not read yet) and the prefabs they name are
+// parsed on the content worker while the first frame is drawn.
+void RequestLevelScenes() {
+    std::vector<std::string> scenes;
+    for (int n = 1; n <= S0::kLevelScenes; ++n) {
+        std::string name = "S";  // appended: gcc 12 misreports "S" + ... (-Wrestrict)
+        name += std::to_string(n);
+        scenes.push_back(name);
+    }
+    engine::ContentPrefetch::RequestScenes(scenes, true);
+}
+
+}  // namespace
+
 void S0::Awake() {
+    RequestLevelScenes();
     // The layers below call up through these; an unwired one would fail silently in play.
     GameServices::CheckInstalled("when the boot scene started");
     // The boot scene lists the SDK bridge before this object, so its Inst is set by now.
@@ -45,17 +62,6 @@ void S0::Start() {
         if (self)
             self->StartCoroutine(self->IWaitSDK());
     });
-}
-
-void S0::RequestContent() {
-    std::vector<std::string> scenes;
-    for (int n = 1; n <= kLevelScenes; ++n) {
-        std::string name = "S";  // appended: gcc 12 misreports "S" + ... (-Wrestrict)
-        name += std::to_string(n);
-        scenes.push_back(name);
-    }
-    engine::ContentPrefetch::RequestResources({"UI/LoadPanel"}, true);
-    engine::ContentPrefetch::RequestScenes(scenes, true);
 }
 
 std::string S0::MapPath(int level) {

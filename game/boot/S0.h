@@ -20,10 +20,6 @@ public:
     /// starts the buff clock, loads the level scene and lets the loading panel close 1 s later.
     engine::Routine IWaitSDK();
 
-    /// Queues the files the boot's first frames read (the loading panel, every level scene: the
-    /// saved level is not known yet) to be parsed ahead on the content worker. Called before
-    /// the window opens.
-    static void RequestContent();
     /// The resource path of the level's map, as the level controller loads it.
     static std::string MapPath(int level);
 
