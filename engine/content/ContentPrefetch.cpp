@@ -8,8 +8,6 @@
 
 #ifndef __EMSCRIPTEN__
 #include <sched.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <condition_variable>
 #include <deque>
@@ -28,6 +26,7 @@ void ContentPrefetch::RequestResources(const std::vector<std::string>&, bool) {}
 std::optional<nlohmann::json> ContentPrefetch::Take(const std::string&) {
     return std::nullopt;
 }
+void ContentPrefetch::ForgetScenes(const std::vector<std::string>&) {}
 void ContentPrefetch::Discard() {}
 void ContentPrefetch::WaitForQueued() {}
 bool ContentPrefetch::HasWorker() {
@@ -41,8 +40,6 @@ namespace {
 using nlohmann::json;
 
 enum class ItemState { Queued, Parsing, Parsed };
-
-constexpr int kNice = 19;
 
 struct Item {
     ItemState state = ItemState::Queued;
@@ -127,6 +124,14 @@ public:
         return parsed;
     }
 
+    void Forget(const std::vector<std::string>& files) {
+        std::lock_guard lock(m_Mutex);
+        for (const std::string& file : files) {
+            m_Items.erase(file);  // its queue entry is skipped, a parse in flight dropped
+            m_Requested.erase(file);
+        }
+    }
+
     void WaitForQueued() {
         std::unique_lock lock(m_Mutex);
         m_Done.wait(lock, [&] { return m_Queue.empty() && !m_Busy; });
@@ -152,10 +157,6 @@ private:
     }
 
     void Run() {
-#ifdef __linux__
-        // Below the game's thread: on a busy or a single core the worker gets what the frames leave.
-        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kNice);
-#endif
         std::unique_lock lock(m_Mutex);
         while (true) {
             m_Wake.wait(lock, [&] { return m_Stop || !m_Queue.empty(); });
@@ -241,6 +242,14 @@ void ContentPrefetch::RequestResources(const std::vector<std::string>& paths, bo
 
 std::optional<nlohmann::json> ContentPrefetch::Take(const std::string& file) {
     return TheWorker().Take(file);
+}
+
+void ContentPrefetch::ForgetScenes(const std::vector<std::string>& names) {
+    const std::string root = Application::GetContentPath();
+    std::vector<std::string> files;
+    for (const std::string& name : names)
+        files.push_back(detail::SceneFile(root, name));
+    TheWorker().Forget(files);
 }
 
 void ContentPrefetch::Discard() {

@@ -29,6 +29,8 @@ public:
     /// the worker) and when it could not be read or parsed.
     static std::optional<nlohmann::json> Take(const std::string& file);
 
+    /// Drops the scenes' files (queued or parsed, not taken): the caller will not load them.
+    static void ForgetScenes(const std::vector<std::string>& names);
     /// Drops everything queued or parsed and not taken; an engine reset does this too.
     static void Discard();
 

@@ -23,22 +23,22 @@ namespace game {
 
 namespace {
 
-// The level scenes (all of them: the saved level is not read yet) and the prefabs they name are
-// parsed on the content worker while the first frame is drawn.
-void RequestLevelScenes() {
+std::vector<std::string> LevelScenes() {
     std::vector<std::string> scenes;
     for (int n = 1; n <= S0::kLevelScenes; ++n) {
         std::string name = "S";  // appended: gcc 12 misreports "S" + ... (-Wrestrict)
         name += std::to_string(n);
         scenes.push_back(name);
     }
-    engine::ContentPrefetch::RequestScenes(scenes, true);
+    return scenes;
 }
 
 }  // namespace
 
 void S0::Awake() {
-    RequestLevelScenes();
+    // Parsed on the content worker while the first frame is drawn: every level scene, as the
+    // saved level is not read yet, and the prefabs they name.
+    engine::ContentPrefetch::RequestScenes(LevelScenes(), true);
     // The layers below call up through these; an unwired one would fail silently in play.
     GameServices::CheckInstalled("when the boot scene started");
     // The boot scene lists the SDK bridge before this object, so its Inst is set by now.
@@ -75,15 +75,17 @@ engine::Routine S0::IWaitSDK() {
     engine::StartupTimeline::Mark("saved game");
     if (GameSupport::Inst)
         GameSupport::Inst->Init();
-    // Built now, the level's objects wait as templates, and the load next frame only wakes them:
-    // the two boot frames share the work instead of the second carrying all of it.
-    engine::SceneManager::PrepareScene(DataContral::Player->GetSceneName());
-    // The other levels' scenes were parsed for nothing; the level's map is read while this frame
-    // goes on, for the load next frame.
-    engine::ContentPrefetch::Discard();
+    const std::string scene = DataContral::Player->GetSceneName();
+    // The level's map is parsed on the content worker while the scene is built, for the load.
     if (DataContral::playerData)
         engine::ContentPrefetch::RequestResources({MapPath(DataContral::playerData->Level)}, true);
-    engine::SceneManager::LoadScene(DataContral::Player->GetSceneName());
+    // Built now, the level's objects wait as templates, and the load next frame only wakes them:
+    // the two boot frames share the work instead of the second carrying all of it.
+    engine::SceneManager::PrepareScene(scene);
+    std::vector<std::string> others = LevelScenes();  // parsed for nothing
+    std::erase(others, scene);
+    engine::ContentPrefetch::ForgetScenes(others);
+    engine::SceneManager::LoadScene(scene);
     if (UIRoot::Inst) {
         if (LoadPanel* panel = UIRoot::Inst->Get<LoadPanel>())
             panel->Show(1);
