@@ -62,17 +62,19 @@ protected:
 // The files are rewritten once the worker is done: what was built from its parse still shows
 // the old names.
 TEST_F(ContentPrefetchTest, TheLoaderBuildsWhatTheWorkerParsedAndOnlyThat) {
+    enum class Drop { Nothing, TheScene, All };
     struct Case {
         const char* name;
         bool withPrefabs;
-        bool discard;
+        Drop drop;
         bool sceneAhead;  // built from the worker's parse
         bool prefabAhead;
     };
     const Case cases[] = {
-        {"scene and the prefab it names", true, false, true, true},
-        {"the scene alone", false, false, true, false},
-        {"discarded", true, true, false, false},
+        {"scene and the prefab it names", true, Drop::Nothing, true, true},
+        {"the scene alone", false, Drop::Nothing, true, false},
+        {"the scene forgotten", true, Drop::TheScene, false, true},
+        {"discarded", true, Drop::All, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,7 +82,9 @@ TEST_F(ContentPrefetchTest, TheLoaderBuildsWhatTheWorkerParsedAndOnlyThat) {
         Resources::UnloadAll();
         ContentPrefetch::RequestScenes({"Yard"}, c.withPrefabs);
         ContentPrefetch::WaitForQueued();
-        if (c.discard)
+        if (c.drop == Drop::TheScene)
+            ContentPrefetch::ForgetScenes({"Yard"});
+        else if (c.drop == Drop::All)
             ContentPrefetch::Discard();
         Write("Scenes/Yard.json", R"([{"name": "Wall", "children": [{"prefab": "Items/Gate"}]}])");
         Write("Resources/Items/Gate.json", R"({"name": "Gate", "children": [{"name": "Latch"}]})");
