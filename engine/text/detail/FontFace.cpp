@@ -1,5 +1,7 @@
 #include "engine/text/detail/FontFace.h"
 
+#include FT_SIZES_H
+
 #include <cmath>
 #include <cstdlib>
 
@@ -34,11 +36,40 @@ bool FontFace::Open(const std::string& file, int faceIndex) {
 float FontFace::SetPixelSize(int pixelSize) {
     if (pixelSize == m_CurrentSize)
         return m_Scale;
+    if (auto it = m_Sizes.find(pixelSize); it != m_Sizes.end() && FT_Activate_Size(it->second.size) == 0) {
+        m_CurrentSize = pixelSize;
+        m_Scale = it->second.scale;
+        return m_Scale;
+    }
+    if (m_Sizes.size() >= kMaxSizes) {
+        // Sizes that come and go (a text scaled over time) keep no more than this many alive.
+        for (auto& [size, kept] : m_Sizes) {
+            if (kept.size != m_Face->size)
+                FT_Done_Size(kept.size);
+        }
+        std::erase_if(m_Sizes, [this](const auto& entry) { return entry.second.size != m_Face->size; });
+    }
+    FT_Size size = nullptr;
+    if (FT_New_Size(m_Face, &size) == 0 && FT_Activate_Size(size) == 0) {
+        m_Sizes[pixelSize] = {size, 1.0f};
+    } else {
+        if (size != nullptr)
+            FT_Done_Size(size);
+        // The size is set on the active object instead, which then no longer holds the one it
+        // was kept for.
+        std::erase_if(m_Sizes, [this](const auto& entry) { return entry.second.size == m_Face->size; });
+    }
     m_CurrentSize = pixelSize;
+    m_Scale = Prepare(pixelSize);
+    if (auto it = m_Sizes.find(pixelSize); it != m_Sizes.end())
+        it->second.scale = m_Scale;
+    return m_Scale;
+}
+
+float FontFace::Prepare(int pixelSize) {
     if (FT_IS_SCALABLE(m_Face)) {
         FT_Set_Pixel_Sizes(m_Face, 0, static_cast<FT_UInt>(pixelSize));
-        m_Scale = 1.0f;
-        return m_Scale;
+        return 1.0f;
     }
     // Bitmap-only (colour emoji): pick the strike closest to the size and scale its bitmaps.
     int best = 0;
@@ -51,7 +82,7 @@ float FontFace::SetPixelSize(int pixelSize) {
     if (m_Face->num_fixed_sizes > 0) {
         FT_Select_Size(m_Face, best);
         const float ppem = static_cast<float>(m_Face->size->metrics.y_ppem);
-        m_Scale = ppem > 0 ? static_cast<float>(pixelSize) / ppem : 1.0f;
+        return ppem > 0 ? static_cast<float>(pixelSize) / ppem : 1.0f;
     }
     return m_Scale;
 }

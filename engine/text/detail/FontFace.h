@@ -4,6 +4,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <map>
 #include <string>
 
 namespace engine::detail {
@@ -21,7 +22,18 @@ public:
     FT_Face Get() const { return m_Face; }
 
 private:
+    struct Size {
+        FT_Size size = nullptr;
+        float scale = 1.0f;
+    };
+    /// Sets up a new size object at the size (FreeType runs the font's hinting set-up for it).
+    float Prepare(int pixelSize);
+
+    // Every size set up is kept: switching back to one costs nothing, where setting the size
+    // anew runs the face's hinting programs again (about 0.2 ms for the CJK face).
+    static constexpr size_t kMaxSizes = 32;
     FT_Face m_Face = nullptr;
+    std::map<int, Size> m_Sizes;
     int m_CurrentSize = -1;
     float m_Scale = 1.0f;
 };
