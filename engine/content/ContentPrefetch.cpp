@@ -14,7 +14,6 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
-#include <unordered_set>
 #endif
 
 namespace engine {
@@ -115,21 +114,19 @@ public:
         auto it = m_Items.find(file);
         if (it == m_Items.end())
             return std::nullopt;
-        m_Requested.erase(file);  // the next request reads it anew
         std::optional<json> parsed;
         if (it->second.state == ItemState::Parsed)
             parsed = std::move(it->second.parsed);
         // One the worker has not finished is the caller's to read: the frame never waits on it.
+        // Erased either way, so the next request reads it anew.
         m_Items.erase(it);
         return parsed;
     }
 
     void Forget(const std::vector<std::string>& files) {
         std::lock_guard lock(m_Mutex);
-        for (const std::string& file : files) {
+        for (const std::string& file : files)
             m_Items.erase(file);  // its queue entry is skipped, a parse in flight dropped
-            m_Requested.erase(file);
-        }
     }
 
     void WaitForQueued() {
@@ -138,22 +135,17 @@ public:
     }
 
     void Discard() {
-        {
-            std::lock_guard lock(m_Mutex);
-            m_Queue.clear();
-            m_Items.clear();
-            m_Requested.clear();
-            ++m_Generation;
-            m_Done.notify_all();
-        }
+        std::lock_guard lock(m_Mutex);
+        m_Queue.clear();
+        m_Items.clear();
+        ++m_Generation;
+        m_Done.notify_all();
     }
 
 private:
     void QueueLocked(const std::string& file, bool withPrefabs) {
-        if (!m_Requested.insert(file).second)
-            return;
-        m_Items.emplace(file, Item{ItemState::Queued, withPrefabs, std::nullopt});
-        m_Queue.push_back(file);
+        if (m_Items.emplace(file, Item{ItemState::Queued, withPrefabs, std::nullopt}).second)
+            m_Queue.push_back(file);
     }
 
     void Run() {
@@ -205,7 +197,6 @@ private:
     std::condition_variable m_Done;  // the worker finished a file or skipped one (WaitForQueued)
     std::deque<std::string> m_Queue;
     std::unordered_map<std::string, Item> m_Items;  // queued, being parsed or parsed, not taken
-    std::unordered_set<std::string> m_Requested;    // queued and not taken since the last Discard
     std::string m_Root;
     uint64_t m_Generation = 0;
     bool m_Busy = false;  // the worker is parsing a file

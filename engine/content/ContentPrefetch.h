@@ -18,9 +18,9 @@ class ContentPrefetch {
 public:
     /// Queues scenes (by name) and resources (by path, as Resources::Load takes them) for the
     /// worker, starting it on first use. withPrefabs: after each file, the prefabs it names are
-    /// queued too (only where their templates are not loaded yet, or they wait untaken until
-    /// Discard). A file is queued once until it is taken or discarded; names that are not resource names
-    /// are skipped.
+    /// queued too; ask for that only where their templates are not loaded yet, as a parsed file
+    /// nobody takes waits until Discard. A file is queued once until it is taken or discarded;
+    /// names that are not resource names are skipped.
     static void RequestScenes(const std::vector<std::string>& names, bool withPrefabs = false);
     static void RequestResources(const std::vector<std::string>& paths, bool withPrefabs = false);
 

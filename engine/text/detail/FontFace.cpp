@@ -36,11 +36,19 @@ bool FontFace::Open(const std::string& file, int faceIndex) {
 float FontFace::SetPixelSize(int pixelSize) {
     if (pixelSize == m_CurrentSize)
         return m_Scale;
+    m_CurrentSize = pixelSize;
     if (auto it = m_Sizes.find(pixelSize); it != m_Sizes.end() && FT_Activate_Size(it->second.size) == 0) {
-        m_CurrentSize = pixelSize;
         m_Scale = it->second.scale;
         return m_Scale;
     }
+    const bool kept = ActivateNewSize(pixelSize);
+    m_Scale = Prepare(pixelSize);
+    if (kept)
+        m_Sizes[pixelSize].scale = m_Scale;
+    return m_Scale;
+}
+
+bool FontFace::ActivateNewSize(int pixelSize) {
     if (m_Sizes.size() >= kMaxSizes) {
         // Sizes that come and go (a text scaled over time) keep no more than this many alive.
         for (auto& [size, kept] : m_Sizes) {
@@ -52,18 +60,13 @@ float FontFace::SetPixelSize(int pixelSize) {
     FT_Size size = nullptr;
     if (FT_New_Size(m_Face, &size) == 0 && FT_Activate_Size(size) == 0) {
         m_Sizes[pixelSize] = {size, 1.0f};
-    } else {
-        if (size != nullptr)
-            FT_Done_Size(size);
-        // The size is set on the active object instead, which then no longer holds the one it
-        // was kept for.
-        std::erase_if(m_Sizes, [this](const auto& entry) { return entry.second.size == m_Face->size; });
+        return true;
     }
-    m_CurrentSize = pixelSize;
-    m_Scale = Prepare(pixelSize);
-    if (auto it = m_Sizes.find(pixelSize); it != m_Sizes.end())
-        it->second.scale = m_Scale;
-    return m_Scale;
+    if (size != nullptr)
+        FT_Done_Size(size);
+    // The active object is set to this size instead, and no longer holds the one it was kept for.
+    std::erase_if(m_Sizes, [this](const auto& entry) { return entry.second.size == m_Face->size; });
+    return false;
 }
 
 float FontFace::Prepare(int pixelSize) {

@@ -26,7 +26,10 @@ private:
         FT_Size size = nullptr;
         float scale = 1.0f;
     };
-    /// Sets up a new size object at the size (FreeType runs the font's hinting set-up for it).
+    /// A size object of its own for the size, made active and kept; false when FreeType cannot
+    /// make one (the active object is then set to the size instead).
+    bool ActivateNewSize(int pixelSize);
+    /// Sets the active size object to the size (FreeType runs the face's hinting set-up for it).
     float Prepare(int pixelSize);
 
     // Every size set up is kept: switching back to one costs nothing, where setting the size
