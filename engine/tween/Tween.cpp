@@ -94,10 +94,8 @@ Tween& Tween::SetUpdate(bool unscaled) {
 }
 
 Tween& Tween::SetTarget(Object* target) {
-    if (TweenCore* c = Core()) {
-        c->target = Ref<Object>(target);
-        c->hasTarget = target != nullptr;
-    }
+    if (TweenCore* c = Core())
+        TweenManager::Get().SetTarget(*c, target);
     return *this;
 }
 

@@ -29,6 +29,8 @@ public:
 
     // State.
     uint32_t slot = 0;
+    uint64_t serial = 0;                   // order of making: the order of the manager's roots
+    const Object* indexedUnder = nullptr;  // the target it is listed under in the manager
     int createdFrame = 0;
     double elapsed = 0;   // roots: seconds since the tween was made, delay included
     double position = 0;  // seconds into the loops at the last Goto

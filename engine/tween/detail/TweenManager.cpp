@@ -9,6 +9,14 @@
 
 namespace engine::detail {
 
+namespace {
+
+struct BySerial {
+    bool operator()(uint64_t serial, const TweenCore* core) const { return serial < core->serial; }
+};
+
+}  // namespace
+
 TweenManager& TweenManager::Get() {
     static TweenManager manager;
     return manager;
@@ -34,10 +42,43 @@ TweenCore* TweenManager::Add(std::unique_ptr<TweenCore> core) {
     }
     TweenCore* raw = core.get();
     raw->slot = slot;
+    raw->serial = m_NextSerial++;
     raw->createdFrame = Time::GetFrameCount();
     m_Slots[slot].core = std::move(core);
     m_Roots.push_back(raw);
+    if (raw->hasTarget)
+        Index(*raw);
     return raw;
+}
+
+void TweenManager::SetTarget(TweenCore& core, Object* target) {
+    Unindex(core);
+    core.target = Ref<Object>(target);
+    core.hasTarget = target != nullptr;
+    if (core.hasTarget)
+        Index(core);
+}
+
+void TweenManager::Index(TweenCore& core) {
+    core.indexedUnder = core.target.Get();
+    if (core.indexedUnder == nullptr)
+        return;
+    // Kept in the order of making (a tween may be given its target long after it was made).
+    std::vector<TweenCore*>& list = m_ByTarget[core.indexedUnder];
+    list.insert(std::upper_bound(list.begin(), list.end(), core.serial, BySerial()), &core);
+}
+
+void TweenManager::Unindex(TweenCore& core) {
+    if (core.indexedUnder == nullptr)
+        return;
+    auto it = m_ByTarget.find(core.indexedUnder);
+    core.indexedUnder = nullptr;
+    if (it == m_ByTarget.end())
+        return;
+    std::vector<TweenCore*>& list = it->second;
+    list.erase(std::remove(list.begin(), list.end(), &core), list.end());
+    if (list.empty())
+        m_ByTarget.erase(it);
 }
 
 TweenCore* TweenManager::Resolve(uint32_t slot, uint32_t generation) const {
@@ -75,42 +116,51 @@ void TweenManager::Complete(TweenCore& core) {
     Kill(core, false);
 }
 
-int TweenManager::KillByTarget(const Object* target, bool complete) {
+template <class Pick, class Act>
+int TweenManager::ForEachOfTarget(const Object* target, Pick pick, Act act) {
     if (target == nullptr)
         return 0;
+    // Tweens made by the callbacks of these calls are not part of this one.
+    const uint64_t madeBefore = m_NextSerial;
+    uint64_t passed = 0;
     int count = 0;
-    // Tweens made by the callbacks of these kills are not part of this call.
-    const size_t n = m_Roots.size();
-    for (size_t i = 0; i < n; ++i) {
-        TweenCore* core = m_Roots[i];
-        if (core->killed || core->completed || core->nested || !core->hasTarget ||
-            core->target.Get() != target)
+    for (;;) {
+        // The next in the roots' order, looked up afresh: a callback may have changed the list.
+        auto it = m_ByTarget.find(target);
+        if (it == m_ByTarget.end())
+            break;
+        const std::vector<TweenCore*>& list = it->second;
+        auto at = std::upper_bound(list.begin(), list.end(), passed, BySerial());
+        if (at == list.end() || (*at)->serial >= madeBefore)
+            break;
+        TweenCore* next = *at;
+        passed = next->serial;
+        // A listed tween whose target died may share the address of a new object.
+        if (next->killed || next->completed || next->nested || !next->hasTarget ||
+            next->target.Get() != target || !pick(*next))
             continue;
         ++count;
-        if (complete && core->loops >= 0) {
-            Complete(*core);
-        } else {
-            Kill(*core, false);
-        }
+        act(*next);
     }
     return count;
 }
 
+int TweenManager::KillByTarget(const Object* target, bool complete) {
+    return ForEachOfTarget(
+        target, [](const TweenCore&) { return true; },
+        [this, complete](TweenCore& core) {
+            if (complete && core.loops >= 0) {
+                Complete(core);
+            } else {
+                Kill(core, false);
+            }
+        });
+}
+
 int TweenManager::CompleteByTarget(const Object* target) {
-    if (target == nullptr)
-        return 0;
-    int count = 0;
-    const size_t n = m_Roots.size();
-    for (size_t i = 0; i < n; ++i) {
-        TweenCore* core = m_Roots[i];
-        if (core->killed || core->completed || core->nested || core->loops < 0 || !core->hasTarget ||
-            core->target.Get() != target) {
-            continue;
-        }
-        ++count;
-        Complete(*core);
-    }
-    return count;
+    return ForEachOfTarget(
+        target, [](const TweenCore& core) { return core.loops >= 0; },
+        [this](TweenCore& core) { Complete(core); });
 }
 
 int TweenManager::ActiveCount() const {
@@ -162,6 +212,7 @@ void TweenManager::Free(uint32_t slot) {
     s.core->CollectChildren(children);
     for (TweenCore* child : children)
         Free(child->slot);
+    Unindex(*s.core);
     // Destroyed after compaction: a callback's captures may make tweens when destroyed.
     m_Graveyard.push_back(std::move(s.core));
     if (++s.generation == 0)
@@ -188,6 +239,7 @@ void TweenManager::Compact() {
 
 void TweenManager::Clear() {
     m_Roots.clear();
+    m_ByTarget.clear();
     m_FreeSlots.clear();
     for (uint32_t i = 0; i < m_Slots.size(); ++i) {
         Slot& s = m_Slots[i];

@@ -215,6 +215,58 @@ TEST_F(TweenTest, CompleteByTargetLeavesTweensMadeByItsCallbacksRunning) {
     ExpectNear(a.GetLocalScale(), Vector3(1.0f));
 }
 
+TEST_F(TweenTest, KillingByTargetGoesInTheOrderTweensWereMadeWhateverWhenTheyGotTheTarget) {
+    Transform& a = GameObject::Create("A")->GetTransform();
+    Transform& b = GameObject::Create("B")->GetTransform();
+    std::vector<std::string> killed;
+    const auto named = [&](Tween t, std::string name) {
+        return t.OnKill([&killed, name] { killed.push_back(name); });
+    };
+    Tween first = named(FloatTo(1, 1).SetTarget(&b), "first");
+    Tween second = named(FloatTo(1, 1).SetTarget(&a), "second");
+    Tween third = named(FloatTo(1, 1), "third");
+    Tween moved = named(FloatTo(1, 1).SetTarget(&a), "moved");
+    Tween late = named(FloatTo(1, 1), "late");
+    Tween made;
+    first.SetTarget(&a);  // made first, so killed first
+    third.SetTarget(&a);
+    moved.SetTarget(&b);
+    // A kill's callback that gives a later-made tween this target has it killed in the same call;
+    // one that makes a tween on the target leaves that one running.
+    second.OnKill([&] {
+        killed.push_back("second");
+        late.SetTarget(&a);
+        made = FloatTo(1, 1).SetTarget(&a);
+    });
+    Frames(2);
+    EXPECT_EQ(KillTweens(a), 4);
+    EXPECT_EQ(killed, (std::vector<std::string>{"first", "second", "third", "late"}));
+    EXPECT_TRUE(moved.IsActive());
+    EXPECT_TRUE(made.IsActive());
+    EXPECT_EQ(KillTweens(b), 1);
+    EXPECT_EQ(KillTweens(a), 1);
+    EXPECT_EQ(KillTweens(a), 0);
+}
+
+TEST_F(TweenTest, AnObjectAtADeadTargetsAddressDoesNotInheritItsTweens) {
+    // Objects freed and made again often reuse an address; the dead one's tweens are not the new one's.
+    std::vector<Tween> tweens;
+    std::vector<Ref<GameObject>> gone;
+    for (int i = 0; i < 32; ++i) {
+        GameObject* go = GameObject::Create("Gone");
+        tweens.push_back(FloatTo(1, 1).SetTarget(&go->GetTransform()));
+        gone.emplace_back(go);
+        DestroyImmediate(go);
+    }
+    int found = 0;
+    for (int i = 0; i < 32; ++i)
+        found += KillTweens(GameObject::Create("New")->GetTransform());
+    EXPECT_EQ(found, 0);
+    Frames(1);
+    for (const Tween& t : tweens)
+        EXPECT_FALSE(t.IsActive());
+}
+
 TEST_F(TweenTest, SequenceInsertTiming) {
     // Like a tip: scale at 0 s for 0.3 s, move at 0.18 s for 0.6 s, fade at 0.6 s for 0.6 s.
     Transform& tip = GameObject::Create("Tip")->GetTransform();
