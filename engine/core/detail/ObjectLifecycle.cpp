@@ -130,6 +130,7 @@ void ComputeActive(GameObject& go, bool parentActive, std::vector<GameObject*>* 
     ObjectLifecycle::SetActiveFlag(go, parentActive && go.IsActiveSelf());
     if (wake != nullptr && go.GetAllComponents().size() > 1)
         wake->push_back(&go);
+    ObjectLifecycle::PrefetchChildren(go.GetTransform());
     for (Transform* child : go.GetTransform().GetChildren())
         ComputeActive(child->GetGameObject(), go.IsActiveInHierarchy(), wake);
 }
@@ -138,6 +139,23 @@ void ComputeActive(GameObject& go, bool parentActive, std::vector<GameObject*>* 
 
 void ObjectLifecycle::SetActiveFlag(GameObject& go, bool active) {
     go.m_ActiveInHierarchy = active;
+}
+
+void ObjectLifecycle::PrefetchChildren(const Transform& t) {
+#if defined(__GNUC__)
+    // The children first, then (their GameObject pointers in by then) the GameObjects.
+    for (const Transform* child : t.m_Children) {
+        __builtin_prefetch(&child->m_GameObject);
+        __builtin_prefetch(&child->m_Children);
+    }
+    for (const Transform* child : t.m_Children) {
+        const GameObject* go = child->m_GameObject;
+        __builtin_prefetch(&go->m_ActiveSelf);
+        __builtin_prefetch(&go->m_Components);
+    }
+#else
+    (void)t;
+#endif
 }
 
 void ObjectLifecycle::RefreshActive(GameObject& root) {

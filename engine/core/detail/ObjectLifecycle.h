@@ -60,6 +60,9 @@ public:
     static void ReplaceActiveScene(const std::string& name);
 
     static void SetActiveFlag(GameObject& go, bool active);
+    /// Asks the memory at once for what a walk of t's children reads of each: a pooled object's
+    /// tree comes back cold, and fetched one node after another it costs a trip to memory a node.
+    static void PrefetchChildren(const Transform& t);
 
     /// Something joined, left or moved in the hierarchy go is in (or gained or lost a component):
     /// the global version and the versions of go and of each of its ancestors move on. Called
