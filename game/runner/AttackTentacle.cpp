@@ -56,7 +56,7 @@ void AttackTentacle::Attack(AttackTarget* ai, float wide) {
     SetWide(wide);
     Scale = 0.0f;
     if (Points.size() == 5)
-        TentacleChain::LineUpPoints(Points, Tra->GetPosition(), GetCurrentPoint());
+        m_Chain.LineUpPoints(Points, Tra->GetPosition(), GetCurrentPoint());
     m_ScaleTween.Kill();
     engine::Ref<AttackTentacle> self(this);
     m_ScaleTween =

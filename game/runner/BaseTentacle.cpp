@@ -50,7 +50,7 @@ void BaseTentacle::Init(Transform* head, Transform* parent, int index, FootPoint
     Scale = 0.0f;
     IsConnect = true;
     if (head != nullptr && Points.size() == 5)
-        TentacleChain::LineUpPoints(Points, head->GetPosition(), CurrentPoint);
+        m_Chain.LineUpPoints(Points, head->GetPosition(), CurrentPoint);
     m_ScaleTween.Kill();
     m_ScaleTween =
         engine::Tween::To([this] { return Scale; }, [this](float v) { Scale = v; }, 1.0f, kGrowTime)

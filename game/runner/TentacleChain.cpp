@@ -71,8 +71,14 @@ void TentacleChain::ReadCurve(const std::vector<Transform*>& points, engine::Bez
 void TentacleChain::LineUpPoints(const std::vector<Transform*>& points, const Vector3& from,
                                  const Vector3& to) {
     const float f[5] = {0.0f, 0.2f, 0.5f, 0.7f, 1.0f};
+    Vector3 p[5];
     for (int k = 0; k < 5; ++k)
-        points[static_cast<size_t>(k)]->SetPosition(from + (to - from) * f[k]);
+        p[k] = from + (to - from) * f[k];
+    const engine::Quaternion unused[5] = {};  // not read: no point is turned
+    const std::uint8_t unturned[5] = {};
+    if (!m_PointPose.Drives(points))
+        m_PointPose.Bind(points);
+    m_PointPose.Write(p, unused, unturned);
 }
 
 void TentacleChain::PlacePoints(const std::vector<Transform*>& points, const Vector3 (&p)[5],

@@ -27,8 +27,10 @@ public:
     /// Copies the shaping points' control points into the curve.
     static void ReadCurve(const std::vector<engine::Transform*>& points, engine::BezierCurve& curve);
     /// Puts the five shaping points on the line from -> to (at 0, .2, .5, .7 and 1), unturned.
-    static void LineUpPoints(const std::vector<engine::Transform*>& points, const engine::Vector3& from,
-                             const engine::Vector3& to);
+    /// Written through the points' pose, so a re-planted tentacle does not take its points out
+    /// of it only to put them back in the same frame.
+    void LineUpPoints(const std::vector<engine::Transform*>& points, const engine::Vector3& from,
+                      const engine::Vector3& to);
     /// Puts the five shaping points on p, each but the last aimed at the next, and reads the curve
     /// their control points give. The points and control points take their pose when read.
     void PlacePoints(const std::vector<engine::Transform*>& points, const engine::Vector3 (&p)[5],
