@@ -26,6 +26,7 @@ struct LifecycleState {
     // GameObjects freed while a FreeWatch is up.
     std::vector<const GameObject*> freed;
     int watchDepth = 0;
+    std::vector<const Transform*> prefetchQueue;  // PrefetchTree's, kept for its capacity
 };
 
 LifecycleState& State() {
@@ -130,7 +131,6 @@ void ComputeActive(GameObject& go, bool parentActive, std::vector<GameObject*>* 
     ObjectLifecycle::SetActiveFlag(go, parentActive && go.IsActiveSelf());
     if (wake != nullptr && go.GetAllComponents().size() > 1)
         wake->push_back(&go);
-    ObjectLifecycle::PrefetchChildren(go.GetTransform());
     for (Transform* child : go.GetTransform().GetChildren())
         ComputeActive(child->GetGameObject(), go.IsActiveInHierarchy(), wake);
 }
@@ -141,20 +141,24 @@ void ObjectLifecycle::SetActiveFlag(GameObject& go, bool active) {
     go.m_ActiveInHierarchy = active;
 }
 
-void ObjectLifecycle::PrefetchChildren(const Transform& t) {
+void ObjectLifecycle::PrefetchTree(const Transform& root) {
 #if defined(__GNUC__)
-    // The children first, then (their GameObject pointers in by then) the GameObjects.
-    for (const Transform* child : t.m_Children) {
-        __builtin_prefetch(&child->m_GameObject);
-        __builtin_prefetch(&child->m_Children);
-    }
-    for (const Transform* child : t.m_Children) {
-        const GameObject* go = child->m_GameObject;
+    // Breadth first: the loads of one level do not wait on each other.
+    std::vector<const Transform*>& queue = State().prefetchQueue;
+    queue.assign(1, &root);
+    for (size_t i = 0; i < queue.size(); ++i) {
+        const Transform* t = queue[i];
+        const GameObject* go = t->m_GameObject;
         __builtin_prefetch(&go->m_ActiveSelf);
         __builtin_prefetch(&go->m_Components);
+        for (const Transform* child : t->m_Children) {
+            __builtin_prefetch(&child->m_GameObject);
+            __builtin_prefetch(&child->m_Children);
+            queue.push_back(child);
+        }
     }
 #else
-    (void)t;
+    (void)root;
 #endif
 }
 
@@ -167,6 +171,7 @@ void ObjectLifecycle::RefreshActive(GameObject& root) {
         return;
     FreeWatch watch;
     std::vector<GameObject*> order;
+    PrefetchTree(root.GetTransform());
     ComputeActive(root, parentActive, root.IsInScene() ? &order : nullptr);
     for (size_t k = 0; k < order.size(); ++k) {
         // Index loop: a callback may add components to the object, or free it or any other.

@@ -60,9 +60,10 @@ public:
     static void ReplaceActiveScene(const std::string& name);
 
     static void SetActiveFlag(GameObject& go, bool active);
-    /// Asks the memory at once for what a walk of t's children reads of each: a pooled object's
-    /// tree comes back cold, and fetched one node after another it costs a trip to memory a node.
-    static void PrefetchChildren(const Transform& t);
+    /// Asks the memory for what a walk of root's tree reads of each node, a level at a time: a
+    /// pooled object's tree comes back cold, and walked depth first its nodes would come in one
+    /// after another, a trip to memory each.
+    static void PrefetchTree(const Transform& root);
 
     /// Something joined, left or moved in the hierarchy go is in (or gained or lost a component):
     /// the global version and the versions of go and of each of its ancestors move on. Called
