@@ -1,6 +1,7 @@
 #include "engine/core/TransformPose.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/Transform.h"
 
@@ -15,23 +16,59 @@ Vector3 InverseScale(const Vector3& s) {
     return {inv(s.x), inv(s.y), inv(s.z)};
 }
 
+template <class T>
+T* Construct(std::byte* at, size_t n) {
+    T* first = reinterpret_cast<T*>(at);
+    std::uninitialized_value_construct_n(first, n);
+    return first;
+}
+
 }  // namespace
 
 void TransformPose::Bind(std::span<Transform* const> nodes) {
     Release();
     const size_t n = nodes.size();
-    m_Nodes.assign(nodes.begin(), nodes.end());
-    m_Linked.assign(n, 0);
+    Allocate(n);
+    std::copy(nodes.begin(), nodes.end(), m_Nodes);
+    std::fill_n(m_Linked, n, std::uint8_t{0});
     m_Unlinked = n;
     m_Parent = n > 0 && nodes[0] != nullptr ? nodes[0]->m_Parent : nullptr;
-    m_Positions.resize(n);
-    m_World.resize(n);
-    m_Local.resize(n);
-    m_LocalFresh.assign(n, 1);
-    m_LocalScale.resize(n);
-    m_ChildLocal.assign(n, Vector3(0.0f));
+    std::fill_n(m_LocalFresh, n, std::uint8_t{1});
+    std::fill_n(m_ChildLocal, n, Vector3(0.0f));
     m_Written = false;
     Relink();
+}
+
+void TransformPose::Allocate(size_t n) {
+    // In the order of the members, each array aligned for its type.
+    size_t end = 0;
+    const auto place = [&end, n](size_t size, size_t align) {
+        const size_t at = (end + align - 1) / align * align;
+        end = at + n * size;
+        return at;
+    };
+    const size_t world = place(sizeof(Quaternion), alignof(Quaternion));
+    const size_t positions = place(sizeof(Vector3), alignof(Vector3));
+    const size_t fresh = place(1, 1);
+    const size_t local = place(sizeof(Quaternion), alignof(Quaternion));
+    const size_t linked = place(1, 1);
+    const size_t nodes = place(sizeof(Transform*), alignof(Transform*));
+    const size_t localScale = place(sizeof(Vector3), alignof(Vector3));
+    const size_t childLocal = place(sizeof(Vector3), alignof(Vector3));
+    if (n > m_Capacity || !m_Block) {
+        m_Block = std::make_unique<std::byte[]>(end > 0 ? end : 1);
+        m_Capacity = n;
+    }
+    m_Count = n;
+    std::byte* b = m_Block.get();
+    m_World = Construct<Quaternion>(b + world, n);
+    m_Positions = Construct<Vector3>(b + positions, n);
+    m_LocalFresh = Construct<std::uint8_t>(b + fresh, n);
+    m_Local = Construct<Quaternion>(b + local, n);
+    m_Linked = Construct<std::uint8_t>(b + linked, n);
+    m_Nodes = Construct<Transform*>(b + nodes, n);
+    m_LocalScale = Construct<Vector3>(b + localScale, n);
+    m_ChildLocal = Construct<Vector3>(b + childLocal, n);
 }
 
 void TransformPose::Release() {
@@ -43,25 +80,24 @@ void TransformPose::Release() {
         if (!m_Followers.empty() && m_Followers.back() == follower)
             m_Followers.pop_back();
     }
-    for (size_t i = 0; i < m_Nodes.size(); ++i) {
+    for (size_t i = 0; i < m_Count; ++i) {
         if (m_Linked[i] != 0)
             m_Nodes[i]->LeavePose();
     }
-    m_Nodes.clear();
-    m_Linked.clear();
+    m_Count = 0;
     m_Unlinked = 0;
     m_Parent = nullptr;
     m_Written = false;
 }
 
 bool TransformPose::Drives(std::span<Transform* const> nodes) const {
-    return nodes.size() == m_Nodes.size() && std::equal(nodes.begin(), nodes.end(), m_Nodes.begin());
+    return nodes.size() == m_Count && std::equal(nodes.begin(), nodes.end(), m_Nodes);
 }
 
 void TransformPose::Relink() {
     if (m_Parent == nullptr)
         return;
-    for (size_t i = 0; i < m_Nodes.size(); ++i) {
+    for (size_t i = 0; i < m_Count; ++i) {
         const Transform* node = m_Nodes[i];
         if (m_Linked[i] != 0 || node == nullptr || node->m_Parent != m_Parent)
             continue;
@@ -103,7 +139,7 @@ void TransformPose::Link(size_t i) {
 }
 
 void TransformPose::Write(const Vector3* positions, const Quaternion* rotations, const std::uint8_t* aimed) {
-    const size_t n = m_Nodes.size();
+    const size_t n = m_Count;
     if (m_Unlinked > 0)
         Relink();
     if (m_Unlinked < n) {
@@ -145,12 +181,12 @@ void TransformPose::Write(const Vector3* positions, const Quaternion* rotations,
 }
 
 const Matrix4x4* TransformPose::GetMatrices() const {
-    if (!m_Written || m_Unlinked > 0 || m_Nodes.empty() || m_Parent->m_Version != m_ParentVersion)
+    if (!m_Written || m_Unlinked > 0 || m_Count == 0 || m_Parent->m_Version != m_ParentVersion)
         return nullptr;
     if (m_MatricesStamp != m_Stamp) {
         m_MatricesStamp = m_Stamp;
-        m_Matrices.resize(m_Nodes.size());
-        for (size_t i = 0; i < m_Nodes.size(); ++i)
+        m_Matrices.resize(m_Count);
+        for (size_t i = 0; i < m_Count; ++i)
             m_Matrices[i] = TRS(m_Positions[i], m_World[i], m_ParentScale * m_LocalScale[i]);
     }
     return m_Matrices.data();

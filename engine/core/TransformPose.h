@@ -4,7 +4,9 @@
 // so a chain laid every frame costs its arithmetic and not a walk through the objects.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -51,21 +53,25 @@ private:
     // Links node i (under the parent, its children childless) and makes its children followers.
     void Link(size_t i);
 
-    std::vector<Transform*> m_Nodes;
-    std::vector<std::uint8_t> m_Linked;
+    // Sizes the node arrays for n nodes, all in m_Block.
+    void Allocate(size_t n);
+
+    // The fields a Write reads first, then the per-node arrays. These share one block, the ones
+    // every Write touches first, so a frame's writes of a chain take a few neighbouring cache
+    // lines and not a heap chunk an array.
+    size_t m_Count = 0;
     size_t m_Unlinked = 0;
     Transform* m_Parent = nullptr;
-    std::vector<Vector3> m_Positions;
-    std::vector<Quaternion> m_World;
+    Quaternion* m_World = nullptr;
+    Vector3* m_Positions = nullptr;
+    std::uint8_t* m_LocalFresh = nullptr;
     // An unaimed node keeps its local turn across Writes. An aimed one's is worked out only when
     // needed (a read, or a later unaimed Write) from its world turn and the parent of its Write.
-    std::vector<Quaternion> m_Local;
-    std::vector<std::uint8_t> m_LocalFresh;
-    std::vector<Vector3> m_LocalScale;
-    std::vector<Vector3> m_ChildLocal;  // each linked node's first child's local position
-    std::vector<Transform*> m_Followers;
-    mutable std::vector<Matrix4x4> m_Matrices;
-    mutable std::uint32_t m_MatricesStamp = 0;
+    Quaternion* m_Local = nullptr;
+    std::uint8_t* m_Linked = nullptr;
+    Transform** m_Nodes = nullptr;
+    Vector3* m_LocalScale = nullptr;
+    Vector3* m_ChildLocal = nullptr;  // each linked node's first child's local position
     // The parent as of the last Write.
     Vector3 m_ParentPosition{0.0f};
     Quaternion m_ParentRotation{1, 0, 0, 0};
@@ -75,6 +81,11 @@ private:
     std::uint32_t m_ParentVersion = 0;
     std::uint32_t m_Stamp = 0;
     bool m_Written = false;
+    mutable std::uint32_t m_MatricesStamp = 0;
+    std::unique_ptr<std::byte[]> m_Block;
+    size_t m_Capacity = 0;  // the nodes m_Block has room for
+    std::vector<Transform*> m_Followers;
+    mutable std::vector<Matrix4x4> m_Matrices;
 };
 
 }  // namespace engine
