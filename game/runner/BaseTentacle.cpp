@@ -76,9 +76,11 @@ void BaseTentacle::UpdatePos() {
         return;
     const Vector3 h = CurrentHead->GetPosition();
     const Vector3 c = CurrentPoint;
-    GetTransform().SetPosition(h);
     const Vector3 p[5] = {h, GetV3(h, c, 0.3f, -0.25f), GetV3(h, c, 0.6f, -0.5f), GetV3(h, c, 0.8f, 0.0f), c};
-    m_Chain.PlacePoints(Points, p, bezier);
+    // The turns only need p: worked out first, they overlap the root's move.
+    m_Chain.AimPoints(p);
+    GetTransform().SetPosition(h);
+    m_Chain.PlaceAimedPoints(Points, p, bezier);
     m_Chain.LayBones(Bones, bezier, Scale);
 }
 

@@ -83,13 +83,20 @@ void TentacleChain::LineUpPoints(const std::vector<Transform*>& points, const Ve
 
 void TentacleChain::PlacePoints(const std::vector<Transform*>& points, const Vector3 (&p)[5],
                                 engine::BezierCurve& curve) {
+    AimPoints(p);
+    PlaceAimedPoints(points, p, curve);
+}
+
+void TentacleChain::AimPoints(const Vector3 (&p)[5]) {
     Vector3 headings[5];
-    engine::Quaternion rotations[5];
-    std::uint8_t aimed[5];
-    AimChain(p, 5, headings, rotations, aimed);
+    AimChain(p, 5, headings, m_PointTurns, m_PointAimed);
+}
+
+void TentacleChain::PlaceAimedPoints(const std::vector<Transform*>& points, const Vector3 (&p)[5],
+                                     engine::BezierCurve& curve) {
     if (!m_PointPose.Drives(points))
         m_PointPose.Bind(points);
-    m_PointPose.Write(p, rotations, aimed);
+    m_PointPose.Write(p, m_PointTurns, m_PointAimed);
     for (size_t k = 0; k < 5; ++k)
         curve[static_cast<int>(k)] = m_PointPose.ChildPosition(k);
 }

@@ -35,6 +35,12 @@ public:
     /// their control points give. The points and control points take their pose when read.
     void PlacePoints(const std::vector<engine::Transform*>& points, const engine::Vector3 (&p)[5],
                      engine::BezierCurve& curve);
+    /// PlacePoints in two steps, so that other work (moving the rig's root) can run while the
+    /// processor is still working out the turns: AimPoints works them out for p, and
+    /// PlaceAimedPoints puts the points on the same p.
+    void AimPoints(const engine::Vector3 (&p)[5]);
+    void PlaceAimedPoints(const std::vector<engine::Transform*>& points, const engine::Vector3 (&p)[5],
+                          engine::BezierCurve& curve);
     /// Aims a shaping point or bone at the next one; a zero gap keeps the last heading.
     static void PlaceAimed(engine::Transform& t, const engine::Vector3& p, const engine::Vector3& next);
     /// The headings and rotations of a chain of n >= 2 points, each but the last aimed at the next;
@@ -52,6 +58,8 @@ private:
     std::vector<engine::Vector3> m_BoneHeadings;
     std::vector<engine::Quaternion> m_BoneRotations;
     std::vector<std::uint8_t> m_BoneAimed;
+    engine::Quaternion m_PointTurns[5];
+    std::uint8_t m_PointAimed[5] = {};
 };
 
 }  // namespace game
