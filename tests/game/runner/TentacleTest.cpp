@@ -12,6 +12,7 @@
 #include "game/runner/FootPoint.h"
 #include "game/runner/Plane.h"
 #include "game/runner/RunnerPool.h"
+#include "game/runner/TentacleChain.h"
 #include "game/runner/TentacleOwner.h"
 #include "tests/game/runner/RunnerTest.h"
 
@@ -173,6 +174,68 @@ TEST_F(TentacleTest, TheRendererTakesTheLegsMatricesStraightFromItsChain) {
     EXPECT_EQ(pose->GetMatrices(), nullptr);
     Frames(1);
     expectCurrent();
+}
+
+// Five shaping points with an offset control point each, and two bones, under a turned and
+// scaled root.
+struct Rig {
+    std::vector<engine::Transform*> points, bones;
+    static Rig Make() {
+        Rig rig;
+        engine::Transform& root = engine::GameObject::Create("Rig")->GetTransform();
+        root.SetPositionAndRotation({1, 2, 3}, engine::Euler({0, 40, 10}));
+        root.SetLocalScale(Vector3(0.6f));
+        engine::Transform& points = engine::GameObject::Create("Points")->GetTransform();
+        points.SetParent(&root, false);
+        for (int k = 0; k < 5; ++k) {
+            engine::Transform& point = engine::GameObject::Create("P")->GetTransform();
+            point.SetParent(&points, false);
+            engine::Transform& control = engine::GameObject::Create("C")->GetTransform();
+            control.SetParent(&point, false);
+            control.SetLocalPosition({0, 0.1f * static_cast<float>(k), 0.05f});
+            rig.points.push_back(&point);
+        }
+        for (int i = 0; i < 2; ++i) {
+            engine::Transform& bone = engine::GameObject::Create("B")->GetTransform();
+            bone.SetParent(&root, false);
+            rig.bones.push_back(&bone);
+        }
+        return rig;
+    }
+};
+
+TEST_F(TentacleTest, LiningUpThePointsThroughTheirPoseIsWhatMovingEachPointGives) {
+    // As a re-planted tentacle: laid aimed in its last frame, then lined up from the head to the
+    // new point. Each point keeps its turn, and its control point goes with it.
+    Rig driven = Rig::Make(), moved = Rig::Make();
+    TentacleChain chain;
+    engine::BezierCurve curve(5);
+    ASSERT_TRUE(chain.Bind("rig", "bones", driven.points, driven.bones, curve));
+    const Vector3 laid[5] = {
+        {0, 2, 0}, {0.5f, 1.8f, 0.4f}, {1, 1.2f, 1}, {1.4f, 0.6f, 1.3f}, {1.5f, 0, 1.5f}};
+    chain.PlacePoints(driven.points, laid, curve);
+    for (size_t k = 0; k + 1 < 5; ++k)
+        TentacleChain::PlaceAimed(*moved.points[k], laid[k], laid[k + 1]);
+    moved.points[4]->SetPosition(laid[4]);
+
+    const Vector3 from(0, 2.2f, 0.2f), to(-1, 0, 2);
+    chain.LineUpPoints(driven.points, from, to);
+    const float along[5] = {0.0f, 0.2f, 0.5f, 0.7f, 1.0f};
+    for (size_t k = 0; k < 5; ++k)
+        moved.points[k]->SetPosition(from + (to - from) * along[k]);
+
+    const auto near = [](const Vector3& a, const Vector3& b) { return engine::Distance(a, b) < 1e-4f; };
+    for (size_t k = 0; k < 5; ++k) {
+        SCOPED_TRACE(::testing::Message() << "point " << k);
+        const engine::Transform& d = *driven.points[k];
+        const engine::Transform& m = *moved.points[k];
+        EXPECT_NE(d.GetPose(), nullptr) << "still driven";
+        EXPECT_TRUE(near(d.GetPosition(), from + (to - from) * along[k]));
+        EXPECT_TRUE(near(d.GetPosition(), m.GetPosition()));
+        EXPECT_TRUE(near(d.GetLocalPosition(), m.GetLocalPosition()));
+        EXPECT_LT(std::fabs(std::fabs(glm::dot(d.GetRotation(), m.GetRotation())) - 1.0f), 1e-5f);
+        EXPECT_TRUE(near(d.GetChild(0)->GetPosition(), m.GetChild(0)->GetPosition()));
+    }
 }
 
 TEST_F(TentacleTest, SetWideScalesAndBounces) {
