@@ -1,9 +1,9 @@
 #include "engine/render/detail/FrameBuilder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
-#include <map>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -26,17 +26,19 @@ namespace {
 constexpr int kShadowMapSize = 1024;
 constexpr float kCoarseTubePixels = 6.0f;  // tubes thinner than this radius on screen go coarse
 
-std::vector<Vector4> FrustumPlanes(const Matrix4x4& vp) {
+using Planes = std::array<Vector4, 6>;
+
+Planes FrustumPlanes(const Matrix4x4& vp) {
     Matrix4x4 t = glm::transpose(vp);
-    std::vector<Vector4> planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1],
-                                   t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    Planes planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
     for (auto& p : planes)
         p /= std::max(1e-6f, glm::length(Vector3(p)));
     return planes;
 }
 
-bool SphereVisible(const std::vector<Vector4>& planes, const Vector3& c, float r) {
-    for (const auto& p : planes) {
+bool SphereVisible(const Vector4* planes, const Vector3& c, float r) {
+    for (int i = 0; i < 6; ++i) {
+        const Vector4& p = planes[i];
         if (glm::dot(Vector3(p), c) + p.w < -r)
             return false;
     }
@@ -61,101 +63,18 @@ InstanceShading ShadingOf(const Material& m, bool receiveShadows) {
             patterned ? Vector4(c.r - 1.0f, c.g - 1.0f, c.b - 1.0f, c.a - 1.0f) : Vector4(1.0f)};
 }
 
-/// What a batch samples: white, a pattern's mask (in any colours) or an image, by name.
-struct Sampled {
-    enum Kind : uint8_t { White, Pattern, Image } kind = White;
-    std::string_view name;
-
-    explicit Sampled(const Material& m) {
-        if (!m.texture.empty())
-            *this = {Image, m.texture};
-        else if (IsPattern(m.pattern))
-            *this = {Pattern, m.pattern};
-    }
-    Sampled(Kind k, std::string_view n) : kind(k), name(n) {}
-    Sampled() = default;
-    auto Tie() const { return std::tie(kind, name); }
-};
-
-/// What splits a batch: the mesh, what it samples and the face culling. Depth alone needs
-/// neither (the shadow pass culls back faces).
-struct BatchKey {
-    const void* mesh;
-    Sampled sampled;
-    bool doubleSided;
-
-    BatchKey(const void* m, const Material& material, bool depthOnly)
-        : mesh(m),
-          sampled(depthOnly ? Sampled() : Sampled(material)),
-          doubleSided(!depthOnly && material.doubleSided) {}
-    auto Tie() const { return std::tuple_cat(std::tie(mesh), sampled.Tie(), std::tie(doubleSided)); }
-    bool operator<(const BatchKey& o) const { return Tie() < o.Tie(); }
-    bool operator==(const BatchKey& o) const { return Tie() == o.Tie(); }
-};
-
-/// Instances of one batch key, with the first material that opened the group. Mesh groups also
-/// keep their mesh and each instance's renderer, for the merged-mesh cache.
-template <class Instance>
-struct BatchGroup {
-    const Material* material = nullptr;
-    std::vector<Instance> instances;
-    std::shared_ptr<const MeshData> mesh;
-    std::vector<const void*> sources;
-};
-
-template <class Instance>
-using BatchGroups = std::map<BatchKey, BatchGroup<Instance>>;
-
 // A mesh whose instances in a pass have at most this many vertices together is moved into the
 // world on the CPU and drawn with the other small meshes of its texture and culling: a few
 // thousand vertices cost less to move than a draw call costs to issue.
 constexpr size_t kMergedVerticesPerMesh = 4096;
 
-void AppendMerged(const MeshData& mesh, const std::vector<MergedVertex>& world, PassLists& out) {
-    const auto base = static_cast<uint32_t>(out.mergedVertices.size());
-    out.mergedVertices.insert(out.mergedVertices.end(), world.begin(), world.end());
-    const size_t first = out.mergedIndices.size();
-    out.mergedIndices.resize(first + mesh.indices.size());
-    for (size_t i = 0; i < mesh.indices.size(); ++i)
-        out.mergedIndices[first + i] = base + mesh.indices[i];
-}
-
-// Takes the small meshes' groups out of groups into merged batches, where at least two of them
-// share a texture and culling.
-void MergeSmallMeshes(BatchGroups<MeshInstance>& groups, MergedMeshCache& cache, PassLists& out) {
-    std::map<std::tuple<Sampled::Kind, std::string_view, bool>,
-             std::vector<BatchGroups<MeshInstance>::iterator>>
-        byState;
-    for (auto it = groups.begin(); it != groups.end(); ++it) {
-        const BatchKey& key = it->first;
-        if (it->second.mesh->vertices.size() * it->second.instances.size() <= kMergedVerticesPerMesh)
-            byState[{key.sampled.kind, key.sampled.name, key.doubleSided}].push_back(it);
-    }
-    for (auto& [state, members] : byState) {
-        if (members.size() < 2)
-            continue;
-        MergedBatch batch{members.front()->second.material, out.mergedIndices.size(), 0, 0};
-        for (auto it : members) {
-            const BatchGroup<MeshInstance>& group = it->second;
-            for (size_t i = 0; i < group.instances.size(); ++i)
-                AppendMerged(*group.mesh, cache.Vertices(group.sources[i], group.mesh, group.instances[i]),
-                             out);
-            batch.instances += group.instances.size();
-            groups.erase(it);
-        }
-        batch.indexCount = out.mergedIndices.size() - batch.firstIndex;
-        out.merged.push_back(batch);
-    }
-}
-
-template <class Instance>
-void LayOutGroups(BatchGroups<Instance>& groups, bool skinned, std::vector<Instance>& instances,
-                  std::vector<Batch>& opaque) {
-    for (auto& [key, group] : groups) {
-        opaque.push_back({skinned, key.mesh, group.material, instances.size(), group.instances.size()});
-        instances.insert(instances.end(), group.instances.begin(), group.instances.end());
-    }
-}
+enum MeshItemFlags : uint32_t {
+    kCastsShadows = 1u << 0,
+    kResolved = 1u << 1,  // mesh, material and pose read
+    kNothingDrawn = 1u << 2,
+    kTransparent = 1u << 3,
+    kHasInstance = 1u << 4,
+};
 
 }  // namespace
 
@@ -257,74 +176,161 @@ void FrameBuilder::CollectBones() {
     }
 }
 
-void FrameBuilder::BuildBatches(PassLists& out, const Camera* camera, const Matrix4x4& viewProj,
-                                const Vector3& cameraPos, bool shadowCasters) {
-    out.meshInstances.clear();
-    out.skinInstances.clear();
-    out.opaque.clear();
-    out.transparent.clear();
-    out.mergedVertices.clear();
-    out.mergedIndices.clear();
-    out.merged.clear();
-    out.quadVertices.clear();  // a camera's quads come after, from BuildQuads
-    int mask = camera ? camera->GetCullingMask() : -1;
-    auto planes = FrustumPlanes(viewProj);
-    Vector3 forward = camera ? camera->GetTransform().GetForward() : Vector3(0, 0, 1);
-    // Pixels covered by one world unit at distance one (perspective cameras only).
-    float pixelsPerUnitAtOne = 0.0f;
-    if (camera && !camera->GetOrthographic()) {
-        pixelsPerUnitAtOne =
-            camera->GetPixelRect().w * 0.5f /
-            std::tan(std::clamp(camera->GetEffectiveFieldOfView(), 1.0f, 179.0f) * kDeg2Rad * 0.5f);
-    }
-
-    // Opaque instances grouped by batch key: collect, then lay out contiguously.
-    BatchGroups<MeshInstance> groups;
+void FrameBuilder::CollectMeshes() {
+    m_Meshes.clear();
     for (MeshRenderer* r : RenderRegistry<MeshRenderer>::Items()) {
         if (!r->IsActiveAndEnabled())
             continue;
-        if (((mask >> r->GetGameObject().GetLayer()) & 1) == 0)
+        MeshItem& item = m_Meshes.emplace_back();
+        item.renderer = r;
+        item.layer = r->GetGameObject().GetLayer();
+        item.flags = r->GetCastShadows() ? kCastsShadows : 0u;
+    }
+    if (m_MeshInstances.size() < m_Meshes.size())
+        m_MeshInstances.resize(m_Meshes.size());
+}
+
+void FrameBuilder::Resolve(MeshItem& item) {
+    item.flags |= kResolved;
+    Vector3 drawScale;
+    const auto& data = item.renderer->GetDrawMesh(drawScale);
+    if (data->indices.empty()) {
+        item.flags |= kNothingDrawn;
+        return;
+    }
+    item.mesh = &data;
+    item.material = &item.renderer->GetResolvedMaterial();
+    if (item.material->transparent)
+        item.flags |= kTransparent;
+    const MeshRenderer::DrawPose& pose = item.renderer->GetDrawPose();
+    item.model = &pose.model;
+    item.center = pose.world.center;
+    item.extents = pose.world.extents;
+    item.radius = glm::length(pose.world.extents);
+}
+
+const MeshInstance& FrameBuilder::InstanceOf(uint32_t index) {
+    MeshItem& item = m_Meshes[index];
+    MeshInstance& inst = m_MeshInstances[index];
+    if ((item.flags & kHasInstance) == 0) {
+        item.flags |= kHasInstance;
+        const MeshRenderer& r = *item.renderer;
+        const Material& material = *item.material;
+        inst = {*item.model, Tint(r.GetColor(), material.color),
+                UVTransform(material, r.GetTextureScale(), r.GetTextureOffset()),
+                ShadingOf(material, r.GetReceiveShadows())};
+    }
+    return inst;
+}
+
+// Pending instances sorted by key (in the order they came within a key) and cut into groups.
+void FrameBuilder::GroupPending() {
+    std::stable_sort(m_Pending.begin(), m_Pending.end(),
+                     [](const Pending& a, const Pending& b) { return a.key < b.key; });
+    m_Groups.clear();
+    for (size_t i = 0; i < m_Pending.size();) {
+        size_t j = i + 1;
+        while (j < m_Pending.size() && m_Pending[j].key == m_Pending[i].key)
+            ++j;
+        m_Groups.push_back({i, j, false});
+        i = j;
+    }
+}
+
+// The small meshes' groups become merged batches, where at least two of them share a texture
+// and culling; their vertices come from the merged-mesh cache.
+void FrameBuilder::MergeSmallMeshes(PassLists& out) {
+    m_Small.clear();
+    for (size_t g = 0; g < m_Groups.size(); ++g) {
+        const Group& group = m_Groups[g];
+        const MeshData& mesh = **m_Meshes[m_Pending[group.begin].index].mesh;
+        if (mesh.vertices.size() * (group.end - group.begin) <= kMergedVerticesPerMesh)
+            m_Small.push_back(g);
+    }
+    auto state = [&](size_t g) { return m_Pending[m_Groups[g].begin].key.StateTie(); };
+    std::stable_sort(m_Small.begin(), m_Small.end(), [&](size_t a, size_t b) { return state(a) < state(b); });
+    size_t firstIndex = 0;
+    for (size_t s = 0; s < m_Small.size();) {
+        size_t t = s + 1;
+        while (t < m_Small.size() && state(m_Small[t]) == state(m_Small[s]))
+            ++t;
+        if (t - s >= 2) {
+            MergedBatch batch{m_Pending[m_Groups[m_Small[s]].begin].material, firstIndex, 0, 0};
+            for (size_t k = s; k < t; ++k) {
+                Group& group = m_Groups[m_Small[k]];
+                group.merged = true;
+                for (size_t p = group.begin; p < group.end; ++p) {
+                    const uint32_t index = m_Pending[p].index;
+                    const std::shared_ptr<const MeshData>& mesh = *m_Meshes[index].mesh;
+                    const std::vector<MergedVertex>& world =
+                        m_MergedCache.Vertices(m_Meshes[index].renderer, mesh, m_MeshInstances[index]);
+                    out.mergedPieces.push_back({world, mesh->indices});
+                    batch.indexCount += mesh->indices.size();
+                }
+                batch.instances += group.end - group.begin;
+            }
+            firstIndex += batch.indexCount;
+            out.merged.push_back(batch);
+        }
+        s = t;
+    }
+}
+
+template <class Instance>
+void FrameBuilder::LayOutGroups(bool skinned, const Instance* instances, std::vector<Instance>& out,
+                                std::vector<Batch>& opaque) const {
+    for (const Group& group : m_Groups) {
+        if (group.merged)
             continue;
-        if (shadowCasters && !r->GetCastShadows())
+        const Pending& head = m_Pending[group.begin];
+        opaque.push_back({skinned, head.key.mesh, head.material, out.size(), group.end - group.begin});
+        for (size_t p = group.begin; p < group.end; ++p)
+            out.push_back(instances[m_Pending[p].index]);
+    }
+}
+
+void FrameBuilder::CollectOpaqueMeshes(PassLists& out, int mask, const Vector4* planes,
+                                       const Vector3& cameraPos, const Vector3& forward, bool shadowCasters) {
+    m_Pending.clear();
+    for (uint32_t i = 0; i < m_Meshes.size(); ++i) {
+        MeshItem& m = m_Meshes[i];
+        if (((mask >> m.layer) & 1) == 0)
             continue;
-        Vector3 drawScale;
-        const auto& data = r->GetDrawMesh(drawScale);
-        if (data->indices.empty())
+        if (shadowCasters && (m.flags & kCastsShadows) == 0)
             continue;
-        const Material& material = r->GetResolvedMaterial();
-        if (shadowCasters && material.transparent)
+        if ((m.flags & kResolved) == 0)
+            Resolve(m);
+        if ((m.flags & kNothingDrawn) != 0)
             continue;
-        const MeshRenderer::DrawPose& pose = r->GetDrawPose();
-        const Matrix4x4& model = pose.model;
-        const RenderBounds& world = pose.world;
+        const bool transparent = (m.flags & kTransparent) != 0;
+        if (shadowCasters && transparent)
+            continue;
         // Shadow casters are culled against the light's box: nothing outside it reaches the map.
-        if (!SphereVisible(planes, world.center, glm::length(world.extents)))
+        if (!SphereVisible(planes, m.center, m.radius))
             continue;
-        MeshInstance inst{model, Tint(r->GetColor(), material.color),
-                          UVTransform(material, r->GetTextureScale(), r->GetTextureOffset()),
-                          ShadingOf(material, r->GetReceiveShadows())};
-        if (material.transparent && !shadowCasters) {
+        const MeshInstance& inst = InstanceOf(i);
+        if (transparent && !shadowCasters) {
             TransparentItem item{ItemKind::Mesh};
-            item.depth = glm::dot(world.center - cameraPos, forward);
-            item.lo = world.center - world.extents;
-            item.hi = world.center + world.extents;
-            item.batch = {false, data.get(), &material, out.meshInstances.size(), 1};
+            item.depth = glm::dot(m.center - cameraPos, forward);
+            item.lo = m.center - m.extents;
+            item.hi = m.center + m.extents;
+            item.batch = {false, m.mesh->get(), m.material, out.meshInstances.size(), 1};
             out.meshInstances.push_back(inst);
             out.transparent.push_back(item);
             continue;
         }
-        auto& group = groups[BatchKey(data.get(), material, shadowCasters)];
-        if (group.material == nullptr) {
-            group.material = &material;
-            group.mesh = data;
-        }
-        group.instances.push_back(inst);
-        group.sources.push_back(r);
+        m_Pending.push_back({BatchKey(m.mesh->get(), *m.material, shadowCasters), i, m.material});
     }
-    MergeSmallMeshes(groups, m_MergedCache, out);
-    LayOutGroups(groups, false, out.meshInstances, out.opaque);
+    GroupPending();
+    MergeSmallMeshes(out);
+    LayOutGroups(false, m_MeshInstances.data(), out.meshInstances, out.opaque);
+}
 
-    BatchGroups<SkinInstance> skinGroups;
+void FrameBuilder::CollectOpaqueSkins(PassLists& out, int mask, const Vector4* planes,
+                                      const Vector3& cameraPos, const Vector3& forward,
+                                      float pixelsPerUnitAtOne, bool shadowCasters) {
+    m_Pending.clear();
+    m_PendingSkins.clear();
     for (const SkinEntry& s : m_Skins) {
         SkinnedMeshRenderer* r = s.renderer;
         if (((mask >> r->GetGameObject().GetLayer()) & 1) == 0)
@@ -359,12 +365,35 @@ void FrameBuilder::BuildBatches(PassLists& out, const Camera* camera, const Matr
             drawn = s.shadowMesh;
         if (drawn != s.mesh)
             inst.bones.x = static_cast<float>(s.firstShadowFrame);
-        auto& group = skinGroups[BatchKey(drawn, material, shadowCasters)];
-        if (group.material == nullptr)
-            group.material = &material;
-        group.instances.push_back(inst);
+        m_Pending.push_back({BatchKey(drawn, material, shadowCasters),
+                             static_cast<uint32_t>(m_PendingSkins.size()), &material});
+        m_PendingSkins.push_back(inst);
     }
-    LayOutGroups(skinGroups, true, out.skinInstances, out.opaque);
+    GroupPending();
+    LayOutGroups(true, m_PendingSkins.data(), out.skinInstances, out.opaque);
+}
+
+void FrameBuilder::BuildBatches(PassLists& out, const Camera* camera, const Matrix4x4& viewProj,
+                                const Vector3& cameraPos, bool shadowCasters) {
+    out.meshInstances.clear();
+    out.skinInstances.clear();
+    out.opaque.clear();
+    out.transparent.clear();
+    out.mergedPieces.clear();
+    out.merged.clear();
+    out.quadVertices.clear();  // a camera's quads come after, from BuildQuads
+    const int mask = camera ? camera->GetCullingMask() : -1;
+    const Planes planes = FrustumPlanes(viewProj);
+    const Vector3 forward = camera ? camera->GetTransform().GetForward() : Vector3(0, 0, 1);
+    // Pixels covered by one world unit at distance one (perspective cameras only).
+    float pixelsPerUnitAtOne = 0.0f;
+    if (camera && !camera->GetOrthographic()) {
+        pixelsPerUnitAtOne =
+            camera->GetPixelRect().w * 0.5f /
+            std::tan(std::clamp(camera->GetEffectiveFieldOfView(), 1.0f, 179.0f) * kDeg2Rad * 0.5f);
+    }
+    CollectOpaqueMeshes(out, mask, planes.data(), cameraPos, forward, shadowCasters);
+    CollectOpaqueSkins(out, mask, planes.data(), cameraPos, forward, pixelsPerUnitAtOne, shadowCasters);
 }
 
 namespace {

@@ -4,16 +4,20 @@
 // packs the tubes' bones. Devices draw what it builds; the null device counts it.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/math/Math.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/render/detail/BatchKey.h"
 #include "engine/render/detail/FrameData.h"
 #include "engine/render/detail/MergedMeshCache.h"
 
 namespace engine {
 class Camera;
-}
+class MeshRenderer;
+struct Material;
+}  // namespace engine
 
 namespace engine::detail {
 
@@ -30,8 +34,10 @@ public:
     const std::vector<SkinEntry>& GetSkins() const { return m_Skins; }
     const std::vector<Vector4>& GetBoneData() const { return m_BoneData; }
 
-    /// The opaque batches and transparent meshes of one pass. camera null: the shadow casters
-    /// seen from the light.
+    /// The live mesh renderers of the frame, read once for all its passes.
+    void CollectMeshes();
+    /// The opaque batches and transparent meshes of one pass, from the renderers collected for
+    /// the frame. camera null: the shadow casters seen from the light.
     void BuildBatches(PassLists& out, const Camera* camera, const Matrix4x4& viewProj,
                       const Vector3& cameraPos, bool shadowCasters);
     /// After the last pass of a frame: merged meshes no pass drew are forgotten.
@@ -50,6 +56,50 @@ public:
     static std::vector<DrawCommand2D> MergeOverlay(DrawList2D& list);
 
 private:
+    /// A live mesh renderer of this frame. What a pass may skip it for is read at once; its mesh,
+    /// material and pose when a pass first gets that far, its instance when one first draws it.
+    struct MeshItem {
+        MeshRenderer* renderer = nullptr;
+        int layer = 0;
+        uint32_t flags = 0;
+        Vector3 center{0.0f};  // world box
+        Vector3 extents{0.0f};
+        float radius = 0.0f;  // around the box, for culling
+        const std::shared_ptr<const MeshData>* mesh = nullptr;
+        const Material* material = nullptr;
+        const Matrix4x4* model = nullptr;
+    };
+    /// An instance waiting for its batch: index is a MeshItem (meshes) or a kept SkinInstance.
+    struct Pending {
+        BatchKey key;
+        uint32_t index;
+        const Material* material;
+    };
+    /// Pending instances of one key, [begin, end) once sorted.
+    struct Group {
+        size_t begin, end;
+        bool merged;
+    };
+
+    void Resolve(MeshItem& item);
+    const MeshInstance& InstanceOf(uint32_t item);
+    void CollectOpaqueMeshes(PassLists& out, int mask, const Vector4* planes, const Vector3& cameraPos,
+                             const Vector3& forward, bool shadowCasters);
+    void GroupPending();
+    void MergeSmallMeshes(PassLists& out);
+    template <class Instance>
+    void LayOutGroups(bool skinned, const Instance* instances, std::vector<Instance>& out,
+                      std::vector<Batch>& opaque) const;
+    void CollectOpaqueSkins(PassLists& out, int mask, const Vector4* planes, const Vector3& cameraPos,
+                            const Vector3& forward, float pixelsPerUnitAtOne, bool shadowCasters);
+
+    std::vector<MeshItem> m_Meshes;
+    std::vector<MeshInstance> m_MeshInstances;  // by MeshItem, valid where flagged
+    // Kept from pass to pass for their memory.
+    std::vector<Pending> m_Pending;
+    std::vector<Group> m_Groups;
+    std::vector<size_t> m_Small;  // groups small enough to merge
+    std::vector<SkinInstance> m_PendingSkins;
     std::vector<SkinEntry> m_Skins;
     std::vector<Vector4> m_BoneData;
     std::vector<Matrix4x4> m_BoneMatrices;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,17 @@ struct MergedVertex {
     InstanceShading shading;
 };
 
-/// Small meshes of one texture and culling moved into the world and drawn as one.
+/// One small mesh of a merged batch as the frame builder keeps it in the world: its vertices
+/// and its mesh's indices (counted from its own first vertex). Valid until the next pass is
+/// built, so a device copies what it uploads.
+struct MergedPiece {
+    std::span<const MergedVertex> vertices;
+    std::span<const uint32_t> indices;
+};
+
+/// Small meshes of one texture and culling moved into the world and drawn as one. firstIndex
+/// counts in the pass's pieces laid end to end, each piece's indices moved past the vertices
+/// of the pieces before it.
 struct MergedBatch {
     const Material* material = nullptr;  // one of them: they share its texture and sidedness
     size_t firstIndex = 0;
@@ -144,9 +155,8 @@ struct PassLists {
     std::vector<SkinInstance> skinInstances;
     std::vector<QuadVertex> quadVertices;
     std::vector<Batch> opaque;
-    std::vector<MergedVertex> mergedVertices;
-    std::vector<uint32_t> mergedIndices;
-    std::vector<MergedBatch> merged;  // opaque too
+    std::vector<MergedPiece> mergedPieces;  // the merged batches' members, in draw order
+    std::vector<MergedBatch> merged;        // opaque too
     std::vector<TransparentItem> transparent;
 };
 

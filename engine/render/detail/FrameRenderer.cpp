@@ -82,6 +82,7 @@ RenderStats FrameRenderer::Render(RenderDevice& device, int width, int height,
     {
         PrepareTimer timer(stats.prepareMilliseconds);
         m_Builder.CollectBones();
+        m_Builder.CollectMeshes();
     }
     device.UploadBones(m_Builder.GetBoneData());
 

@@ -68,11 +68,27 @@ size_t StreamBuffer::Push(const void* data, size_t bytes) {
     return at;
 }
 
+// The merged pieces laid end to end, each piece's indices moved past the vertices before it.
+void GLDevice::Impl::GatherMerged(const PassLists& lists) {
+    mergedVertices.clear();
+    mergedIndices.clear();
+    for (const MergedPiece& piece : lists.mergedPieces) {
+        const auto base = static_cast<uint32_t>(mergedVertices.size());
+        mergedVertices.insert(mergedVertices.end(), piece.vertices.begin(), piece.vertices.end());
+        const size_t first = mergedIndices.size();
+        mergedIndices.resize(first + piece.indices.size());
+        uint32_t* out = mergedIndices.data() + first;
+        for (size_t i = 0; i < piece.indices.size(); ++i)
+            out[i] = base + piece.indices[i];
+    }
+}
+
 void GLDevice::Impl::UploadInstances(const PassLists& lists) {
+    GatherMerged(lists);
     const size_t meshBytes = lists.meshInstances.size() * sizeof(MeshInstance);
     const size_t skinBytes = lists.skinInstances.size() * sizeof(SkinInstance);
     const size_t quadBytes = lists.quadVertices.size() * sizeof(QuadVertex);
-    const size_t mergedBytes = lists.mergedVertices.size() * sizeof(MergedVertex);
+    const size_t mergedBytes = mergedVertices.size() * sizeof(MergedVertex);
     stream.Begin(meshBytes + skinBytes + quadBytes + mergedBytes + 4 * kStreamAlign);
     if (meshBytes > 0)
         meshInstanceBase = stream.Push(lists.meshInstances.data(), meshBytes);
@@ -81,12 +97,12 @@ void GLDevice::Impl::UploadInstances(const PassLists& lists) {
     if (quadBytes > 0)
         quadVertexBase = stream.Push(lists.quadVertices.data(), quadBytes);
     if (mergedBytes > 0) {
-        const size_t base = stream.Push(lists.mergedVertices.data(), mergedBytes);
+        const size_t base = stream.Push(mergedVertices.data(), mergedBytes);
         glBindVertexArray(mergedVao);
         PointMergedAttributes(base);
-        const size_t indexBytes = lists.mergedIndices.size() * sizeof(uint32_t);
+        const size_t indexBytes = mergedIndices.size() * sizeof(uint32_t);
         indexStream.Begin(indexBytes);
-        mergedIndexBase = indexStream.Push(lists.mergedIndices.data(), indexBytes);
+        mergedIndexBase = indexStream.Push(mergedIndices.data(), indexBytes);
         glBindVertexArray(0);
     }
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -71,6 +72,8 @@ struct GLDevice::Impl {
     StreamBuffer indexStream{GL_ELEMENT_ARRAY_BUFFER};  // pushed with its vertex array bound
     size_t meshInstanceBase = 0, skinInstanceBase = 0, quadVertexBase = 0;  // this pass's data
     size_t mergedIndexBase = 0;
+    std::vector<MergedVertex> mergedVertices;  // this pass's merged pieces, gathered for upload
+    std::vector<uint32_t> mergedIndices;
     GLuint quadVao = 0;
     GLuint mergedVao = 0;
     GLuint overlayVao = 0;
@@ -116,6 +119,7 @@ struct GLDevice::Impl {
     GLuint RendererTexture(uint32_t id) const;
     GLuint Resolve(const TextureRef& t);
     void UploadBones(const std::vector<Vector4>& boneData);
+    void GatherMerged(const PassLists& lists);
     void UploadInstances(const PassLists& lists);
     void SetInstanceAttributes(bool skinnedBatch, size_t first);
     void DrawBatch(const Batch& b, bool depthOnly);
