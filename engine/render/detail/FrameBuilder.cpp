@@ -117,7 +117,7 @@ Matrix4x4 FrameBuilder::ShadowViewProj(const Camera& camera, const FrameLight& l
 }
 
 void FrameBuilder::CollectBones() {
-    m_BoneData.clear();
+    m_BoneCount = 0;
     m_Skins.clear();
     for (SkinnedMeshRenderer* r : RenderRegistry<SkinnedMeshRenderer>::Items()) {
         if (!r->IsActiveAndEnabled())
@@ -148,21 +148,29 @@ void FrameBuilder::CollectBones() {
         // Blending the matrices equals blending the skinned points (the blend is linear), and
         // doing it once a ring here halves the texture reads of every vertex.
         auto pushFrames = [&](const SkinnedMeshData& data) {
-            const size_t at = m_BoneData.size();
+            const size_t at = m_BoneCount;
             int last = static_cast<int>(matrices.size()) - 1;
-            // Sized once and written in place: only the three rows sent are blended.
-            m_BoneData.resize(at + 3 * data.frameBones.size());
+            // Grown, never shrunk, and written in place: only the three rows sent are blended.
+            m_BoneCount = at + 3 * data.frameBones.size();
+            if (m_BoneData.size() < m_BoneCount)
+                m_BoneData.resize(m_BoneCount * 2);
             Vector4* out = m_BoneData.data() + at;
+            const float lastBone = static_cast<float>(last);
             for (float b : data.frameBones) {
-                int k = std::clamp(static_cast<int>(std::floor(b)), 0, last);
-                int k1 = std::min(k + 1, last);
-                float f = std::clamp(b - static_cast<float>(k), 0.0f, 1.0f);
+                // Min and max rather than floor and clamp: no branches, the same bone and weight.
+                const int k = static_cast<int>(std::min(std::max(b, 0.0f), lastBone));
+                const int k1 = std::min(k + 1, last);
+                const float f = std::min(std::max(b - static_cast<float>(k), 0.0f), 1.0f);
                 const Matrix4x4& a = matrices[static_cast<size_t>(k)];
                 const Matrix4x4& c = matrices[static_cast<size_t>(k1)];
                 const float g = 1.0f - f;
-                for (int row = 0; row < 3; ++row, ++out)
-                    *out = Vector4(a[0][row] * g + c[0][row] * f, a[1][row] * g + c[1][row] * f,
-                                   a[2][row] * g + c[2][row] * f, a[3][row] * g + c[3][row] * f);
+                // Column by column (four lanes at once), then the three rows sent.
+                const Vector4 c0 = a[0] * g + c[0] * f, c1 = a[1] * g + c[1] * f;
+                const Vector4 c2 = a[2] * g + c[2] * f, c3 = a[3] * g + c[3] * f;
+                out[0] = Vector4(c0.x, c1.x, c2.x, c3.x);
+                out[1] = Vector4(c0.y, c1.y, c2.y, c3.y);
+                out[2] = Vector4(c0.z, c1.z, c2.z, c3.z);
+                out += 3;
             }
             return static_cast<int>(at / 3);
         };
@@ -262,9 +270,9 @@ void FrameBuilder::MergeSmallMeshes(PassLists& out) {
                 for (size_t p = group.begin; p < group.end; ++p) {
                     const uint32_t index = m_Pending[p].index;
                     const std::shared_ptr<const MeshData>& mesh = *m_Meshes[index].mesh;
-                    const std::vector<MergedVertex>& world =
-                        m_MergedCache.Vertices(m_Meshes[index].renderer, mesh, m_MeshInstances[index]);
-                    out.mergedPieces.push_back({world, mesh->indices});
+                    const MeshInstance& inst = m_MeshInstances[index];
+                    out.mergedPieces.push_back(
+                        {m_MergedCache.Vertices(m_Meshes[index].renderer, mesh, inst), mesh->indices, &inst});
                     batch.indexCount += mesh->indices.size();
                 }
                 batch.instances += group.end - group.begin;

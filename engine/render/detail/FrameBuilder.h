@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -32,7 +33,7 @@ public:
     /// The tubes of the frame and their bone frames (three rows of a matrix each).
     void CollectBones();
     const std::vector<SkinEntry>& GetSkins() const { return m_Skins; }
-    const std::vector<Vector4>& GetBoneData() const { return m_BoneData; }
+    std::span<const Vector4> GetBoneData() const { return {m_BoneData.data(), m_BoneCount}; }
 
     /// The live mesh renderers of the frame, read once for all its passes.
     void CollectMeshes();
@@ -101,7 +102,8 @@ private:
     std::vector<size_t> m_Small;  // groups small enough to merge
     std::vector<SkinInstance> m_PendingSkins;
     std::vector<SkinEntry> m_Skins;
-    std::vector<Vector4> m_BoneData;
+    std::vector<Vector4> m_BoneData;  // grown, never cleared: the first m_BoneCount are this frame's
+    size_t m_BoneCount = 0;
     std::vector<Matrix4x4> m_BoneMatrices;
     MergedMeshCache m_MergedCache;
 };

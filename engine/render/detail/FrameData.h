@@ -54,12 +54,21 @@ struct MergedVertex {
     InstanceShading shading;
 };
 
-/// One small mesh of a merged batch as the frame builder keeps it in the world: its vertices
-/// and its mesh's indices (counted from its own first vertex). Valid until the next pass is
-/// built, so a device copies what it uploads.
+/// What a merged vertex takes from its mesh, moved into the world; the rest is its instance's.
+struct WorldVertex {
+    Vector3 position;
+    Vector3 normal;
+    Vector2 uv;
+};
+
+/// One small mesh of a merged batch as the frame builder keeps it in the world: its vertices,
+/// its mesh's indices (counted from its own first vertex) and the instance whose tint and
+/// shading each of its vertices carries. Valid until the next pass is built, so a device copies
+/// what it uploads.
 struct MergedPiece {
-    std::span<const MergedVertex> vertices;
+    std::span<const WorldVertex> vertices;
     std::span<const uint32_t> indices;
+    const MeshInstance* instance;
 };
 
 /// Small meshes of one texture and culling moved into the world and drawn as one. firstIndex

@@ -13,7 +13,7 @@
 
 namespace engine::detail {
 
-void GLDevice::Impl::UploadBones(const std::vector<Vector4>& boneData) {
+void GLDevice::Impl::UploadBones(std::span<const Vector4> boneData) {
     if (boneData.empty())
         return;
     const int texels = static_cast<int>(boneData.size());
@@ -68,13 +68,16 @@ size_t StreamBuffer::Push(const void* data, size_t bytes) {
     return at;
 }
 
-// The merged pieces laid end to end, each piece's indices moved past the vertices before it.
+// The merged pieces laid end to end as the shader reads them: each vertex with its instance's
+// tint and shading, each piece's indices moved past the vertices before it.
 void GLDevice::Impl::GatherMerged(const PassLists& lists) {
     mergedVertices.clear();
     mergedIndices.clear();
     for (const MergedPiece& piece : lists.mergedPieces) {
         const auto base = static_cast<uint32_t>(mergedVertices.size());
-        mergedVertices.insert(mergedVertices.end(), piece.vertices.begin(), piece.vertices.end());
+        const MeshInstance& inst = *piece.instance;
+        for (const WorldVertex& v : piece.vertices)
+            mergedVertices.push_back({v.position, v.normal, v.uv, inst.tint, inst.shading});
         const size_t first = mergedIndices.size();
         mergedIndices.resize(first + piece.indices.size());
         uint32_t* out = mergedIndices.data() + first;
@@ -387,7 +390,7 @@ void GLDevice::BeginFrame(int width, int height, const FrameLight& light) {
     glDisable(GL_SCISSOR_TEST);
 }
 
-void GLDevice::UploadBones(const std::vector<Vector4>& boneData) {
+void GLDevice::UploadBones(std::span<const Vector4> boneData) {
     m->UploadBones(boneData);
 }
 

@@ -15,7 +15,7 @@ public:
     bool Initialize() override;
     bool CanDrawShadows() const override;
     void BeginFrame(int width, int height, const FrameLight& light) override;
-    void UploadBones(const std::vector<Vector4>& boneData) override;
+    void UploadBones(std::span<const Vector4> boneData) override;
     void DrawShadowPass(const Matrix4x4& lightViewProj, const PassLists& lists) override;
     void ClearScreen(int width, int height) override;
     bool BindTarget(uint32_t textureId) override;

@@ -118,7 +118,7 @@ struct GLDevice::Impl {
     GLuint FileTexture(const std::string& file, bool flip);
     GLuint RendererTexture(uint32_t id) const;
     GLuint Resolve(const TextureRef& t);
-    void UploadBones(const std::vector<Vector4>& boneData);
+    void UploadBones(std::span<const Vector4> boneData);
     void GatherMerged(const PassLists& lists);
     void UploadInstances(const PassLists& lists);
     void SetInstanceAttributes(bool skinnedBatch, size_t first);

@@ -13,26 +13,25 @@ bool SameInstance(const MeshInstance& a, const MeshInstance& b) {
     return std::memcmp(&a, &b, sizeof(MeshInstance)) == 0;
 }
 
-void MoveIntoWorld(const MeshData& mesh, const MeshInstance& inst, std::vector<MergedVertex>& out) {
-    out.clear();
-    out.reserve(mesh.vertices.size());
+void MoveIntoWorld(const MeshData& mesh, const MeshInstance& inst, std::vector<WorldVertex>& out) {
+    out.resize(mesh.vertices.size());
     // The normal as the mesh shader turns it (rotation and scale, no inverse).
     const glm::mat3 m3(inst.model);
     const Vector3 invScale2 =
         1.0f / glm::max(Vector3(glm::dot(m3[0], m3[0]), glm::dot(m3[1], m3[1]), glm::dot(m3[2], m3[2])),
                         Vector3(1e-12f));
-    for (const MeshVertex& v : mesh.vertices) {
-        out.push_back({Vector3(inst.model * Vector4(v.position, 1.0f)), m3 * (v.normal * invScale2),
-                       v.uv * Vector2(inst.uv.x, inst.uv.y) + Vector2(inst.uv.z, inst.uv.w), inst.tint,
-                       inst.shading});
-    }
+    const Vector2 uvScale(inst.uv.x, inst.uv.y), uvOffset(inst.uv.z, inst.uv.w);
+    WorldVertex* to = out.data();
+    for (const MeshVertex& v : mesh.vertices)
+        *to++ = {Vector3(inst.model * Vector4(v.position, 1.0f)), m3 * (v.normal * invScale2),
+                 v.uv * uvScale + uvOffset};
 }
 
 }  // namespace
 
-const std::vector<MergedVertex>& MergedMeshCache::Vertices(const void* source,
-                                                           const std::shared_ptr<const MeshData>& mesh,
-                                                           const MeshInstance& inst) {
+const std::vector<WorldVertex>& MergedMeshCache::Vertices(const void* source,
+                                                          const std::shared_ptr<const MeshData>& mesh,
+                                                          const MeshInstance& inst) {
     Entry& e = m_Entries[source];
     e.used = true;
     if (e.mesh != mesh || !SameInstance(e.instance, inst)) {

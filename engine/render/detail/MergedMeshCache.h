@@ -16,8 +16,8 @@ class MergedMeshCache {
 public:
     /// mesh moved into the world as inst, for the renderer source. Rebuilt only when the mesh or
     /// anything in inst differs from the last time source asked; valid until the next call.
-    const std::vector<MergedVertex>& Vertices(const void* source, const std::shared_ptr<const MeshData>& mesh,
-                                              const MeshInstance& inst);
+    const std::vector<WorldVertex>& Vertices(const void* source, const std::shared_ptr<const MeshData>& mesh,
+                                             const MeshInstance& inst);
     /// Forgets the renderers no pass asked for since the last call (gone, hidden or culled).
     void EndFrame();
     /// How many times vertices were moved into the world since the cache was made.
@@ -27,7 +27,7 @@ private:
     struct Entry {
         std::shared_ptr<const MeshData> mesh;  // held, so another mesh cannot take its address
         MeshInstance instance{};
-        std::vector<MergedVertex> vertices;
+        std::vector<WorldVertex> vertices;
         bool used = false;
     };
     std::unordered_map<const void*, Entry> m_Entries;

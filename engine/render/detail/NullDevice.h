@@ -11,7 +11,7 @@ public:
     bool Initialize() override { return true; }
     bool CanDrawShadows() const override { return true; }
     void BeginFrame(int, int, const FrameLight&) override {}
-    void UploadBones(const std::vector<Vector4>&) override {}
+    void UploadBones(std::span<const Vector4>) override {}
     void DrawShadowPass(const Matrix4x4&, const PassLists&) override {}
     void ClearScreen(int, int) override {}
     bool BindTarget(uint32_t) override { return true; }

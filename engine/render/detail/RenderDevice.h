@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ public:
 
     virtual void BeginFrame(int width, int height, const FrameLight& light) = 0;
     /// The tubes' bone frames, three texels a frame.
-    virtual void UploadBones(const std::vector<Vector4>& boneData) = 0;
+    virtual void UploadBones(std::span<const Vector4> boneData) = 0;
     /// Draws the shadow casters' opaque batches into the shadow map.
     virtual void DrawShadowPass(const Matrix4x4& lightViewProj, const PassLists& lists) = 0;
     /// No camera at all: the screen is cleared.
