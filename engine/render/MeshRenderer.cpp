@@ -90,6 +90,7 @@ const MeshRenderer::DrawPose& MeshRenderer::GetDrawPose() const {
         m_PoseMesh = mesh;
         m_PoseVersion = version;
         m_PoseScale = drawScale;
+        m_DrawPose.mesh = &m_DrawMesh;
         m_DrawPose.model = t.GetLocalToWorldMatrix();
         if (drawScale != Vector3(1.0f))
             m_DrawPose.model = m_DrawPose.model * glm::scale(Matrix4x4(1.0f), drawScale);

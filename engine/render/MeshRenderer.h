@@ -52,10 +52,12 @@ public:
     /// World-space box around the mesh (headless too).
     RenderBounds GetBounds() const;
 
-    /// The matrix the draw mesh is drawn with (its draw scale included) and its world box.
+    /// The matrix the draw mesh is drawn with (its draw scale included), its world box, and the
+    /// draw mesh itself (as GetDrawMesh gives it).
     struct DrawPose {
         Matrix4x4 model{1.0f};
         RenderBounds world;
+        const std::shared_ptr<const MeshData>* mesh = nullptr;
     };
     /// Kept until the transform, the draw mesh or its scale changes: most scenery stands still.
     const DrawPose& GetDrawPose() const;

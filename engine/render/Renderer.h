@@ -29,7 +29,7 @@ struct RenderStats {
     /// Merged small meshes moved into the world this frame; the rest were kept from the last one.
     int64_t mergedMoved = 0;
     /// CPU time (this thread) of the renderer's own preparation (scene walk, batching, bone and instance
-    /// packing), without the time spent inside GL calls.
+    /// packing), without the time spent inside GL calls. Not measured (0) on the null device.
     double prepareMilliseconds = 0.0;
 };
 

@@ -200,17 +200,15 @@ void FrameBuilder::CollectMeshes() {
 
 void FrameBuilder::Resolve(MeshItem& item) {
     item.flags |= kResolved;
-    Vector3 drawScale;
-    const auto& data = item.renderer->GetDrawMesh(drawScale);
-    if (data->indices.empty()) {
+    const MeshRenderer::DrawPose& pose = item.renderer->GetDrawPose();
+    if ((*pose.mesh)->indices.empty()) {
         item.flags |= kNothingDrawn;
         return;
     }
-    item.mesh = &data;
+    item.mesh = pose.mesh;
     item.material = &item.renderer->GetResolvedMaterial();
     if (item.material->transparent)
         item.flags |= kTransparent;
-    const MeshRenderer::DrawPose& pose = item.renderer->GetDrawPose();
     item.model = &pose.model;
     item.center = pose.world.center;
     item.extents = pose.world.extents;

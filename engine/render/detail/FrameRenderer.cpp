@@ -13,11 +13,15 @@ namespace engine::detail {
 namespace {
 
 // Measures the frame builder's own CPU work (this thread's CPU time, so preemption on a busy
-// machine does not count) into an accumulator.
+// machine does not count) into an accumulator, when the device asks for it.
 class PrepareTimer {
 public:
-    explicit PrepareTimer(double& total) : m_Total(total), m_Start(Now()) {}
-    ~PrepareTimer() { m_Total += Now() - m_Start; }
+    PrepareTimer(const RenderDevice& device, double& total)
+        : m_Total(device.TimesPreparation() ? &total : nullptr), m_Start(m_Total != nullptr ? Now() : 0.0) {}
+    ~PrepareTimer() {
+        if (m_Total != nullptr)
+            *m_Total += Now() - m_Start;
+    }
 
 private:
     static double Now() {
@@ -25,7 +29,7 @@ private:
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
         return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
     }
-    double& m_Total;
+    double* m_Total;
     double m_Start;
 };
 
@@ -80,7 +84,7 @@ RenderStats FrameRenderer::Render(RenderDevice& device, int width, int height,
     const uint64_t rebuildsBefore = m_Builder.GetMergedRebuilds();
     device.BeginFrame(width, height, light);
     {
-        PrepareTimer timer(stats.prepareMilliseconds);
+        PrepareTimer timer(device, stats.prepareMilliseconds);
         m_Builder.CollectBones();
         m_Builder.CollectMeshes();
     }
@@ -95,7 +99,7 @@ RenderStats FrameRenderer::Render(RenderDevice& device, int width, int height,
             Vector3 eye;
             Matrix4x4 lightViewProj;
             {
-                PrepareTimer timer(stats.prepareMilliseconds);
+                PrepareTimer timer(device, stats.prepareMilliseconds);
                 lightViewProj = FrameBuilder::ShadowViewProj(*main, light, eye);
                 m_Builder.BuildBatches(m_Lists, nullptr, lightViewProj, eye, true);
             }
@@ -127,7 +131,7 @@ RenderStats FrameRenderer::Render(RenderDevice& device, int width, int height,
 
 void FrameRenderer::DrawCamera(RenderDevice& device, Camera& camera, bool toTexture, RenderStats& stats) {
     {
-        PrepareTimer timer(stats.prepareMilliseconds);
+        PrepareTimer timer(device, stats.prepareMilliseconds);
         Matrix4x4 viewProj = camera.GetProjectionMatrix() * camera.GetViewMatrix();
         m_Builder.BuildBatches(m_Lists, &camera, viewProj, camera.GetTransform().GetPosition(), false);
         m_Builder.BuildQuads(m_Lists, camera);

@@ -14,6 +14,7 @@ public:
 
     bool Initialize() override;
     bool CanDrawShadows() const override;
+    bool TimesPreparation() const override { return true; }
     void BeginFrame(int width, int height, const FrameLight& light) override;
     void UploadBones(std::span<const Vector4> boneData) override;
     void DrawShadowPass(const Matrix4x4& lightViewProj, const PassLists& lists) override;

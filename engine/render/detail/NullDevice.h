@@ -10,6 +10,7 @@ class NullDevice final : public RenderDevice {
 public:
     bool Initialize() override { return true; }
     bool CanDrawShadows() const override { return true; }
+    bool TimesPreparation() const override { return false; }  // nothing to set it beside
     void BeginFrame(int, int, const FrameLight&) override {}
     void UploadBones(std::span<const Vector4>) override {}
     void DrawShadowPass(const Matrix4x4&, const PassLists&) override {}

@@ -26,6 +26,9 @@ public:
     /// Builds what the device needs in the current context; false (logged) when it cannot.
     virtual bool Initialize() = 0;
     virtual bool CanDrawShadows() const = 0;
+    /// Whether the frame renderer measures its own CPU time beside this device's work
+    /// (RenderStats::prepareMilliseconds). Each reading of the thread's clock is a system call.
+    virtual bool TimesPreparation() const = 0;
 
     virtual void BeginFrame(int width, int height, const FrameLight& light) = 0;
     /// The tubes' bone frames, three texels a frame.

@@ -58,6 +58,7 @@ TEST_F(MeshRendererTest, TheKeptDrawPoseFollowsEveryChangeOfItsWorld) {
         const Matrix4x4 expected = t.GetLocalToWorldMatrix() * glm::scale(Matrix4x4(1.0f), drawScale);
         const MeshRenderer::DrawPose& pose = r->GetDrawPose();
         const RenderBounds world = TransformBounds(mesh->bounds, expected);
+        EXPECT_EQ(pose.mesh->get(), mesh.get()) << step.name;
         for (int c = 0; c < 4; ++c)
             for (int row = 0; row < 4; ++row)
                 EXPECT_NEAR(pose.model[c][row], expected[c][row], 1e-5f) << step.name;
