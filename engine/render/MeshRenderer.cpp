@@ -16,6 +16,7 @@ MeshRenderer::~MeshRenderer() {
 
 void MeshRenderer::Visit(FieldVisitor& v) {
     Behaviour::Visit(v);
+    m_MeshStale = true;  // a visit may write the mesh's fields
     v("Mesh", m_Mesh);
     v("Size", m_Size);
     v("Segments", m_Segments);
@@ -40,9 +41,13 @@ void MeshRenderer::SetMesh(const std::string& primitive, const MeshParams& param
     m_Size = params.size;
     m_Segments = params.segments;
     m_Radius = params.radius;
+    m_MeshStale = true;
 }
 
 const std::shared_ptr<const MeshData>& MeshRenderer::GetMesh() const {
+    if (!m_MeshStale && m_MeshData)
+        return m_MeshData;
+    m_MeshStale = false;
     MeshParams params = GetMeshParams();
     if (!m_MeshData || m_BuiltName != m_Mesh || !(m_BuiltParams == params)) {
         if (!MeshPrimitives::IsKnown(m_Mesh) && m_BuiltName != m_Mesh) {

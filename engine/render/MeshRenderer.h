@@ -74,6 +74,9 @@ private:
     bool m_CastShadows = true;
     bool m_ReceiveShadows = true;
 
+    // Only SetMesh and Visit write the mesh's name and sizes, so between them the built mesh
+    // needs no compare.
+    mutable bool m_MeshStale = true;
     mutable std::shared_ptr<const MeshData> m_MeshData;
     mutable MeshParams m_BuiltParams;
     mutable std::string m_BuiltName;

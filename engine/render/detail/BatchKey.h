@@ -2,8 +2,8 @@
 // must share.
 #pragma once
 
+#include <functional>
 #include <string_view>
-#include <tuple>
 
 #include "engine/render/Material.h"
 #include "engine/render/detail/PatternTextures.h"
@@ -23,8 +23,15 @@ struct Sampled {
     }
     Sampled(Kind k, std::string_view n) : kind(k), name(n) {}
     Sampled() = default;
-    auto Tie() const { return std::tie(kind, name); }
 };
+
+/// Names by their characters; keys that meet mostly share one material, and so the very same
+/// characters, which need no compare.
+inline int CompareNames(std::string_view a, std::string_view b) {
+    if (a.data() == b.data() && a.size() == b.size())
+        return 0;
+    return a.compare(b);
+}
 
 /// What splits a batch: the mesh, what it samples and the face culling. Depth alone needs
 /// neither (the shadow pass culls back faces).
@@ -37,11 +44,25 @@ struct BatchKey {
         : mesh(m),
           sampled(depthOnly ? Sampled() : Sampled(material)),
           doubleSided(!depthOnly && material.doubleSided) {}
-    auto Tie() const { return std::tuple_cat(std::tie(mesh), sampled.Tie(), std::tie(doubleSided)); }
-    /// What small meshes drawn merged must share: all of the key but the mesh.
-    auto StateTie() const { return std::tuple_cat(sampled.Tie(), std::tie(doubleSided)); }
-    bool operator<(const BatchKey& o) const { return Tie() < o.Tie(); }
-    bool operator==(const BatchKey& o) const { return Tie() == o.Tie(); }
+    /// The key depth alone gives (what BatchKey(m, any material, true) gives).
+    static BatchKey DepthOnly(const void* m) { return {m, Sampled(), false}; }
+    BatchKey(const void* m, Sampled s, bool twoSided) : mesh(m), sampled(s), doubleSided(twoSided) {}
+
+    /// Ordered by mesh, then by the state: what is sampled, then the culling.
+    bool operator<(const BatchKey& o) const {
+        if (mesh != o.mesh)
+            return std::less<const void*>()(mesh, o.mesh);
+        return CompareState(o) < 0;
+    }
+    bool operator==(const BatchKey& o) const { return mesh == o.mesh && CompareState(o) == 0; }
+    /// What small meshes drawn merged must share: all of the key but the mesh (<0, 0, >0).
+    int CompareState(const BatchKey& o) const {
+        if (sampled.kind != o.sampled.kind)
+            return sampled.kind < o.sampled.kind ? -1 : 1;
+        if (const int c = CompareNames(sampled.name, o.sampled.name); c != 0)
+            return c;
+        return static_cast<int>(doubleSided) - static_cast<int>(o.doubleSided);
+    }
 };
 
 }  // namespace engine::detail

@@ -209,6 +209,7 @@ void FrameBuilder::Resolve(MeshItem& item) {
     item.material = &item.renderer->GetResolvedMaterial();
     if (item.material->transparent)
         item.flags |= kTransparent;
+    item.key = BatchKey(pose.mesh->get(), *item.material, false);
     item.model = &pose.model;
     item.center = pose.world.center;
     item.extents = pose.world.extents;
@@ -231,8 +232,13 @@ const MeshInstance& FrameBuilder::InstanceOf(uint32_t index) {
 
 // Pending instances sorted by key (in the order they came within a key) and cut into groups.
 void FrameBuilder::GroupPending() {
-    std::stable_sort(m_Pending.begin(), m_Pending.end(),
-                     [](const Pending& a, const Pending& b) { return a.key < b.key; });
+    // Indices grow in the order instances came, so they keep that order within a key.
+    std::sort(m_Pending.begin(), m_Pending.end(), [](const Pending& a, const Pending& b) {
+        if (a.key.mesh != b.key.mesh)
+            return std::less<const void*>()(a.key.mesh, b.key.mesh);
+        const int c = a.key.CompareState(b.key);
+        return c < 0 || (c == 0 && a.index < b.index);
+    });
     m_Groups.clear();
     for (size_t i = 0; i < m_Pending.size();) {
         size_t j = i + 1;
@@ -253,12 +259,17 @@ void FrameBuilder::MergeSmallMeshes(PassLists& out) {
         if (mesh.vertices.size() * (group.end - group.begin) <= kMergedVerticesPerMesh)
             m_Small.push_back(g);
     }
-    auto state = [&](size_t g) { return m_Pending[m_Groups[g].begin].key.StateTie(); };
-    std::stable_sort(m_Small.begin(), m_Small.end(), [&](size_t a, size_t b) { return state(a) < state(b); });
+    auto compare = [&](size_t a, size_t b) {
+        return m_Pending[m_Groups[a].begin].key.CompareState(m_Pending[m_Groups[b].begin].key);
+    };
+    std::sort(m_Small.begin(), m_Small.end(), [&](size_t a, size_t b) {
+        const int c = compare(a, b);
+        return c < 0 || (c == 0 && a < b);
+    });
     size_t firstIndex = 0;
     for (size_t s = 0; s < m_Small.size();) {
         size_t t = s + 1;
-        while (t < m_Small.size() && state(m_Small[t]) == state(m_Small[s]))
+        while (t < m_Small.size() && compare(m_Small[t], m_Small[s]) == 0)
             ++t;
         if (t - s >= 2) {
             MergedBatch batch{m_Pending[m_Groups[m_Small[s]].begin].material, firstIndex, 0, 0};
@@ -267,10 +278,13 @@ void FrameBuilder::MergeSmallMeshes(PassLists& out) {
                 group.merged = true;
                 for (size_t p = group.begin; p < group.end; ++p) {
                     const uint32_t index = m_Pending[p].index;
-                    const std::shared_ptr<const MeshData>& mesh = *m_Meshes[index].mesh;
+                    MeshItem& item = m_Meshes[index];
+                    const std::shared_ptr<const MeshData>& mesh = *item.mesh;
                     const MeshInstance& inst = m_MeshInstances[index];
-                    out.mergedPieces.push_back(
-                        {m_MergedCache.Vertices(m_Meshes[index].renderer, mesh, inst), mesh->indices, &inst});
+                    // Asked once a frame: the other passes take what the first one got.
+                    if (item.world == nullptr)
+                        item.world = &m_MergedCache.Vertices(item.renderer, mesh, inst);
+                    out.mergedPieces.push_back({*item.world, mesh->indices, &inst});
                     batch.indexCount += mesh->indices.size();
                 }
                 batch.instances += group.end - group.begin;
@@ -325,7 +339,7 @@ void FrameBuilder::CollectOpaqueMeshes(PassLists& out, int mask, const Vector4* 
             out.transparent.push_back(item);
             continue;
         }
-        m_Pending.push_back({BatchKey(m.mesh->get(), *m.material, shadowCasters), i, m.material});
+        m_Pending.push_back({shadowCasters ? BatchKey::DepthOnly(m.mesh->get()) : m.key, i, m.material});
     }
     GroupPending();
     MergeSmallMeshes(out);

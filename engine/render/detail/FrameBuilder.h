@@ -69,6 +69,8 @@ private:
         const std::shared_ptr<const MeshData>* mesh = nullptr;
         const Material* material = nullptr;
         const Matrix4x4* model = nullptr;
+        const std::vector<WorldVertex>* world = nullptr;  // when drawn merged: its kept vertices
+        BatchKey key{nullptr, Sampled(), false};          // a camera's
     };
     /// An instance waiting for its batch: index is a MeshItem (meshes) or a kept SkinInstance.
     struct Pending {
