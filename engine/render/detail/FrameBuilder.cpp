@@ -184,15 +184,23 @@ void FrameBuilder::CollectBones() {
     }
 }
 
-void FrameBuilder::CollectMeshes() {
+void FrameBuilder::CollectMeshes(int seenLayers, bool shadowPass) {
     m_Meshes.clear();
-    for (MeshRenderer* r : RenderRegistry<MeshRenderer>::Items()) {
+    const std::vector<MeshRenderer*>& all = RenderRegistry<MeshRenderer>::Items();
+    constexpr size_t kAhead = 4;  // renderers read ahead: the walk waits on memory, not on math
+    for (size_t k = 0; k < all.size(); ++k) {
+        if (k + kAhead < all.size())
+            __builtin_prefetch(all[k + kAhead]);
+        MeshRenderer* r = all[k];
         if (!r->IsActiveAndEnabled())
             continue;
         MeshItem& item = m_Meshes.emplace_back();
         item.renderer = r;
         item.layer = r->GetGameObject().GetLayer();
         item.flags = r->GetCastShadows() ? kCastsShadows : 0u;
+        // Read now, while the renderer is at hand, when a pass will want it.
+        if ((shadowPass && (item.flags & kCastsShadows) != 0) || ((seenLayers >> item.layer) & 1) != 0)
+            Resolve(item);
     }
     if (m_MeshInstances.size() < m_Meshes.size())
         m_MeshInstances.resize(m_Meshes.size());

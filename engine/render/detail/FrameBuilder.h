@@ -35,8 +35,10 @@ public:
     const std::vector<SkinEntry>& GetSkins() const { return m_Skins; }
     std::span<const Vector4> GetBoneData() const { return {m_BoneData.data(), m_BoneCount}; }
 
-    /// The live mesh renderers of the frame, read once for all its passes.
-    void CollectMeshes();
+    /// The live mesh renderers of the frame, read once for all its passes: at once those on the
+    /// layers the cameras see (seenLayers, a mask) and the shadow casters when there is a shadow
+    /// pass, the rest when a pass asks.
+    void CollectMeshes(int seenLayers, bool shadowPass);
     /// The opaque batches and transparent meshes of one pass, from the renderers collected for
     /// the frame. camera null: the shadow casters seen from the light.
     void BuildBatches(PassLists& out, const Camera* camera, const Matrix4x4& viewProj,

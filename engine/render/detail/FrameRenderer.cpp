@@ -83,19 +83,23 @@ RenderStats FrameRenderer::Render(RenderDevice& device, int width, int height,
     const FrameLight light = FrameBuilder::ReadLight(device.CanDrawShadows());
     const uint64_t rebuildsBefore = m_Builder.GetMergedRebuilds();
     device.BeginFrame(width, height, light);
+    std::vector<Camera*> cameras = Camera::GetAllCameras();
+    Camera* main = cameras.empty() ? nullptr : Camera::GetMain();
+    const bool shadowPass = light.shadows && main != nullptr;
     {
         PrepareTimer timer(device, stats.prepareMilliseconds);
         m_Builder.CollectBones();
-        m_Builder.CollectMeshes();
+        int seenLayers = 0;
+        for (const Camera* c : cameras)
+            seenLayers |= c->GetCullingMask();
+        m_Builder.CollectMeshes(seenLayers, shadowPass);
     }
     device.UploadBones(m_Builder.GetBoneData());
 
-    std::vector<Camera*> cameras = Camera::GetAllCameras();
     if (cameras.empty()) {
         device.ClearScreen(width, height);
     } else {
-        Camera* main = Camera::GetMain();
-        if (light.shadows && main != nullptr) {
+        if (shadowPass) {
             Vector3 eye;
             Matrix4x4 lightViewProj;
             {
