@@ -238,54 +238,67 @@ const MeshInstance& FrameBuilder::InstanceOf(uint32_t index) {
     return inst;
 }
 
-// Pending instances sorted by key (in the order they came within a key) and cut into groups.
-void FrameBuilder::GroupPending() {
-    // Indices grow in the order instances came, so they keep that order within a key.
-    std::sort(m_Pending.begin(), m_Pending.end(), [](const Pending& a, const Pending& b) {
-        if (a.key.mesh != b.key.mesh)
-            return std::less<const void*>()(a.key.mesh, b.key.mesh);
-        const int c = a.key.CompareState(b.key);
-        return c < 0 || (c == 0 && a.index < b.index);
-    });
-    m_Groups.clear();
-    for (size_t i = 0; i < m_Pending.size();) {
-        size_t j = i + 1;
-        while (j < m_Pending.size() && m_Pending[j].key == m_Pending[i].key)
-            ++j;
-        m_Groups.push_back({i, j, false});
-        i = j;
+void FrameBuilder::ClearGroups() {
+    m_GroupCount = 0;
+    m_LastGroup = 0;
+}
+
+// Instances of a frame come in runs of one key, and a pass has a few keys: the last group and
+// then a short scan find the group without sorting the instances.
+void FrameBuilder::AddToGroup(const BatchKey& key, uint32_t index, const Material* material) {
+    if (m_LastGroup >= m_GroupCount || !(m_Groups[m_LastGroup].key == key)) {
+        m_LastGroup = 0;
+        while (m_LastGroup < m_GroupCount && !(m_Groups[m_LastGroup].key == key))
+            ++m_LastGroup;
+        if (m_LastGroup == m_GroupCount) {
+            if (m_GroupCount == m_Groups.size())
+                m_Groups.emplace_back();
+            Group& fresh = m_Groups[m_GroupCount++];
+            fresh.key = key;
+            fresh.material = material;
+            fresh.members.clear();
+            fresh.merged = false;
+        }
     }
+    m_Groups[m_LastGroup].members.push_back(index);
+}
+
+// The groups of the pass by key (keys differ, so the order is total).
+void FrameBuilder::SortGroups() {
+    m_Order.resize(m_GroupCount);
+    for (size_t g = 0; g < m_GroupCount; ++g)
+        m_Order[g] = g;
+    std::sort(m_Order.begin(), m_Order.end(),
+              [&](size_t a, size_t b) { return m_Groups[a].key < m_Groups[b].key; });
 }
 
 // The small meshes' groups become merged batches, where at least two of them share a texture
 // and culling; their vertices come from the merged-mesh cache.
 void FrameBuilder::MergeSmallMeshes(PassLists& out) {
     m_Small.clear();
-    for (size_t g = 0; g < m_Groups.size(); ++g) {
-        const Group& group = m_Groups[g];
-        const MeshData& mesh = **m_Meshes[m_Pending[group.begin].index].mesh;
-        if (mesh.vertices.size() * (group.end - group.begin) <= kMergedVerticesPerMesh)
-            m_Small.push_back(g);
+    for (size_t o = 0; o < m_Order.size(); ++o) {
+        const Group& group = m_Groups[m_Order[o]];
+        const MeshData& mesh = **m_Meshes[group.members.front()].mesh;
+        if (mesh.vertices.size() * group.members.size() <= kMergedVerticesPerMesh)
+            m_Small.push_back(o);
     }
-    auto compare = [&](size_t a, size_t b) {
-        return m_Pending[m_Groups[a].begin].key.CompareState(m_Pending[m_Groups[b].begin].key);
-    };
+    // By state, in key order within a state.
+    auto group = [&](size_t o) -> Group& { return m_Groups[m_Order[o]]; };
     std::sort(m_Small.begin(), m_Small.end(), [&](size_t a, size_t b) {
-        const int c = compare(a, b);
+        const int c = group(a).key.CompareState(group(b).key);
         return c < 0 || (c == 0 && a < b);
     });
     size_t firstIndex = 0;
     for (size_t s = 0; s < m_Small.size();) {
         size_t t = s + 1;
-        while (t < m_Small.size() && compare(m_Small[t], m_Small[s]) == 0)
+        while (t < m_Small.size() && group(m_Small[t]).key.CompareState(group(m_Small[s]).key) == 0)
             ++t;
         if (t - s >= 2) {
-            MergedBatch batch{m_Pending[m_Groups[m_Small[s]].begin].material, firstIndex, 0, 0};
+            MergedBatch batch{group(m_Small[s]).material, firstIndex, 0, 0};
             for (size_t k = s; k < t; ++k) {
-                Group& group = m_Groups[m_Small[k]];
-                group.merged = true;
-                for (size_t p = group.begin; p < group.end; ++p) {
-                    const uint32_t index = m_Pending[p].index;
+                Group& member = group(m_Small[k]);
+                member.merged = true;
+                for (const uint32_t index : member.members) {
                     MeshItem& item = m_Meshes[index];
                     const std::shared_ptr<const MeshData>& mesh = *item.mesh;
                     const MeshInstance& inst = m_MeshInstances[index];
@@ -295,7 +308,7 @@ void FrameBuilder::MergeSmallMeshes(PassLists& out) {
                     out.mergedPieces.push_back({*item.world, mesh->indices, &inst});
                     batch.indexCount += mesh->indices.size();
                 }
-                batch.instances += group.end - group.begin;
+                batch.instances += member.members.size();
             }
             firstIndex += batch.indexCount;
             out.merged.push_back(batch);
@@ -307,19 +320,19 @@ void FrameBuilder::MergeSmallMeshes(PassLists& out) {
 template <class Instance>
 void FrameBuilder::LayOutGroups(bool skinned, const Instance* instances, std::vector<Instance>& out,
                                 std::vector<Batch>& opaque) const {
-    for (const Group& group : m_Groups) {
+    for (size_t g : m_Order) {
+        const Group& group = m_Groups[g];
         if (group.merged)
             continue;
-        const Pending& head = m_Pending[group.begin];
-        opaque.push_back({skinned, head.key.mesh, head.material, out.size(), group.end - group.begin});
-        for (size_t p = group.begin; p < group.end; ++p)
-            out.push_back(instances[m_Pending[p].index]);
+        opaque.push_back({skinned, group.key.mesh, group.material, out.size(), group.members.size()});
+        for (const uint32_t index : group.members)
+            out.push_back(instances[index]);
     }
 }
 
 void FrameBuilder::CollectOpaqueMeshes(PassLists& out, int mask, const Vector4* planes,
                                        const Vector3& cameraPos, const Vector3& forward, bool shadowCasters) {
-    m_Pending.clear();
+    ClearGroups();
     for (uint32_t i = 0; i < m_Meshes.size(); ++i) {
         MeshItem& m = m_Meshes[i];
         if (((mask >> m.layer) & 1) == 0)
@@ -347,9 +360,9 @@ void FrameBuilder::CollectOpaqueMeshes(PassLists& out, int mask, const Vector4* 
             out.transparent.push_back(item);
             continue;
         }
-        m_Pending.push_back({shadowCasters ? BatchKey::DepthOnly(m.mesh->get()) : m.key, i, m.material});
+        AddToGroup(shadowCasters ? BatchKey::DepthOnly(m.mesh->get()) : m.key, i, m.material);
     }
-    GroupPending();
+    SortGroups();
     MergeSmallMeshes(out);
     LayOutGroups(false, m_MeshInstances.data(), out.meshInstances, out.opaque);
 }
@@ -357,7 +370,7 @@ void FrameBuilder::CollectOpaqueMeshes(PassLists& out, int mask, const Vector4* 
 void FrameBuilder::CollectOpaqueSkins(PassLists& out, int mask, const Vector4* planes,
                                       const Vector3& cameraPos, const Vector3& forward,
                                       float pixelsPerUnitAtOne, bool shadowCasters) {
-    m_Pending.clear();
+    ClearGroups();
     m_PendingSkins.clear();
     for (const SkinEntry& s : m_Skins) {
         SkinnedMeshRenderer* r = s.renderer;
@@ -393,11 +406,11 @@ void FrameBuilder::CollectOpaqueSkins(PassLists& out, int mask, const Vector4* p
             drawn = s.shadowMesh;
         if (drawn != s.mesh)
             inst.bones.x = static_cast<float>(s.firstShadowFrame);
-        m_Pending.push_back({BatchKey(drawn, material, shadowCasters),
-                             static_cast<uint32_t>(m_PendingSkins.size()), &material});
+        AddToGroup(BatchKey(drawn, material, shadowCasters), static_cast<uint32_t>(m_PendingSkins.size()),
+                   &material);
         m_PendingSkins.push_back(inst);
     }
-    GroupPending();
+    SortGroups();
     LayOutGroups(true, m_PendingSkins.data(), out.skinInstances, out.opaque);
 }
 

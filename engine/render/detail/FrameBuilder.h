@@ -74,23 +74,22 @@ private:
         const std::vector<WorldVertex>* world = nullptr;  // when drawn merged: its kept vertices
         BatchKey key{nullptr, Sampled(), false};          // a camera's
     };
-    /// An instance waiting for its batch: index is a MeshItem (meshes) or a kept SkinInstance.
-    struct Pending {
-        BatchKey key;
-        uint32_t index;
-        const Material* material;
-    };
-    /// Pending instances of one key, [begin, end) once sorted.
+    /// The instances of one batch key in a pass, in the order they came: MeshItems (meshes) or
+    /// kept SkinInstances (tubes); material is the first one's.
     struct Group {
-        size_t begin, end;
-        bool merged;
+        BatchKey key{nullptr, Sampled(), false};
+        const Material* material = nullptr;
+        std::vector<uint32_t> members;
+        bool merged = false;
     };
 
     void Resolve(MeshItem& item);
     const MeshInstance& InstanceOf(uint32_t item);
     void CollectOpaqueMeshes(PassLists& out, int mask, const Vector4* planes, const Vector3& cameraPos,
                              const Vector3& forward, bool shadowCasters);
-    void GroupPending();
+    void ClearGroups();
+    void AddToGroup(const BatchKey& key, uint32_t index, const Material* material);
+    void SortGroups();
     void MergeSmallMeshes(PassLists& out);
     template <class Instance>
     void LayOutGroups(bool skinned, const Instance* instances, std::vector<Instance>& out,
@@ -101,9 +100,11 @@ private:
     std::vector<MeshItem> m_Meshes;
     std::vector<MeshInstance> m_MeshInstances;  // by MeshItem, valid where flagged
     // Kept from pass to pass for their memory.
-    std::vector<Pending> m_Pending;
-    std::vector<Group> m_Groups;
-    std::vector<size_t> m_Small;  // groups small enough to merge
+    std::vector<Group> m_Groups;  // the first m_GroupCount are this pass's
+    size_t m_GroupCount = 0;
+    size_t m_LastGroup = 0;       // where the last instance went
+    std::vector<size_t> m_Order;  // the groups by key
+    std::vector<size_t> m_Small;  // groups small enough to merge, by their place in m_Order
     std::vector<SkinInstance> m_PendingSkins;
     std::vector<SkinEntry> m_Skins;
     std::vector<Vector4> m_BoneData;  // grown, never cleared: the first m_BoneCount are this frame's
