@@ -9,6 +9,10 @@
 #include <string_view>
 #include <tuple>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "engine/core/GameObject.h"
 #include "engine/core/TransformPose.h"
 #include "engine/render/Camera.h"
@@ -43,6 +47,28 @@ bool SphereVisible(const Vector4* planes, const Vector3& c, float r) {
             return false;
     }
     return true;
+}
+
+// The three rows sent of a * (1 - f) + c * f, column by column and then turned into rows.
+void BlendRows(const Matrix4x4& a, const Matrix4x4& c, float f, Vector4* out) {
+    const float g = 1.0f - f;
+#if defined(__SSE__)
+    const __m128 gs = _mm_set1_ps(g), fs = _mm_set1_ps(f);
+    auto column = [&](int i) {
+        return _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(&a[i][0]), gs), _mm_mul_ps(_mm_loadu_ps(&c[i][0]), fs));
+    };
+    __m128 c0 = column(0), c1 = column(1), c2 = column(2), c3 = column(3);
+    _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
+    _mm_storeu_ps(&out[0].x, c0);
+    _mm_storeu_ps(&out[1].x, c1);
+    _mm_storeu_ps(&out[2].x, c2);
+#else
+    const Vector4 c0 = a[0] * g + c[0] * f, c1 = a[1] * g + c[1] * f;
+    const Vector4 c2 = a[2] * g + c[2] * f, c3 = a[3] * g + c[3] * f;
+    out[0] = Vector4(c0.x, c1.x, c2.x, c3.x);
+    out[1] = Vector4(c0.y, c1.y, c2.y, c3.y);
+    out[2] = Vector4(c0.z, c1.z, c2.z, c3.z);
+#endif
 }
 
 Vector4 UVTransform(const Material& m, const Vector2& overrideScale, const Vector2& overrideOffset) {
@@ -129,7 +155,6 @@ void FrameBuilder::CollectBones() {
         const auto& shadowMesh = r->GetShadowMesh();
         m_BoneMatrices.clear();
         Vector3 lo(1e30f), hi(-1e30f);
-        float scale = 0.0f;
         // A chain laid through a pose hands over its matrices without a visit to each bone.
         const TransformPose* pose = bones.front()->GetPose();
         const Matrix4x4* posed = pose != nullptr && pose->Drives(bones) ? pose->GetMatrices() : nullptr;
@@ -139,12 +164,16 @@ void FrameBuilder::CollectBones() {
             posed = m_BoneMatrices.data();
         }
         const std::span<const Matrix4x4> matrices(posed, bones.size());
+        float scale2 = 0.0f;
         for (const Matrix4x4& m : matrices) {
             Vector3 p(m[3]);
             lo = glm::min(lo, p);
             hi = glm::max(hi, p);
-            scale = std::max({scale, glm::length(Vector3(m[0])), glm::length(Vector3(m[1]))});
+            const Vector3 x(m[0]), y(m[1]);
+            scale2 = std::max({scale2, glm::dot(x, x), glm::dot(y, y)});
         }
+        // The root of the largest square is the largest length: one root a tube.
+        const float scale = std::sqrt(scale2);
         // Blending the matrices equals blending the skinned points (the blend is linear), and
         // doing it once a ring here halves the texture reads of every vertex.
         auto pushFrames = [&](const SkinnedMeshData& data) {
@@ -161,15 +190,7 @@ void FrameBuilder::CollectBones() {
                 const int k = static_cast<int>(std::min(std::max(b, 0.0f), lastBone));
                 const int k1 = std::min(k + 1, last);
                 const float f = std::min(std::max(b - static_cast<float>(k), 0.0f), 1.0f);
-                const Matrix4x4& a = matrices[static_cast<size_t>(k)];
-                const Matrix4x4& c = matrices[static_cast<size_t>(k1)];
-                const float g = 1.0f - f;
-                // Column by column (four lanes at once), then the three rows sent.
-                const Vector4 c0 = a[0] * g + c[0] * f, c1 = a[1] * g + c[1] * f;
-                const Vector4 c2 = a[2] * g + c[2] * f, c3 = a[3] * g + c[3] * f;
-                out[0] = Vector4(c0.x, c1.x, c2.x, c3.x);
-                out[1] = Vector4(c0.y, c1.y, c2.y, c3.y);
-                out[2] = Vector4(c0.z, c1.z, c2.z, c3.z);
+                BlendRows(matrices[static_cast<size_t>(k)], matrices[static_cast<size_t>(k1)], f, out);
                 out += 3;
             }
             return static_cast<int>(at / 3);
