@@ -63,29 +63,31 @@ public:
     const DrawPose& GetDrawPose() const;
 
 private:
-    std::string m_Mesh = "box";
-    Vector3 m_Size{1.0f};
-    int m_Segments = 24;
-    float m_Radius = 0.1f;
+    // What every frame reads comes first, next to the component's own fields, so a frame's
+    // walk over the renderers touches few cache lines of each.
+    bool m_CastShadows = true;
+    bool m_ReceiveShadows = true;
+    // Only SetMesh and Visit write the mesh's name and sizes, so between them the built mesh
+    // needs no compare.
+    mutable bool m_MeshStale = true;
+    mutable uint32_t m_PoseVersion = 0;
+    mutable const MeshData* m_PoseMesh = nullptr;  // what m_DrawPose was made for
+    mutable Vector3 m_PoseScale{1.0f};
+    mutable Vector3 m_DrawScale{1.0f};
+    mutable std::shared_ptr<const MeshData> m_MeshData;
+    mutable std::shared_ptr<const MeshData> m_DrawMesh;
+    mutable DrawPose m_DrawPose;
     MaterialRef m_Material;
     Color m_Color = Color::White();
     Vector2 m_TextureScale{0.0f};
     Vector2 m_TextureOffset{0.0f};
-    bool m_CastShadows = true;
-    bool m_ReceiveShadows = true;
 
-    // Only SetMesh and Visit write the mesh's name and sizes, so between them the built mesh
-    // needs no compare.
-    mutable bool m_MeshStale = true;
-    mutable std::shared_ptr<const MeshData> m_MeshData;
+    std::string m_Mesh = "box";
+    Vector3 m_Size{1.0f};
+    int m_Segments = 24;
+    float m_Radius = 0.1f;
     mutable MeshParams m_BuiltParams;
     mutable std::string m_BuiltName;
-    mutable std::shared_ptr<const MeshData> m_DrawMesh;
-    mutable Vector3 m_DrawScale{1.0f};
-    mutable DrawPose m_DrawPose;
-    mutable const MeshData* m_PoseMesh = nullptr;  // what m_DrawPose was made for
-    mutable Vector3 m_PoseScale{1.0f};
-    mutable uint32_t m_PoseVersion = 0;
 };
 
 /// The world box around a local box under a matrix.

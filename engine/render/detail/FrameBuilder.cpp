@@ -207,6 +207,7 @@ void FrameBuilder::CollectBones() {
 
 void FrameBuilder::CollectMeshes(int seenLayers, bool shadowPass) {
     m_Meshes.clear();
+    m_Cull.clear();
     const std::vector<MeshRenderer*>& all = RenderRegistry<MeshRenderer>::Items();
     constexpr size_t kAhead = 4;  // renderers read ahead: the walk waits on memory, not on math
     for (size_t k = 0; k < all.size(); ++k) {
@@ -215,41 +216,43 @@ void FrameBuilder::CollectMeshes(int seenLayers, bool shadowPass) {
         MeshRenderer* r = all[k];
         if (!r->IsActiveAndEnabled())
             continue;
-        MeshItem& item = m_Meshes.emplace_back();
-        item.renderer = r;
-        item.layer = r->GetGameObject().GetLayer();
-        item.flags = r->GetCastShadows() ? kCastsShadows : 0u;
+        m_Meshes.emplace_back().renderer = r;
+        MeshCull& cull = m_Cull.emplace_back();
+        cull.layer = r->GetGameObject().GetLayer();
+        cull.flags = r->GetCastShadows() ? kCastsShadows : 0u;
         // Read now, while the renderer is at hand, when a pass will want it.
-        if ((shadowPass && (item.flags & kCastsShadows) != 0) || ((seenLayers >> item.layer) & 1) != 0)
-            Resolve(item);
+        if ((shadowPass && (cull.flags & kCastsShadows) != 0) || ((seenLayers >> cull.layer) & 1) != 0)
+            Resolve(static_cast<uint32_t>(m_Meshes.size() - 1));
     }
     if (m_MeshInstances.size() < m_Meshes.size())
         m_MeshInstances.resize(m_Meshes.size());
 }
 
-void FrameBuilder::Resolve(MeshItem& item) {
-    item.flags |= kResolved;
+void FrameBuilder::Resolve(uint32_t index) {
+    MeshItem& item = m_Meshes[index];
+    MeshCull& cull = m_Cull[index];
+    cull.flags |= kResolved;
     const MeshRenderer::DrawPose& pose = item.renderer->GetDrawPose();
     if ((*pose.mesh)->indices.empty()) {
-        item.flags |= kNothingDrawn;
+        cull.flags |= kNothingDrawn;
         return;
     }
     item.mesh = pose.mesh;
     item.material = &item.renderer->GetResolvedMaterial();
     if (item.material->transparent)
-        item.flags |= kTransparent;
+        cull.flags |= kTransparent;
     item.key = BatchKey(pose.mesh->get(), *item.material, false);
     item.model = &pose.model;
-    item.center = pose.world.center;
+    cull.center = pose.world.center;
+    cull.radius = glm::length(pose.world.extents);
     item.extents = pose.world.extents;
-    item.radius = glm::length(pose.world.extents);
 }
 
 const MeshInstance& FrameBuilder::InstanceOf(uint32_t index) {
-    MeshItem& item = m_Meshes[index];
+    const MeshItem& item = m_Meshes[index];
     MeshInstance& inst = m_MeshInstances[index];
-    if ((item.flags & kHasInstance) == 0) {
-        item.flags |= kHasInstance;
+    if ((m_Cull[index].flags & kHasInstance) == 0) {
+        m_Cull[index].flags |= kHasInstance;
         const MeshRenderer& r = *item.renderer;
         const Material& material = *item.material;
         inst = {*item.model, Tint(r.GetColor(), material.color),
@@ -354,28 +357,29 @@ void FrameBuilder::LayOutGroups(bool skinned, const Instance* instances, std::ve
 void FrameBuilder::CollectOpaqueMeshes(PassLists& out, int mask, const Vector4* planes,
                                        const Vector3& cameraPos, const Vector3& forward, bool shadowCasters) {
     ClearGroups();
-    for (uint32_t i = 0; i < m_Meshes.size(); ++i) {
-        MeshItem& m = m_Meshes[i];
-        if (((mask >> m.layer) & 1) == 0)
+    for (uint32_t i = 0; i < m_Cull.size(); ++i) {
+        const MeshCull& c = m_Cull[i];
+        if (((mask >> c.layer) & 1) == 0)
             continue;
-        if (shadowCasters && (m.flags & kCastsShadows) == 0)
+        if (shadowCasters && (c.flags & kCastsShadows) == 0)
             continue;
-        if ((m.flags & kResolved) == 0)
-            Resolve(m);
-        if ((m.flags & kNothingDrawn) != 0)
+        if ((c.flags & kResolved) == 0)
+            Resolve(i);
+        if ((c.flags & kNothingDrawn) != 0)
             continue;
-        const bool transparent = (m.flags & kTransparent) != 0;
+        const bool transparent = (c.flags & kTransparent) != 0;
         if (shadowCasters && transparent)
             continue;
         // Shadow casters are culled against the light's box: nothing outside it reaches the map.
-        if (!SphereVisible(planes, m.center, m.radius))
+        if (!SphereVisible(planes, c.center, c.radius))
             continue;
         const MeshInstance& inst = InstanceOf(i);
+        const MeshItem& m = m_Meshes[i];
         if (transparent && !shadowCasters) {
             TransparentItem item{ItemKind::Mesh};
-            item.depth = glm::dot(m.center - cameraPos, forward);
-            item.lo = m.center - m.extents;
-            item.hi = m.center + m.extents;
+            item.depth = glm::dot(c.center - cameraPos, forward);
+            item.lo = c.center - m.extents;
+            item.hi = c.center + m.extents;
             item.batch = {false, m.mesh->get(), m.material, out.meshInstances.size(), 1};
             out.meshInstances.push_back(inst);
             out.transparent.push_back(item);

@@ -59,15 +59,19 @@ public:
     static std::vector<DrawCommand2D> MergeOverlay(DrawList2D& list);
 
 private:
-    /// A live mesh renderer of this frame. What a pass may skip it for is read at once; its mesh,
-    /// material and pose when a pass first gets that far, its instance when one first draws it.
-    struct MeshItem {
-        MeshRenderer* renderer = nullptr;
+    /// What every pass reads of a live mesh renderer of this frame, packed for the walk: what a
+    /// pass may skip it for, read at once; its bounding sphere once resolved (its mesh, material
+    /// and pose read, when a pass first gets that far).
+    struct MeshCull {
+        Vector3 center{0.0f};
+        float radius = 0.0f;
         int layer = 0;
         uint32_t flags = 0;
-        Vector3 center{0.0f};  // world box
-        Vector3 extents{0.0f};
-        float radius = 0.0f;  // around the box, for culling
+    };
+    /// The rest of it, for the passes that draw it; its instance is made when one first does.
+    struct MeshItem {
+        MeshRenderer* renderer = nullptr;
+        Vector3 extents{0.0f};  // world box, around MeshCull::center
         const std::shared_ptr<const MeshData>* mesh = nullptr;
         const Material* material = nullptr;
         const Matrix4x4* model = nullptr;
@@ -83,7 +87,7 @@ private:
         bool merged = false;
     };
 
-    void Resolve(MeshItem& item);
+    void Resolve(uint32_t index);
     const MeshInstance& InstanceOf(uint32_t item);
     void CollectOpaqueMeshes(PassLists& out, int mask, const Vector4* planes, const Vector3& cameraPos,
                              const Vector3& forward, bool shadowCasters);
@@ -97,6 +101,7 @@ private:
     void CollectOpaqueSkins(PassLists& out, int mask, const Vector4* planes, const Vector3& cameraPos,
                             const Vector3& forward, float pixelsPerUnitAtOne, bool shadowCasters);
 
+    std::vector<MeshCull> m_Cull;  // by MeshItem
     std::vector<MeshItem> m_Meshes;
     std::vector<MeshInstance> m_MeshInstances;  // by MeshItem, valid where flagged
     // Kept from pass to pass for their memory.

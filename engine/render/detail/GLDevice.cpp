@@ -71,18 +71,23 @@ size_t StreamBuffer::Push(const void* data, size_t bytes) {
 // The merged pieces laid end to end as the shader reads them: each vertex with its instance's
 // tint and shading, each piece's indices moved past the vertices before it.
 void GLDevice::Impl::GatherMerged(const PassLists& lists) {
-    mergedVertices.clear();
-    mergedIndices.clear();
+    size_t vertexCount = 0, indexCount = 0;
     for (const MergedPiece& piece : lists.mergedPieces) {
-        const auto base = static_cast<uint32_t>(mergedVertices.size());
+        vertexCount += piece.vertices.size();
+        indexCount += piece.indices.size();
+    }
+    mergedVertices.resize(vertexCount);
+    mergedIndices.resize(indexCount);
+    MergedVertex* vertex = mergedVertices.data();
+    uint32_t* index = mergedIndices.data();
+    uint32_t base = 0;
+    for (const MergedPiece& piece : lists.mergedPieces) {
         const MeshInstance& inst = *piece.instance;
         for (const WorldVertex& v : piece.vertices)
-            mergedVertices.push_back({v.position, v.normal, v.uv, inst.tint, inst.shading});
-        const size_t first = mergedIndices.size();
-        mergedIndices.resize(first + piece.indices.size());
-        uint32_t* out = mergedIndices.data() + first;
-        for (size_t i = 0; i < piece.indices.size(); ++i)
-            out[i] = base + piece.indices[i];
+            *vertex++ = {v.position, v.normal, v.uv, inst.tint, inst.shading};
+        for (const uint32_t i : piece.indices)
+            *index++ = base + i;
+        base += static_cast<uint32_t>(piece.vertices.size());
     }
 }
 
