@@ -556,6 +556,28 @@ void AppendCopy(std::vector<Instance>& instances, size_t index) {
 
 }  // namespace
 
+struct FrameBuilder::SortScratch {
+    std::vector<TransparentRun> runs;  // the first runCount are this pass's
+    size_t runCount = 0;
+    std::vector<Vector4> rects;
+    std::vector<float> styles;
+    std::vector<TransparentItem> merged;
+    std::vector<QuadVertex> quads;
+
+    TransparentRun& NewRun() {
+        if (runCount == runs.size())
+            runs.emplace_back();
+        TransparentRun& run = runs[runCount++];
+        run.items.clear();
+        run.head = TransparentItem{ItemKind::Mesh};
+        run.textured = run.secondTextured = false;
+        return run;
+    }
+};
+
+FrameBuilder::FrameBuilder() : m_Sort(std::make_unique<SortScratch>()) {}
+FrameBuilder::~FrameBuilder() = default;
+
 // Their instances and vertices are copied into draw order so each merged run is contiguous.
 void FrameBuilder::SortTransparent(PassLists& out, const Matrix4x4& viewProj) {
     auto& transparent = out.transparent;
@@ -564,9 +586,13 @@ void FrameBuilder::SortTransparent(PassLists& out, const Matrix4x4& viewProj) {
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const TransparentItem& a, const TransparentItem& b) { return a.depth > b.depth; });
     // Runs of items in draw order; each item's screen rectangle and style in its run.
-    std::vector<TransparentRun> runs;
-    std::vector<Vector4> rects(transparent.size());
-    std::vector<float> styles(transparent.size(), 0.0f);
+    SortScratch& scratch = *m_Sort;
+    std::vector<TransparentRun>& runs = scratch.runs;
+    scratch.runCount = 0;
+    std::vector<Vector4>& rects = scratch.rects;
+    std::vector<float>& styles = scratch.styles;
+    rects.resize(transparent.size());
+    styles.assign(transparent.size(), 0.0f);
     auto covers = [&](const TransparentRun& run, const Vector4& rect) {
         return std::any_of(run.items.begin(), run.items.end(),
                            [&](size_t j) { return Overlap(rects[j], rect); });
@@ -574,8 +600,8 @@ void FrameBuilder::SortTransparent(PassLists& out, const Matrix4x4& viewProj) {
     for (size_t i = 0; i < transparent.size(); ++i) {
         const TransparentItem& item = transparent[i];
         rects[i] = ItemRect(item, out.quadVertices, viewProj);
-        size_t target = runs.size();
-        for (size_t k = runs.size(); k-- > 0;) {
+        size_t target = scratch.runCount;
+        for (size_t k = scratch.runCount; k-- > 0;) {
             const float style = runs[k].StyleFor(item);
             if (style >= 0.0f) {
                 target = k;
@@ -585,16 +611,19 @@ void FrameBuilder::SortTransparent(PassLists& out, const Matrix4x4& viewProj) {
             if (covers(runs[k], rects[i]))
                 break;
         }
-        if (target == runs.size()) {
-            runs.emplace_back();
+        if (target == scratch.runCount) {
+            scratch.NewRun();
             styles[i] = FirstStyle(item);
         }
         runs[target].Add(i, item, styles[i]);
     }
-    std::vector<TransparentItem> merged;
-    std::vector<QuadVertex> sortedQuads;
+    std::vector<TransparentItem>& merged = scratch.merged;
+    std::vector<QuadVertex>& sortedQuads = scratch.quads;
+    merged.clear();
+    sortedQuads.clear();
     sortedQuads.reserve(out.quadVertices.size());
-    for (const TransparentRun& run : runs) {
+    for (size_t r = 0; r < scratch.runCount; ++r) {
+        const TransparentRun& run = runs[r];
         TransparentItem m = run.head;
         m.firstVertex = sortedQuads.size();
         m.vertexCount = 0;
@@ -621,6 +650,7 @@ void FrameBuilder::SortTransparent(PassLists& out, const Matrix4x4& viewProj) {
         }
         merged.push_back(m);
     }
+    // The pass takes the sorted lists; its old ones are the next pass's scratch.
     transparent.swap(merged);
     out.quadVertices.swap(sortedQuads);
 }

@@ -24,6 +24,11 @@ namespace engine::detail {
 
 class FrameBuilder {
 public:
+    FrameBuilder();
+    ~FrameBuilder();
+    FrameBuilder(const FrameBuilder&) = delete;
+    FrameBuilder& operator=(const FrameBuilder&) = delete;
+
     /// The main light, or the default light when there is none. shadowsAvailable: the device can
     /// draw a shadow map.
     static FrameLight ReadLight(bool shadowsAvailable);
@@ -51,7 +56,7 @@ public:
     void BuildQuads(PassLists& out, const Camera& camera) const;
     /// Back to front, then items sharing every state merged into one item: an item joins an
     /// earlier item of its state when nothing drawn between them covers it on screen.
-    static void SortTransparent(PassLists& out, const Matrix4x4& viewProj);
+    void SortTransparent(PassLists& out, const Matrix4x4& viewProj);
 
     /// A 2D list's commands with neighbours that share every state merged, clamped to the list's
     /// indices; empty ones dropped. A merged command may draw two textures: the list's vertices
@@ -116,6 +121,8 @@ private:
     size_t m_BoneCount = 0;
     std::vector<Matrix4x4> m_BoneMatrices;
     MergedMeshCache m_MergedCache;
+    struct SortScratch;  // the transparent sort's lists, kept for their memory
+    std::unique_ptr<SortScratch> m_Sort;
 };
 
 }  // namespace engine::detail

@@ -33,11 +33,15 @@ void FrameBuilder::BuildQuads(PassLists& out, const Camera& camera) const {
     auto quad = [&](const Vector3& center, const Vector3& right, const Vector3& up, Vector4 uv,
                     const Color& color) {
         // uv: u0, v0 at the bottom-left corner, u1, v1 at the top-right.
-        QuadVertex bl{center - right - up, {uv.x, uv.y}, color};
-        QuadVertex br{center + right - up, {uv.z, uv.y}, color};
-        QuadVertex tr{center + right + up, {uv.z, uv.w}, color};
-        QuadVertex tl{center - right + up, {uv.x, uv.w}, color};
-        out.quadVertices.insert(out.quadVertices.end(), {bl, br, tr, bl, tr, tl});
+        const size_t at = out.quadVertices.size();
+        out.quadVertices.resize(at + 6);
+        QuadVertex* v = out.quadVertices.data() + at;
+        v[0] = {center - right - up, {uv.x, uv.y}, color};
+        v[1] = {center + right - up, {uv.z, uv.y}, color};
+        v[2] = {center + right + up, {uv.z, uv.w}, color};
+        v[3] = v[0];
+        v[4] = v[2];
+        v[5] = {center - right + up, {uv.x, uv.w}, color};
     };
 
     for (SpriteRenderer* s : RenderRegistry<SpriteRenderer>::Items()) {

@@ -139,7 +139,7 @@ void FrameRenderer::DrawCamera(RenderDevice& device, Camera& camera, bool toText
         Matrix4x4 viewProj = camera.GetProjectionMatrix() * camera.GetViewMatrix();
         m_Builder.BuildBatches(m_Lists, &camera, viewProj, camera.GetTransform().GetPosition(), false);
         m_Builder.BuildQuads(m_Lists, camera);
-        FrameBuilder::SortTransparent(m_Lists, viewProj);
+        m_Builder.SortTransparent(m_Lists, viewProj);
     }
     device.DrawCamera(camera, m_Lists, toTexture);
     CountPass(m_Lists, stats);
