@@ -27,6 +27,9 @@ GameObject* InstantiateAhead(const GameObject& original);
 /// Puts a copy from InstantiateAhead at the root of the active scene and wakes it, as
 /// Instantiate(original) would at this point.
 void AdoptCopy(GameObject& copy);
+/// Puts a copy from InstantiateAhead under parent, as Instantiate(original, parent) would at this
+/// point (at the root of the active scene when parent is null).
+void AdoptCopy(GameObject& copy, Transform* parent);
 
 /// Copies the component's object and returns the copy's matching component.
 template <class T>

@@ -8,6 +8,7 @@
 #include "game/freeroam/FreeRoamHud.h"
 #include "game/freeroam/FreeTentacle.h"
 #include "game/freeroam/Unlock.h"
+#include "game/ui/NewLevelPanel.h"
 
 namespace game {
 
@@ -20,6 +21,8 @@ void RegisterFreeRoamComponents() {
     ComponentRegistry::Register<Unlock>();
     ComponentRegistry::Register<FreeTentacle>();
     ComponentRegistry::Register<FreeRoamHud>();
+    // Half the crowd a frame: both halves are made before a player (or the bot) can accept.
+    NewLevelPanel::WhilePrepared = [] { return AIMap::MakePeopleAhead((AIMap::kMaxFirstCrowd + 1) / 2); };
 }
 
 }  // namespace game

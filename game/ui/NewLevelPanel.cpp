@@ -36,11 +36,16 @@ void NewLevelPanel::Init() {
     StartCoroutine(IPrepare());
 }
 
-// The arena's scene is built a frame after the popup opens, while the player reads it, so that
-// the frame that opens the arena only wakes it.
+// The arena's scene is built a frame after the popup opens, while the player reads it, and its
+// own work follows over the next frames, so that the frame that opens the arena only wakes it.
 engine::Routine NewLevelPanel::IPrepare() {
     co_await engine::NextFrame{};
     engine::SceneManager::PrepareScene(kArenaScene);
+    if (!WhilePrepared)
+        co_return;
+    do {
+        co_await engine::NextFrame{};
+    } while (engine::SceneManager::IsScenePrepared(kArenaScene) && !WhilePrepared());
 }
 
 void NewLevelPanel::Close() {
