@@ -64,14 +64,12 @@ void ForEachSceneRoot(const std::function<void(GameObject&)>& fn);
 /// The components of type T on objects active in the loaded scenes.
 template <class T>
 std::vector<T*> FindObjectsOfType() {
+    // Each root's active part through the type table, in the order ForEachSceneObject walks: a
+    // search that a scene's first frame makes several times over a few thousand objects.
     std::vector<T*> out;
-    ForEachSceneObject([&](GameObject& go) {
-        if (!go.IsActiveInHierarchy())
-            return;
-        for (const auto& c : go.GetAllComponents()) {
-            if (auto* t = dynamic_cast<T*>(c.get()))
-                out.push_back(t);
-        }
+    ForEachSceneRoot([&](GameObject& root) {
+        const std::vector<T*> found = root.GetComponentsInChildren<T>();
+        out.insert(out.end(), found.begin(), found.end());
     });
     return out;
 }
