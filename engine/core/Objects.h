@@ -76,8 +76,12 @@ std::vector<T*> FindObjectsOfType() {
 
 template <class T>
 T* FindObjectOfType() {
-    auto all = FindObjectsOfType<T>();
-    return all.empty() ? nullptr : all.front();
+    T* first = nullptr;
+    ForEachSceneRoot([&](GameObject& root) {
+        if (first == nullptr)
+            first = root.GetComponentInChildren<T>();
+    });
+    return first;
 }
 
 }  // namespace engine

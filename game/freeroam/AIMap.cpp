@@ -120,6 +120,13 @@ void AIMap::DropPeopleAhead() {
     s_AheadOf = engine::Ref<engine::Transform>();
 }
 
+int AIMap::CountPeopleAhead() {
+    int n = 0;
+    for (const engine::Ref<engine::GameObject>& copy : s_PeopleAhead)
+        n += copy ? 1 : 0;
+    return n;
+}
+
 float AIMap::GetReward() {
     const float income = DataContral::Player ? DataContral::GetCurrentWorld().Income.GetValue() : 0.0f;
     return (income + 1.0f) * 20.0f;

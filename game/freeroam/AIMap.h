@@ -46,6 +46,8 @@ public:
     static bool MakePeopleAhead(int count);
     /// Frees the copies made ahead that no crowd took.
     static void DropPeopleAhead();
+    /// How many copies made ahead wait for a crowd.
+    static int CountPeopleAhead();
     /// The most people a crowd can need on its first frame.
     static constexpr int kMaxFirstCrowd = 59;
 

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/freeroam/AI.h"
 #include "game/freeroam/AIMap.h"
+#include "game/freeroam/ArenaAhead.h"
 #include "game/freeroam/DebugShowPoint.h"
 #include "game/freeroam/FreePlayer.h"
 #include "game/freeroam/FreeRoamHud.h"
@@ -21,8 +22,7 @@ void RegisterFreeRoamComponents() {
     ComponentRegistry::Register<Unlock>();
     ComponentRegistry::Register<FreeTentacle>();
     ComponentRegistry::Register<FreeRoamHud>();
-    // Half the crowd a frame: both halves are made before a player (or the bot) can accept.
-    NewLevelPanel::WhilePrepared = [] { return AIMap::MakePeopleAhead((AIMap::kMaxFirstCrowd + 1) / 2); };
+    NewLevelPanel::WhilePrepared = PrepareArenaAhead;
 }
 
 }  // namespace game

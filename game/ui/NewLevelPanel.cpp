@@ -53,8 +53,11 @@ void NewLevelPanel::Close() {
         CloseBtn->onClick.RemoveListener(this);
     if (GetBtn)
         GetBtn->onClick.RemoveListener(this);
-    if (!m_Accepted && engine::SceneManager::IsScenePrepared(kArenaScene))
+    if (!m_Accepted && engine::SceneManager::IsScenePrepared(kArenaScene)) {
         engine::SceneManager::DiscardPreparedScene();
+        if (WhilePrepared)
+            WhilePrepared();  // with no arena left, what was made for it goes too
+    }
 }
 
 void NewLevelPanel::GetBtnCB() {

@@ -37,7 +37,8 @@ public:
     void CloseBtnCB() override;
 
     /// Work the arena does while it waits prepared behind the popup, called once a frame until it
-    /// returns true (the free-roam mode copies its crowd here).
+    /// returns true (the free-roam mode copies its crowd here), and once more after a declined
+    /// arena is discarded, to let go of what it made.
     static inline std::function<bool()> WhilePrepared;
 
 private:

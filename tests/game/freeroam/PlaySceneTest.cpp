@@ -117,6 +117,21 @@ TEST_F(PlaySceneTest, ACrowdCopiedAheadIsTheCrowdOfAPlainVisit) {
         EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
 }
 
+TEST_F(PlaySceneTest, ADeclinedPopupLetsGoOfTheArenaMadeBehindIt) {
+    engine::SceneManager::LoadScene("Boot");
+    ASSERT_TRUE(
+        FramesUntil([] { return GameContral::Inst && GameContral::Inst->IsReady && UIRoot::Inst; }, 10.0f));
+    NewLevelPanel* popup = UIRoot::Inst->Add<NewLevelPanel>();
+    ASSERT_NE(popup, nullptr);
+    Frames(3);
+    ASSERT_EQ(AIMap::CountPeopleAhead(), AIMap::kMaxFirstCrowd);
+    popup->CloseBtnCB();
+    Frames(1);
+    EXPECT_FALSE(engine::SceneManager::IsScenePrepared("Play"));
+    EXPECT_EQ(AIMap::CountPeopleAhead(), 0);
+    EXPECT_NE(engine::SceneManager::GetActiveSceneName(), "Play");
+}
+
 TEST_F(PlaySceneTest, AcceptedPopupLeadsThroughTheVisitToTheWinPanelAndBackToTheRunner) {
     engine::SceneManager::LoadScene("Boot");
     ASSERT_TRUE(FramesUntil(
@@ -129,9 +144,15 @@ TEST_F(PlaySceneTest, AcceptedPopupLeadsThroughTheVisitToTheWinPanelAndBackToThe
     DataContral::GetCurrentWorld().Income.SetLV(0);
     NewLevelPanel* popup = UIRoot::Inst->Add<NewLevelPanel>();
     ASSERT_NE(popup, nullptr);
+    // Behind the popup the arena is built and its first crowd copied, a share a frame.
+    Frames(3);
+    EXPECT_TRUE(engine::SceneManager::IsScenePrepared("Play"));
+    EXPECT_EQ(AIMap::CountPeopleAhead(), AIMap::kMaxFirstCrowd);
     popup->GetBtnCB();
     ASSERT_TRUE(FramesUntil([] { return engine::SceneManager::GetActiveSceneName() == "Play"; }, 3.0f));
     ASSERT_TRUE(FramesUntil([] { return FreePlayer::Inst && AIMap::Inst; }, 1.0f));
+    const int first = static_cast<int>(engine::FindObjectsOfType<AI>().size());
+    EXPECT_EQ(AIMap::CountPeopleAhead(), AIMap::kMaxFirstCrowd - first) << "the first crowd took its copies";
     MainPanel* main = UIRoot::Inst->Get<MainPanel>();
     ASSERT_NE(main, nullptr);
     EXPECT_FALSE(main->Level->GetGameObject().IsActiveSelf());
