@@ -4,7 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Random.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -32,12 +31,6 @@ void AIMap::Awake() {
     else
         BaseAI->GetGameObject().SetActive(false);
 }
-
-namespace {
-
-constexpr const char* kArenaScene = "Play";
-
-}  // namespace
 
 void AIMap::Start() {
     const int n = engine::Random::Range(40, kMaxFirstCrowd + 1);
@@ -92,12 +85,11 @@ engine::GameObject* AIMap::TakePersonAhead() {
     return nullptr;
 }
 
-bool AIMap::MakePeopleAhead(int count) {
-    const std::vector<engine::GameObject*>* roots = engine::SceneManager::GetPreparedRoots(kArenaScene);
+bool AIMap::MakePeopleAhead(const std::vector<engine::GameObject*>& roots, int count) {
     engine::Transform* person = nullptr;
-    for (size_t i = 0; roots != nullptr && person == nullptr && i < roots->size(); ++i) {
-        if ((*roots)[i]->GetComponent<AIMap>() != nullptr)
-            person = (*roots)[i]->GetTransform().Find("People/AI");
+    for (size_t i = 0; person == nullptr && i < roots.size(); ++i) {
+        if (roots[i]->GetComponent<AIMap>() != nullptr)
+            person = roots[i]->GetTransform().Find("People/AI");
     }
     if (s_AheadOf != person)
         DropPeopleAhead();

@@ -40,10 +40,11 @@ public:
     static float GetReward();
     static constexpr float kSpawnInterval = 5.0f;
 
-    /// While the arena waits prepared for its load, copies up to count more of its template person,
-    /// so that spawning then only places and wakes them. Nothing random goes into a copy. True
-    /// once there are enough for the first frame (or no prepared arena to copy from).
-    static bool MakePeopleAhead(int count);
+    /// While the arena waits prepared for its load (roots: its sleeping roots), copies up to count
+    /// more of its template person, so that spawning then only places and wakes them. Nothing
+    /// random goes into a copy. True once there are enough for the first frame (or no crowd to
+    /// copy from).
+    static bool MakePeopleAhead(const std::vector<engine::GameObject*>& roots, int count);
     /// Frees the copies made ahead that no crowd took.
     static void DropPeopleAhead();
     /// How many copies made ahead wait for a crowd.

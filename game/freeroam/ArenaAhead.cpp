@@ -42,7 +42,7 @@ bool PrepareArenaAhead() {
         warmed = roots->front();
         WarmMeshes(*roots);
     }
-    return AIMap::MakePeopleAhead(kPeoplePerFrame);
+    return AIMap::MakePeopleAhead(*roots, kPeoplePerFrame);
 }
 
 }  // namespace game

@@ -81,7 +81,8 @@ TEST_F(PlaySceneTest, ACrowdCopiedAheadIsTheCrowdOfAPlainVisit) {
     auto visit = [this](int ahead) {
         engine::SceneManager::PrepareScene("Play");
         for (int made = 0; made < ahead; made += 10)
-            AIMap::MakePeopleAhead(std::min(10, ahead - made));
+            AIMap::MakePeopleAhead(*engine::SceneManager::GetPreparedRoots("Play"),
+                                   std::min(10, ahead - made));
         engine::Random::InitState(11);
         const uint64_t before = engine::GameObject::Create("Before")->GetInstanceID();
         engine::SceneManager::LoadScene("Play");
