@@ -14,8 +14,9 @@ namespace game {
 namespace {
 
 constexpr const char* kArenaScene = "Play";
-// Half the crowd a frame: both halves are made before a player (or the bot) can accept.
-constexpr int kPeoplePerFrame = (AIMap::kMaxFirstCrowd + 1) / 2;
+// The meshes take about as long as 10 people: the frame that builds them copies only those, the
+// next one the rest, so both shares are done before a player (or the bot) can accept.
+constexpr int kPeopleWithMeshes = 10;
 
 // Builds (or finds in the shared cache) every mesh the arena's renderers draw; the renderers keep
 // them, and a renderer whose mesh changes before it is drawn builds again as it would have.
@@ -41,8 +42,9 @@ bool PrepareArenaAhead() {
     if (warmed != roots->front()) {
         warmed = roots->front();
         WarmMeshes(*roots);
+        return AIMap::MakePeopleAhead(*roots, kPeopleWithMeshes);
     }
-    return AIMap::MakePeopleAhead(*roots, kPeoplePerFrame);
+    return AIMap::MakePeopleAhead(*roots, AIMap::kMaxFirstCrowd);
 }
 
 }  // namespace game
