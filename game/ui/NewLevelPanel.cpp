@@ -1,5 +1,6 @@
 #include "game/ui/NewLevelPanel.h"
 
+#include "engine/content/ContentPrefetch.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -33,11 +34,13 @@ void NewLevelPanel::Init() {
         CloseBtn->onClick.AddListener(this, [this] { CloseBtnCB(); });
     if (GetBtn)
         GetBtn->onClick.AddListener(this, [this] { GetBtnCB(); });
+    engine::ContentPrefetch::RequestScenes({kArenaScene});
     StartCoroutine(IPrepare());
 }
 
-// The arena's scene is built a frame after the popup opens, while the player reads it, and its
-// own work follows over the next frames, so that the frame that opens the arena only wakes it.
+// The arena's scene file is parsed on the content worker as the popup opens, its scene built a
+// frame later while the player reads it, and its own work follows over the next frames, so that
+// the frame that opens the arena only wakes it.
 engine::Routine NewLevelPanel::IPrepare() {
     co_await engine::NextFrame{};
     engine::SceneManager::PrepareScene(kArenaScene);
@@ -53,7 +56,10 @@ void NewLevelPanel::Close() {
         CloseBtn->onClick.RemoveListener(this);
     if (GetBtn)
         GetBtn->onClick.RemoveListener(this);
-    if (!m_Accepted && engine::SceneManager::IsScenePrepared(kArenaScene)) {
+    if (m_Accepted)
+        return;
+    engine::ContentPrefetch::ForgetScenes({kArenaScene});  // closed before the scene was built
+    if (engine::SceneManager::IsScenePrepared(kArenaScene)) {
         engine::SceneManager::DiscardPreparedScene();
         if (WhilePrepared)
             WhilePrepared();  // with no arena left, what was made for it goes too
