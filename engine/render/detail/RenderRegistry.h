@@ -3,6 +3,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 namespace engine::detail {
@@ -11,17 +13,44 @@ template <class T>
 class RenderRegistry {
 public:
     static void Add(T* item) {
-        auto& all = Items();
-        if (std::find(all.begin(), all.end(), item) == all.end())
-            all.push_back(item);
+        State& s = Get();
+        if (s.index.emplace(item, s.items.size()).second)
+            s.items.push_back(item);
     }
+    /// Leaves a hole closed at the next Items(): a level torn down removes hundreds of renderers,
+    /// and erasing each from the middle of the list made that quadratic.
     static void Remove(T* item) {
-        auto& all = Items();
-        all.erase(std::remove(all.begin(), all.end(), item), all.end());
+        State& s = Get();
+        auto it = s.index.find(item);
+        if (it == s.index.end())
+            return;
+        s.items[it->second] = nullptr;
+        s.index.erase(it);
+        s.holes = true;
     }
-    static std::vector<T*>& Items() {
-        static std::vector<T*> items;
-        return items;
+    /// In the order they were added.
+    static const std::vector<T*>& Items() {
+        State& s = Get();
+        if (s.holes)
+            Close(s);
+        return s.items;
+    }
+
+private:
+    struct State {
+        std::vector<T*> items;
+        std::unordered_map<T*, size_t> index;  // position in items
+        bool holes = false;
+    };
+    static State& Get() {
+        static State state;
+        return state;
+    }
+    static void Close(State& s) {
+        s.items.erase(std::remove(s.items.begin(), s.items.end(), nullptr), s.items.end());
+        for (size_t i = 0; i < s.items.size(); ++i)
+            s.index[s.items[i]] = i;
+        s.holes = false;
     }
 };
 
