@@ -36,11 +36,22 @@ constexpr int kMaps = 30;
 constexpr int kFirstRepeated = 16;  // the rounds after map 30 replay maps 16 to 30
 constexpr int kRound = kMaps - kFirstRepeated + 1;
 
-// The copy of the map PreloadMap made, until Init takes it.
+// The copy of the map PreloadMap made, and the dressing made on it for a scene, until Init takes
+// them.
 struct PreloadedMap {
     int mapNum = 0;
     engine::Ref<engine::GameObject> copy;
+    std::string dressedFor;
+    std::optional<WorldDresser::Ahead> dressing;
 };
+
+// Frees what a preload made that will not be used.
+void Drop(PreloadedMap& preloaded) {
+    if (preloaded.dressing)
+        WorldDresser::DropAhead(*preloaded.dressing);
+    engine::DestroyImmediate(preloaded.copy.Get());
+    preloaded = {};
+}
 
 PreloadedMap& Preloaded() {
     static PreloadedMap preloaded;
@@ -111,8 +122,8 @@ void GameContral::PreloadMap(int level) {
     PreloadedMap& preloaded = Preloaded();
     if (preloaded.mapNum == mapNum && preloaded.copy)
         return;
-    engine::DestroyImmediate(preloaded.copy.Get());
-    preloaded = {mapNum, {}};
+    Drop(preloaded);
+    preloaded.mapNum = mapNum;
     const std::string path = LoadMap(mapNum);
     if (path.empty())
         return;
@@ -121,17 +132,34 @@ void GameContral::PreloadMap(int level) {
     engine::Resources::Unload(path);
 }
 
-// The level's map in the scene: the copy PreloadMap made when it is of this map, else one made
-// now (a broken map's error logged by the loader, once).
-engine::GameObject* GameContral::TakeMap(int mapNum) {
+void GameContral::DressPreloadedMap(const std::string& scene) {
+    PreloadedMap& preloaded = Preloaded();
+    engine::GameObject* copy = preloaded.copy.Get();
+    if (copy == nullptr || preloaded.dressing)
+        return;
+    // A look that does not read is left to Init, which says why at the moment it always has.
+    std::string error;
+    std::optional<WorldLook> look = WorldLook::LoadQuietly(scene, &error);
+    if (!look)
+        return;
+    preloaded.dressedFor = scene;
+    preloaded.dressing =
+        WorldDresser::DressAhead(*look, copy->GetTransform(), static_cast<uint32_t>(preloaded.mapNum));
+}
+
+// The level's map in the scene: the copy PreloadMap made when it is of this map (and dressed, if
+// it is, for this scene), else one made now (a broken map's error logged by the loader, once).
+engine::GameObject* GameContral::TakeMap(int mapNum, std::optional<WorldDresser::Ahead>& dressing) {
     PreloadedMap preloaded = std::exchange(Preloaded(), PreloadedMap{});
-    if (engine::GameObject* copy = preloaded.copy.Get()) {
-        if (preloaded.mapNum == mapNum) {
-            engine::AdoptCopy(*copy);
-            return copy;
-        }
-        engine::DestroyImmediate(copy);
+    engine::GameObject* copy = preloaded.copy.Get();
+    const bool dressedHere =
+        !preloaded.dressing || preloaded.dressedFor == engine::SceneManager::GetActiveSceneName();
+    if (copy != nullptr && preloaded.mapNum == mapNum && dressedHere) {
+        engine::AdoptCopy(*copy);
+        dressing = std::move(preloaded.dressing);
+        return copy;
     }
+    Drop(preloaded);
     const std::string path = LoadMap(mapNum);
     engine::GameObject* tpl = path.empty() ? nullptr : engine::Resources::Load(path);
     if (tpl == nullptr)
@@ -144,10 +172,13 @@ engine::GameObject* GameContral::TakeMap(int mapNum) {
 
 void GameContral::Init() {
     const int level = DataContral::playerData ? DataContral::playerData->Level : 0;
-    if (engine::GameObject* map = TakeMap(GetMapNum(level))) {
+    std::optional<WorldDresser::Ahead> dressing;
+    if (engine::GameObject* map = TakeMap(GetMapNum(level), dressing)) {
         Map = &map->GetTransform();
         ScaleMap(*Map, GetMapScale(level));
-        if (std::optional<WorldLook> look = WorldLook::Load(engine::SceneManager::GetActiveSceneName()))
+        if (dressing)
+            WorldDresser::FinishDress(*dressing);
+        else if (std::optional<WorldLook> look = WorldLook::Load(engine::SceneManager::GetActiveSceneName()))
             WorldDresser::Dress(*look, *Map, static_cast<uint32_t>(GetMapNum(level)));
     }
     AIs.clear();
