@@ -2,6 +2,8 @@
 // world-label turning, on the shipped effect templates.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/anim/TweenAnimation.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
@@ -15,6 +17,7 @@
 #include "game/ui/FollowTip.h"
 #include "game/ui/Tip.h"
 #include "game/ui/VFX.h"
+#include "game/ui/VFXPool.h"
 #include "game/ui/WorldCanvas.h"
 #include "tests/game/ui/UiTest.h"
 
@@ -85,6 +88,34 @@ TEST_F(EffectsTest, ReturnedObjectsWaitUnderThePoolAndComeBackAtTheTemplatePlace
     // A second one while the first is out is a new copy.
     EXPECT_NE(VFX::GetResources("Spark"), spark);
     EXPECT_EQ(VFX::pool->GetCreatedCount("Spark"), 2);
+}
+
+// Copies made ahead are the first a pool spawns, until they run out. None is made of a template not
+// loaded yet (loading it ahead would take its ids out of turn), and asking again tops the copies
+// up instead of adding more each level.
+TEST_F(EffectsTest, CopiesMadeAheadAreSpawnedFirstAndOnlyOfALoadedTemplate) {
+    VFXPool::CopyAhead("Effects/Spark", 2);
+    EXPECT_FALSE(engine::Resources::IsLoaded("Effects/Spark"));
+    MakePoolObject();
+    VFX::RemoveResources(*VFX::GetResources("Spark"));  // the template is loaded and one copy waits
+    const GameObject* tpl = engine::Resources::Load("Effects/Spark");
+    ASSERT_NE(tpl, nullptr);
+    EXPECT_EQ(VFXPool::GetAheadCount(*tpl), 0);
+
+    VFXPool::CopyAhead("Effects/Spark", 2);
+    VFXPool::CopyAhead("Effects/Spark", 2);
+    EXPECT_EQ(VFXPool::GetAheadCount(*tpl), 2);
+    std::vector<Transform*> spawned;
+    for (int i = 0; i < 4; ++i)
+        spawned.push_back(VFX::GetResources("Spark"));
+    EXPECT_EQ(VFXPool::GetAheadCount(*tpl), 0) << "the waiting copy first, then the two made ahead";
+    EXPECT_EQ(VFX::pool->GetCreatedCount("Spark"), 4);
+    for (Transform* t : spawned) {
+        ASSERT_NE(t, nullptr);
+        EXPECT_TRUE(t->GetGameObject().IsActiveInHierarchy());
+        EXPECT_EQ(t->GetParent(), VFX::Tra.Get());
+        EXPECT_TRUE(VFX::pool->Owns(t->GetGameObject()));
+    }
 }
 
 TEST_F(EffectsTest, EveryShippedEffectSpawnsShowsSomethingAndTheTimedOnesReturnThemselves) {
