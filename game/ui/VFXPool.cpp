@@ -71,6 +71,19 @@ void VFXPool::CopyAhead(const std::string& resourcePath, int count) {
         ahead->copies.emplace_back(engine::InstantiateAhead(*tpl));
 }
 
+void VFXPool::CopyPreloadsAhead(const std::vector<engine::GameObject*>& roots) {
+    for (engine::GameObject* root : roots) {
+        for (const VFXPool* pool : root->GetComponentsInChildren<VFXPool>(true)) {
+            for (const PreloadEntry& p : pool->Preload) {
+                // The template FindEntry will take: in the folder when the file is there.
+                const std::string inFolder = pool->Folder + p.Name;
+                const bool folder = !pool->Folder.empty() && engine::Resources::LoadText(inFolder);
+                CopyAhead(folder ? inFolder : p.Name, p.Count);
+            }
+        }
+    }
+}
+
 int VFXPool::GetAheadCount(const engine::GameObject& tpl) {
     const AheadCopies* ahead = FindAhead(tpl);
     if (ahead == nullptr)

@@ -52,6 +52,9 @@ public:
     static void CopyAhead(const std::string& resourcePath, int count);
     /// Copies made ahead of the template and not taken yet.
     static int GetAheadCount(const engine::GameObject& tpl);
+    /// CopyAhead of what each pool among a prepared scene's roots makes when it wakes (Preload),
+    /// so that the scene's load does not copy them.
+    static void CopyPreloadsAhead(const std::vector<engine::GameObject*>& roots);
 
     /// Copies made, and copies waiting, for a name (tests, benchmarks).
     int GetCreatedCount(const std::string& name) const;

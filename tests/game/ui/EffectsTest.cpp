@@ -118,6 +118,45 @@ TEST_F(EffectsTest, CopiesMadeAheadAreSpawnedFirstAndOnlyOfALoadedTemplate) {
     }
 }
 
+// A scene prepared ahead has its pool's preloads copied then, not in the frame it loads; the pool
+// wakes with them and they carry the ids the copies made at the load would have had.
+TEST_F(EffectsTest, APreparedScenesPoolWakesWithItsPreloadsCopiedAheadAndTheirIds) {
+    engine::SceneManager::SetBuilder([](const std::string&, std::vector<GameObject*>& roots) {
+        GameObject* pool = GameObject::CreateTemplate("VFX");
+        pool->AddComponent<VFXPool>()->Preload = {{"Spark", 2}, {"GrowPop", 1}};
+        pool->AddComponent<VFX>();
+        roots.push_back(pool);
+        return true;
+    });
+    const GameObject* spark = engine::Resources::Load("Effects/Spark");
+    ASSERT_NE(spark, nullptr);
+    ASSERT_NE(engine::Resources::Load("GrowPop"), nullptr);  // not in the folder: found bare
+    // Each object under the pool with its id counted from the pool's.
+    auto openScene = [](const std::string& name) {
+        engine::SceneManager::LoadScene(name);
+        engine::Engine::Step(1.0f / 60);
+        std::vector<std::string> ids;
+        const uint64_t base = VFX::Tra->GetGameObject().GetInstanceID();
+        for (Transform* t : VFX::Tra->GetGameObject().GetComponentsInChildren<Transform>(true)) {
+            std::string line = t->GetGameObject().GetName();
+            for (const auto& c : t->GetGameObject().GetAllComponents())
+                (line += ' ') += std::to_string(c->GetInstanceID() - base);
+            ids.push_back(line);
+        }
+        return ids;
+    };
+    const std::vector<std::string> atLoad = openScene("A");
+    engine::SceneManager::PrepareScene("B");
+    EXPECT_EQ(VFXPool::GetAheadCount(*spark), 2);
+    const std::vector<std::string> ahead = openScene("B");
+    EXPECT_EQ(VFXPool::GetAheadCount(*spark), 0);
+    EXPECT_EQ(VFX::pool->GetFreeCount("Spark"), 2);
+    EXPECT_EQ(VFX::pool->GetFreeCount("GrowPop"), 1);
+    ASSERT_EQ(ahead.size(), atLoad.size());
+    EXPECT_GT(ahead.size(), 4u);
+    EXPECT_EQ(ahead, atLoad);
+}
+
 TEST_F(EffectsTest, EveryShippedEffectSpawnsShowsSomethingAndTheTimedOnesReturnThemselves) {
     MakePoolObject();
     struct Case {
