@@ -10,16 +10,12 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/modules/Modules.h"
 #include "bench/GameBench.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Screen.h"
-#include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "game/data/DataContral.h"
 #include "game/data/PlayerInfo.h"
-#include "game/foundation/EvtDispatcher.h"
 #include "game/runner/GameContral.h"
 
 namespace {
@@ -58,16 +54,9 @@ bool FramesUntilReady() {
 }
 
 void BM_RunnerLevelLoad(benchmark::State& state) {
-    const std::filesystem::path dir = bench::StartGameBench("load", 7);
-    polypod::RegisterModules();
-    game::DataContral::ResetForTests();
-    game::EvtDispatcher::ResetForTests();
-    engine::Screen::SetSize(kWidth, kHeight);
-    engine::Input::Install();
-    if (!engine::Renderer::InitializeNull()) {
-        state.SkipWithError("the null device did not start");
+    std::filesystem::path dir;
+    if (!bench::StartHeadlessGame(state, "load", kWidth, kHeight, dir))
         return;
-    }
     engine::SceneManager::LoadScene("Boot");
     if (!FramesUntilReady()) {
         state.SkipWithError("the first level did not open");
