@@ -6,6 +6,7 @@
 
 #include "engine/content/Resources.h"
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
@@ -55,6 +56,12 @@ void Drop(PreloadedMap& preloaded) {
 
 PreloadedMap& Preloaded() {
     static PreloadedMap preloaded;
+    static bool installed = false;
+    if (!installed) {
+        installed = true;
+        // A reset frees the copy and its props; the templates it names are no longer its own.
+        engine::Engine::AddResetHook([] { Preloaded() = {}; });
+    }
     return preloaded;
 }
 
