@@ -30,6 +30,8 @@ engine::Routine LoadScene::IPrepare() {
         co_return;
     engine::SceneManager::PrepareScene(DataContral::Player->GetSceneName());
     co_await engine::NextFrame{};
+    GameContral::ReadMap(DataContral::playerData->Level);
+    co_await engine::NextFrame{};
     GameContral::PreloadMap(DataContral::playerData->Level);
     engine::ContentPrefetch::Discard();  // anything the builds above did not take
     co_await engine::NextFrame{};

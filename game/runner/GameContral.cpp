@@ -37,10 +37,12 @@ constexpr int kMaps = 30;
 constexpr int kFirstRepeated = 16;  // the rounds after map 30 replay maps 16 to 30
 constexpr int kRound = kMaps - kFirstRepeated + 1;
 
-// The copy of the map PreloadMap made, and the dressing made on it for a scene, until Init takes
-// them.
+// The map ReadMap read, the copy PreloadMap made of it and the dressing made on that for a scene,
+// until Init takes them.
 struct PreloadedMap {
     int mapNum = 0;
+    bool read = false;
+    std::string path;  // the template read and not copied yet
     engine::Ref<engine::GameObject> copy;
     std::string dressedFor;
     std::optional<WorldDresser::Ahead> dressing;
@@ -51,6 +53,8 @@ void Drop(PreloadedMap& preloaded) {
     if (preloaded.dressing)
         WorldDresser::DropAhead(*preloaded.dressing);
     engine::DestroyImmediate(preloaded.copy.Get());
+    if (!preloaded.path.empty())
+        engine::Resources::Unload(preloaded.path);
     preloaded = {};
 }
 
@@ -124,19 +128,26 @@ std::string GameContral::LoadMap(int mapNum) {
     return {};
 }
 
-void GameContral::PreloadMap(int level) {
+void GameContral::ReadMap(int level) {
     const int mapNum = GetMapNum(level);
     PreloadedMap& preloaded = Preloaded();
-    if (preloaded.mapNum == mapNum && preloaded.copy)
+    if (preloaded.read && preloaded.mapNum == mapNum)
         return;
     Drop(preloaded);
     preloaded.mapNum = mapNum;
-    const std::string path = LoadMap(mapNum);
-    if (path.empty())
+    preloaded.read = true;
+    preloaded.path = LoadMap(mapNum);
+}
+
+void GameContral::PreloadMap(int level) {
+    ReadMap(level);
+    PreloadedMap& preloaded = Preloaded();
+    if (preloaded.copy || preloaded.path.empty())
         return;
-    if (engine::GameObject* tpl = engine::Resources::Load(path))
+    if (engine::GameObject* tpl = engine::Resources::Load(preloaded.path))
         preloaded.copy = engine::InstantiateAhead(*tpl);
-    engine::Resources::Unload(path);
+    engine::Resources::Unload(preloaded.path);
+    preloaded.path.clear();
 }
 
 void GameContral::DressPreloadedMap(const std::string& scene) {
@@ -166,8 +177,12 @@ engine::GameObject* GameContral::TakeMap(int mapNum, std::optional<WorldDresser:
         dressing = std::move(preloaded.dressing);
         return copy;
     }
+    // A map read ahead but not copied yet is copied from the template read.
+    const bool readHere = copy == nullptr && preloaded.mapNum == mapNum && !preloaded.path.empty();
+    std::string path = readHere ? std::exchange(preloaded.path, {}) : std::string();
     Drop(preloaded);
-    const std::string path = LoadMap(mapNum);
+    if (!readHere)
+        path = LoadMap(mapNum);
     engine::GameObject* tpl = path.empty() ? nullptr : engine::Resources::Load(path);
     if (tpl == nullptr)
         return nullptr;

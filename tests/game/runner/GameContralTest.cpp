@@ -313,7 +313,7 @@ TEST_F(GameContralTest, ALevelBuiltWhileTheTransitionWaitsIsTheLevelALoadBuildsA
         return EffectsPoolService().GetResources(name, parent);
     };
     Services->OnRemoveResources = [](engine::Transform& t) { EffectsPoolService().RemoveResources(t); };
-    enum class Way { SceneAndMapAhead, AllAhead, Transition };
+    enum class Way { SceneAndMapAhead, MapReadOnly, AllAhead, Transition };
     bool builtAhead = false;
     auto openLevel = [&](Way way) {
         engine::Engine::Reset();
@@ -328,8 +328,12 @@ TEST_F(GameContralTest, ALevelBuiltWhileTheTransitionWaitsIsTheLevelALoadBuildsA
         } else {
             engine::SceneManager::PrepareScene("S2");
             engine::Engine::Step(1.0f / 60);
-            GameContral::PreloadMap(5);
+            GameContral::ReadMap(5);
             engine::Engine::Step(1.0f / 60);
+            if (way != Way::MapReadOnly) {
+                GameContral::PreloadMap(5);
+                engine::Engine::Step(1.0f / 60);
+            }
             if (way == Way::AllAhead) {
                 GameContral::DressPreloadedMap("S2");
                 engine::Engine::Step(1.0f / 60);
@@ -354,10 +358,17 @@ TEST_F(GameContralTest, ALevelBuiltWhileTheTransitionWaitsIsTheLevelALoadBuildsA
     };
     const std::vector<std::string> atLoad = openLevel(Way::SceneAndMapAhead);
     ASSERT_FALSE(builtAhead);
-    for (Way way : {Way::AllAhead, Way::Transition}) {
-        SCOPED_TRACE(way == Way::AllAhead ? "dressed and given tentacles ahead" : "the transition");
-        const std::vector<std::string> ahead = openLevel(way);
-        ASSERT_TRUE(builtAhead);
+    struct Case {
+        Way way;
+        const char* what;
+        bool ahead;
+    };
+    for (const Case& c : {Case{Way::MapReadOnly, "the map read but not copied", false},
+                          Case{Way::AllAhead, "dressed and given tentacles ahead", true},
+                          Case{Way::Transition, "the transition", true}}) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> ahead = openLevel(c.way);
+        ASSERT_EQ(builtAhead, c.ahead);
         ASSERT_EQ(ahead.size(), atLoad.size());
         for (size_t i = 0; i < ahead.size(); ++i)
             ASSERT_EQ(ahead[i], atLoad[i]) << "object " << i;
