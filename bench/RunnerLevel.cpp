@@ -95,9 +95,16 @@ bool StartLevel() {
 }
 
 void BM_RunnerLevel(benchmark::State& state) {
-    std::filesystem::path dir;
-    if (!bench::StartHeadlessGame(state, "level", kWidth, kHeight, dir))
+    const std::filesystem::path dir = bench::StartGameBench("level", 7);
+    polypod::RegisterModules();
+    game::DataContral::ResetForTests();
+    game::EvtDispatcher::ResetForTests();
+    engine::Screen::SetSize(kWidth, kHeight);
+    engine::Input::Install();
+    if (!engine::Renderer::InitializeNull()) {
+        state.SkipWithError("the null device did not start");
         return;
+    }
     if (!StartLevel()) {
         state.SkipWithError("map 8 did not start running");
         engine::Renderer::Shutdown();

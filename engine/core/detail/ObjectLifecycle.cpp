@@ -353,9 +353,9 @@ void ObjectLifecycle::SetProvisionalIds(bool on) {
     Object::SetProvisionalIds(on);
 }
 
-void ObjectLifecycle::GiveRealIds(const std::vector<GameObject*>& roots) {
+void ObjectLifecycle::GiveRealIds(GameObject& root) {
     std::vector<Object*> waiting;
-    std::vector<GameObject*> stack(roots.begin(), roots.end());
+    std::vector<GameObject*> stack{&root};
     while (!stack.empty()) {
         GameObject* go = stack.back();
         stack.pop_back();
