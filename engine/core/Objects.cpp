@@ -76,16 +76,8 @@ GameObject* InstantiateAhead(const GameObject& original) {
 }
 
 void AdoptCopy(GameObject& copy) {
-    AdoptCopy(copy, nullptr);
-}
-
-void AdoptCopy(GameObject& copy, Transform* parent) {
     ObjectLifecycle::GiveRealIds(copy);
-    if (parent != nullptr) {
-        copy.GetTransform().SetParent(parent, false);
-    } else {
-        ObjectLifecycle::AdoptIntoScene(copy, ObjectLifecycle::ActiveScene());
-    }
+    ObjectLifecycle::AdoptIntoScene(copy, ObjectLifecycle::ActiveScene());
 }
 
 GameObject* Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
