@@ -26,12 +26,14 @@ public:
             return;
         s.items[it->second] = nullptr;
         s.index.erase(it);
-        s.holes = true;
+        // Closed here too once they are half the list: a run that draws nothing never reads it.
+        if (++s.holes > s.index.size())
+            Close(s);
     }
     /// In the order they were added.
     static const std::vector<T*>& Items() {
         State& s = Get();
-        if (s.holes)
+        if (s.holes > 0)
             Close(s);
         return s.items;
     }
@@ -40,7 +42,7 @@ private:
     struct State {
         std::vector<T*> items;
         std::unordered_map<T*, size_t> index;  // position in items
-        bool holes = false;
+        size_t holes = 0;
     };
     static State& Get() {
         static State state;
@@ -50,7 +52,7 @@ private:
         s.items.erase(std::remove(s.items.begin(), s.items.end(), nullptr), s.items.end());
         for (size_t i = 0; i < s.items.size(); ++i)
             s.index[s.items[i]] = i;
-        s.holes = false;
+        s.holes = 0;
     }
 };
 
