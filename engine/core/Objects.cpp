@@ -76,8 +76,16 @@ GameObject* InstantiateAhead(const GameObject& original) {
 }
 
 void AdoptCopy(GameObject& copy) {
+    AdoptCopy(copy, nullptr);
+}
+
+void AdoptCopy(GameObject& copy, Transform* parent) {
     ObjectLifecycle::GiveRealIds(copy);
-    ObjectLifecycle::AdoptIntoScene(copy, ObjectLifecycle::ActiveScene());
+    if (parent != nullptr) {
+        copy.GetTransform().SetParent(parent, false);
+    } else {
+        ObjectLifecycle::AdoptIntoScene(copy, ObjectLifecycle::ActiveScene());
+    }
 }
 
 GameObject* Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {

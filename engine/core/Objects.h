@@ -27,6 +27,9 @@ GameObject* InstantiateAhead(const GameObject& original);
 /// Puts a copy from InstantiateAhead at the root of the active scene and wakes it, as
 /// Instantiate(original) would at this point.
 void AdoptCopy(GameObject& copy);
+/// Puts a copy from InstantiateAhead under parent, as Instantiate(original, parent) would at this
+/// point (at the root of the active scene when parent is null).
+void AdoptCopy(GameObject& copy, Transform* parent);
 
 /// Copies the component's object and returns the copy's matching component.
 template <class T>
@@ -61,22 +64,24 @@ void ForEachSceneRoot(const std::function<void(GameObject&)>& fn);
 /// The components of type T on objects active in the loaded scenes.
 template <class T>
 std::vector<T*> FindObjectsOfType() {
+    // Each root's active part through the type table, in the order ForEachSceneObject walks: a
+    // search that a scene's first frame makes several times over a few thousand objects.
     std::vector<T*> out;
-    ForEachSceneObject([&](GameObject& go) {
-        if (!go.IsActiveInHierarchy())
-            return;
-        for (const auto& c : go.GetAllComponents()) {
-            if (auto* t = dynamic_cast<T*>(c.get()))
-                out.push_back(t);
-        }
+    ForEachSceneRoot([&](GameObject& root) {
+        const std::vector<T*> found = root.GetComponentsInChildren<T>();
+        out.insert(out.end(), found.begin(), found.end());
     });
     return out;
 }
 
 template <class T>
 T* FindObjectOfType() {
-    auto all = FindObjectsOfType<T>();
-    return all.empty() ? nullptr : all.front();
+    T* first = nullptr;
+    ForEachSceneRoot([&](GameObject& root) {
+        if (first == nullptr)
+            first = root.GetComponentInChildren<T>();
+    });
+    return first;
 }
 
 }  // namespace engine

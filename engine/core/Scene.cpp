@@ -72,6 +72,13 @@ bool SceneManager::IsScenePrepared(const std::string& name) {
     return State().prepared && State().prepared->name == name;
 }
 
+const std::vector<GameObject*>* SceneManager::GetPreparedRoots(const std::string& name) {
+    const SceneState& s = State();
+    if (!s.prepared || s.prepared->name != name || !s.prepared->built)
+        return nullptr;
+    return &s.prepared->roots;
+}
+
 void SceneManager::DiscardPreparedScene() {
     SceneState& s = State();
     if (!s.prepared)

@@ -32,6 +32,9 @@ public:
     /// second prepare, frees them. A scene that fails to build here fails its load the same way.
     static void PrepareScene(const std::string& name);
     static bool IsScenePrepared(const std::string& name);
+    /// The sleeping roots of the prepared scene of that name; null when it is not the one prepared
+    /// (or failed to build).
+    static const std::vector<GameObject*>* GetPreparedRoots(const std::string& name);
     /// Frees a prepared scene that was not loaded.
     static void DiscardPreparedScene();
     /// Modules that can start work for a prepared scene's sleeping objects hear of them here.

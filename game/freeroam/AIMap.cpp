@@ -33,7 +33,7 @@ void AIMap::Awake() {
 }
 
 void AIMap::Start() {
-    const int n = engine::Random::Range(40, 60);
+    const int n = engine::Random::Range(40, kMaxFirstCrowd + 1);
     for (int i = 0; i < n; ++i)
         CreatAI();
     StartCoroutine(IRuning());
@@ -54,12 +54,69 @@ engine::Vector3 AIMap::GetRandomPos() const {
         ->GetRandomPos();
 }
 
+void AIMap::OnDestroy() {
+    if (s_AheadOf == BaseAI)
+        DropPeopleAhead();
+}
+
 void AIMap::CreatAI() {
     if (BaseAI == nullptr)
         return;
-    engine::GameObject* person = engine::Instantiate(BaseAI->GetGameObject(), BaseAI->GetParent());
+    engine::GameObject* person = TakePersonAhead();
+    if (person != nullptr)
+        engine::AdoptCopy(*person, BaseAI->GetParent());
+    else
+        person = engine::Instantiate(BaseAI->GetGameObject(), BaseAI->GetParent());
     person->GetTransform().SetPosition(GetRandomPos());
     person->SetActive(true);
+}
+
+engine::GameObject* AIMap::TakePersonAhead() {
+    if (s_AheadOf != BaseAI) {
+        DropPeopleAhead();
+        return nullptr;
+    }
+    while (!s_PeopleAhead.empty()) {
+        engine::GameObject* person = s_PeopleAhead.back().Get();
+        s_PeopleAhead.pop_back();
+        if (person != nullptr)
+            return person;
+    }
+    return nullptr;
+}
+
+bool AIMap::MakePeopleAhead(const std::vector<engine::GameObject*>& roots, int count) {
+    engine::Transform* person = nullptr;
+    for (size_t i = 0; person == nullptr && i < roots.size(); ++i) {
+        if (roots[i]->GetComponent<AIMap>() != nullptr)
+            person = roots[i]->GetTransform().Find("People/AI");
+    }
+    if (s_AheadOf != person)
+        DropPeopleAhead();
+    if (person == nullptr)
+        return true;
+    s_AheadOf = person;
+    for (int i = 0; i < count && static_cast<int>(s_PeopleAhead.size()) < kMaxFirstCrowd; ++i) {
+        engine::GameObject* copy = engine::InstantiateAhead(person->GetGameObject());
+        // The crowd's Awake switches its template off before the first copy is made.
+        copy->SetActive(false);
+        s_PeopleAhead.emplace_back(copy);
+    }
+    return static_cast<int>(s_PeopleAhead.size()) >= kMaxFirstCrowd;
+}
+
+void AIMap::DropPeopleAhead() {
+    for (const engine::Ref<engine::GameObject>& copy : s_PeopleAhead)
+        engine::DestroyImmediate(copy.Get());
+    s_PeopleAhead.clear();
+    s_AheadOf = engine::Ref<engine::Transform>();
+}
+
+int AIMap::CountPeopleAhead() {
+    int n = 0;
+    for (const engine::Ref<engine::GameObject>& copy : s_PeopleAhead)
+        n += copy ? 1 : 0;
+    return n;
 }
 
 float AIMap::GetReward() {

@@ -30,6 +30,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
     engine::Vector3 GetRandomPos() const;
     void CreatAI();
@@ -38,6 +39,25 @@ public:
     /// (income upgrade value + 1) * 20.
     static float GetReward();
     static constexpr float kSpawnInterval = 5.0f;
+
+    /// While the arena waits prepared for its load (roots: its sleeping roots), copies up to count
+    /// more of its template person, so that spawning then only places and wakes them. Nothing
+    /// random goes into a copy. True once there are enough for the first frame (or no crowd to
+    /// copy from).
+    static bool MakePeopleAhead(const std::vector<engine::GameObject*>& roots, int count);
+    /// Frees the copies made ahead that no crowd took.
+    static void DropPeopleAhead();
+    /// How many copies made ahead wait for a crowd.
+    static int CountPeopleAhead();
+    /// The most people a crowd can need on its first frame.
+    static constexpr int kMaxFirstCrowd = 59;
+
+private:
+    /// A copy made ahead of BaseAI, or null when there is none left.
+    engine::GameObject* TakePersonAhead();
+
+    static inline engine::Ref<engine::Transform> s_AheadOf;
+    static inline std::vector<engine::Ref<engine::GameObject>> s_PeopleAhead;
 };
 
 }  // namespace game

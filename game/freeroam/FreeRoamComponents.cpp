@@ -3,11 +3,13 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/freeroam/AI.h"
 #include "game/freeroam/AIMap.h"
+#include "game/freeroam/ArenaAhead.h"
 #include "game/freeroam/DebugShowPoint.h"
 #include "game/freeroam/FreePlayer.h"
 #include "game/freeroam/FreeRoamHud.h"
 #include "game/freeroam/FreeTentacle.h"
 #include "game/freeroam/Unlock.h"
+#include "game/ui/NewLevelPanel.h"
 
 namespace game {
 
@@ -20,6 +22,7 @@ void RegisterFreeRoamComponents() {
     ComponentRegistry::Register<Unlock>();
     ComponentRegistry::Register<FreeTentacle>();
     ComponentRegistry::Register<FreeRoamHud>();
+    NewLevelPanel::WhilePrepared = PrepareArenaAhead;
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/ui/NewLevelPanel.h"
 
+#include "engine/content/ContentPrefetch.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -33,14 +34,21 @@ void NewLevelPanel::Init() {
         CloseBtn->onClick.AddListener(this, [this] { CloseBtnCB(); });
     if (GetBtn)
         GetBtn->onClick.AddListener(this, [this] { GetBtnCB(); });
+    engine::ContentPrefetch::RequestScenes({kArenaScene});
     StartCoroutine(IPrepare());
 }
 
-// The arena's scene is built a frame after the popup opens, while the player reads it, so that
+// The arena's scene file is parsed on the content worker as the popup opens, its scene built a
+// frame later while the player reads it, and its own work follows over the next frames, so that
 // the frame that opens the arena only wakes it.
 engine::Routine NewLevelPanel::IPrepare() {
     co_await engine::NextFrame{};
     engine::SceneManager::PrepareScene(kArenaScene);
+    if (!WhilePrepared)
+        co_return;
+    do {
+        co_await engine::NextFrame{};
+    } while (engine::SceneManager::IsScenePrepared(kArenaScene) && !WhilePrepared());
 }
 
 void NewLevelPanel::Close() {
@@ -48,8 +56,14 @@ void NewLevelPanel::Close() {
         CloseBtn->onClick.RemoveListener(this);
     if (GetBtn)
         GetBtn->onClick.RemoveListener(this);
-    if (!m_Accepted && engine::SceneManager::IsScenePrepared(kArenaScene))
+    if (m_Accepted)
+        return;
+    engine::ContentPrefetch::ForgetScenes({kArenaScene});  // closed before the scene was built
+    if (engine::SceneManager::IsScenePrepared(kArenaScene)) {
         engine::SceneManager::DiscardPreparedScene();
+        if (WhilePrepared)
+            WhilePrepared();  // with no arena left, what was made for it goes too
+    }
 }
 
 void NewLevelPanel::GetBtnCB() {

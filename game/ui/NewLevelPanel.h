@@ -2,6 +2,8 @@
 // saves and loads the free-roam scene "Play"; declining closes it and the runner level goes on.
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "game/ui/BasePanel.h"
@@ -33,6 +35,11 @@ public:
     /// Loading panel, save, then the free-roam scene; the main panel stays open for it.
     void GetBtnCB();
     void CloseBtnCB() override;
+
+    /// Work the arena does while it waits prepared behind the popup, called once a frame until it
+    /// returns true (the free-roam mode copies its crowd here), and once more after a declined
+    /// arena is discarded, to let go of what it made.
+    static inline std::function<bool()> WhilePrepared;
 
 private:
     engine::Routine IPrepare();

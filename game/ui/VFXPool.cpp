@@ -26,10 +26,14 @@ VFXPool::Entry* VFXPool::FindEntry(const std::string& name) {
     auto it = m_Entries.find(name);
     if (it == m_Entries.end()) {
         Entry entry;
-        // Only a path that exists is loaded, so a miss in the folder logs nothing by itself.
-        if (!Folder.empty() && engine::Resources::LoadText(Folder + name))
+        // Only a path that exists is loaded, so a miss in the folder logs nothing by itself. A
+        // template already loaded exists without reading its file again.
+        auto exists = [](const std::string& path) {
+            return engine::Resources::IsLoaded(path) || engine::Resources::LoadText(path).has_value();
+        };
+        if (!Folder.empty() && exists(Folder + name))
             entry.Template = engine::Resources::Load(Folder + name);
-        else if (engine::Resources::LoadText(name))
+        else if (exists(name))
             entry.Template = engine::Resources::Load(name);
         if (entry.Template == nullptr) {
             entry.Missing = true;

@@ -433,6 +433,37 @@ TEST_F(LifecycleTest, FindObjectsOfTypeSkipsInactiveObjects) {
     EXPECT_EQ(&found[0]->GetGameObject(), a);
 }
 
+// Kept objects first, then the scene's roots in order, each tree depth first with an object's
+// components in order; nothing under an inactive object, even when it is active itself.
+TEST_F(LifecycleTest, FindObjectsOfTypeWalksKeptThenSceneRootsDepthFirst) {
+    auto make = [](const char* name, GameObject* parent, int probes) {
+        GameObject* go = GameObject::Create(name);
+        if (parent != nullptr)
+            go->GetTransform().SetParent(&parent->GetTransform());
+        for (int i = 0; i < probes; ++i)
+            go->AddComponent<Probe>()->Tag = std::string(name) + std::to_string(i);
+        return go;
+    };
+    GameObject* a = make("a", nullptr, 1);
+    GameObject* off = make("off", a, 0);
+    make("under", off, 1);
+    off->SetActive(false);
+    make("two", a, 2);
+    make("b", nullptr, 1);
+    GameObject* kept = make("kept", nullptr, 0);
+    make("inKept", kept, 1);
+    DontDestroyOnLoad(kept);
+
+    std::vector<std::string> order;
+    for (Probe* p : FindObjectsOfType<Probe>())
+        order.push_back(p->Tag);
+    EXPECT_EQ(order, (std::vector<std::string>{"inKept0", "a0", "two0", "two1", "b0"}));
+    ASSERT_NE(FindObjectOfType<Probe>(), nullptr);
+    EXPECT_EQ(FindObjectOfType<Probe>()->Tag, "inKept0");
+    DestroyImmediate(kept);
+    EXPECT_EQ(FindObjectOfType<Probe>()->Tag, "a0");
+}
+
 TEST_F(LifecycleTest, DelayedDestroyWaitsScaledSeconds) {
     GameObject* go = GameObject::Create("a");
     Ref<GameObject> ref(go);

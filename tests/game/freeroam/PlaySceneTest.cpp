@@ -1,8 +1,11 @@
 // The whole free-roam visit in the shipped game: from the new-level popup of a booted runner level
 // into the arena, the crowd and the countdown, the win panel's payout and back to the runner.
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "engine/content/Content.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
 #include "game/foundation/Localization.h"
@@ -65,6 +68,71 @@ TEST_F(PlaySceneTest, TheCrowdWandersAndGrowsByOneEveryFiveSeconds) {
     EXPECT_EQ(FreePlayer::Inst->InitNum, DataContral::GetCurrentWorld().Num.GetLV()) << "nobody was caught";
 }
 
+// People copied while the arena waits prepared make the crowd a plain first frame makes: the same
+// people where the same draws put them, with the ids (shirts, seeds, contact order) a copy made
+// there would take, and the copies left over serve the spawns that follow.
+TEST_F(PlaySceneTest, ACrowdCopiedAheadIsTheCrowdOfAPlainVisit) {
+    LoadData();
+    struct Person {
+        uint64_t id;       // counted from an object made just before the load
+        std::string dump;  // on the first frame, before a shirt is picked by the absolute id
+        bool operator==(const Person&) const = default;
+    };
+    auto visit = [this](int ahead) {
+        engine::SceneManager::PrepareScene("Play");
+        for (int made = 0; made < ahead; made += 10)
+            AIMap::MakePeopleAhead(*engine::SceneManager::GetPreparedRoots("Play"),
+                                   std::min(10, ahead - made));
+        engine::Random::InitState(11);
+        const uint64_t before = engine::GameObject::Create("Before")->GetInstanceID();
+        engine::SceneManager::LoadScene("Play");
+        std::vector<std::vector<Person>> seen;
+        for (int frames : {1, 5 * 60 + 10}) {
+            Frames(frames);
+            std::vector<Person> crowd;
+            for (AI* p : engine::FindObjectsOfType<AI>()) {
+                crowd.push_back({p->GetGameObject().GetInstanceID() - before,
+                                 seen.empty() ? engine::DumpObject(p->GetGameObject()) : ""});
+            }
+            crowd.push_back({engine::GameObject::Create("After")->GetInstanceID() - before, ""});
+            seen.push_back(std::move(crowd));
+            // Parked away from every spawn area, so that nobody is caught.
+            FreePlayer::Inst->GetTransform().SetPosition({27.0f, 0.65f, 27.0f});
+        }
+        return seen;
+    };
+    visit(0);  // the first visit also fills caches and pools, whose objects take ids
+    const auto plain = visit(0);
+    ASSERT_GE(plain[0].size(), 41u);
+    ASSERT_GT(plain[1].size(), plain[0].size()) << "one more person after 5 s";
+    for (int ahead : {25, AIMap::kMaxFirstCrowd, AIMap::kMaxFirstCrowd + 5}) {
+        const auto copied = visit(ahead);
+        for (size_t i = 0; i < plain.size(); ++i) {
+            ASSERT_EQ(copied[i].size(), plain[i].size()) << ahead << " made ahead, look " << i;
+            for (size_t k = 0; k < plain[i].size(); ++k)
+                EXPECT_EQ(copied[i][k], plain[i][k])
+                    << ahead << " made ahead, look " << i << ", person " << k;
+        }
+    }
+    for (const auto& line : engine::Log::GetCaptured())
+        EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+}
+
+TEST_F(PlaySceneTest, ADeclinedPopupLetsGoOfTheArenaMadeBehindIt) {
+    engine::SceneManager::LoadScene("Boot");
+    ASSERT_TRUE(
+        FramesUntil([] { return GameContral::Inst && GameContral::Inst->IsReady && UIRoot::Inst; }, 10.0f));
+    NewLevelPanel* popup = UIRoot::Inst->Add<NewLevelPanel>();
+    ASSERT_NE(popup, nullptr);
+    Frames(3);
+    ASSERT_EQ(AIMap::CountPeopleAhead(), AIMap::kMaxFirstCrowd);
+    popup->CloseBtnCB();
+    Frames(1);
+    EXPECT_FALSE(engine::SceneManager::IsScenePrepared("Play"));
+    EXPECT_EQ(AIMap::CountPeopleAhead(), 0);
+    EXPECT_NE(engine::SceneManager::GetActiveSceneName(), "Play");
+}
+
 TEST_F(PlaySceneTest, AcceptedPopupLeadsThroughTheVisitToTheWinPanelAndBackToTheRunner) {
     engine::SceneManager::LoadScene("Boot");
     ASSERT_TRUE(FramesUntil(
@@ -77,9 +145,15 @@ TEST_F(PlaySceneTest, AcceptedPopupLeadsThroughTheVisitToTheWinPanelAndBackToThe
     DataContral::GetCurrentWorld().Income.SetLV(0);
     NewLevelPanel* popup = UIRoot::Inst->Add<NewLevelPanel>();
     ASSERT_NE(popup, nullptr);
+    // Behind the popup the arena is built and its first crowd copied, a share a frame.
+    Frames(3);
+    EXPECT_TRUE(engine::SceneManager::IsScenePrepared("Play"));
+    EXPECT_EQ(AIMap::CountPeopleAhead(), AIMap::kMaxFirstCrowd);
     popup->GetBtnCB();
     ASSERT_TRUE(FramesUntil([] { return engine::SceneManager::GetActiveSceneName() == "Play"; }, 3.0f));
     ASSERT_TRUE(FramesUntil([] { return FreePlayer::Inst && AIMap::Inst; }, 1.0f));
+    const int first = static_cast<int>(engine::FindObjectsOfType<AI>().size());
+    EXPECT_EQ(AIMap::CountPeopleAhead(), AIMap::kMaxFirstCrowd - first) << "the first crowd took its copies";
     MainPanel* main = UIRoot::Inst->Get<MainPanel>();
     ASSERT_NE(main, nullptr);
     EXPECT_FALSE(main->Level->GetGameObject().IsActiveSelf());
