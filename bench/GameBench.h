@@ -14,11 +14,15 @@
 #include <system_error>
 #include <vector>
 
+#include "app/modules/Modules.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
 #include "game/data/DataContral.h"
 #include "game/data/GameConfigurationsCodec.h"
 #include "game/foundation/EvtDispatcher.h"
@@ -37,6 +41,24 @@ inline std::filesystem::path StartGameBench(const std::string& tag, std::uint64_
     engine::Application::SetContentPath(POLYPOD_CONTENT_DIR);
     engine::Application::SetPersistentDataPath(dir.string());
     return dir;
+}
+
+/// StartGameBench, then what `polypod --headless` installs before its first frame: the game's
+/// modules, a clean data layer, a width x height screen, input and the null device. False (the
+/// benchmark skipped) when the device does not start.
+inline bool StartHeadlessGame(benchmark::State& state, const std::string& tag, int width, int height,
+                              std::filesystem::path& dir) {
+    dir = StartGameBench(tag, 7);
+    polypod::RegisterModules();
+    game::DataContral::ResetForTests();
+    game::EvtDispatcher::ResetForTests();
+    engine::Screen::SetSize(width, height);
+    engine::Input::Install();
+    if (!engine::Renderer::InitializeNull()) {
+        state.SkipWithError("the null device did not start");
+        return false;
+    }
+    return true;
 }
 
 /// The tuning record, the shipped tables and fresh save records, as the boot loads them.

@@ -95,16 +95,9 @@ bool StartLevel() {
 }
 
 void BM_RunnerLevel(benchmark::State& state) {
-    const std::filesystem::path dir = bench::StartGameBench("level", 7);
-    polypod::RegisterModules();
-    game::DataContral::ResetForTests();
-    game::EvtDispatcher::ResetForTests();
-    engine::Screen::SetSize(kWidth, kHeight);
-    engine::Input::Install();
-    if (!engine::Renderer::InitializeNull()) {
-        state.SkipWithError("the null device did not start");
+    std::filesystem::path dir;
+    if (!bench::StartHeadlessGame(state, "level", kWidth, kHeight, dir))
         return;
-    }
     if (!StartLevel()) {
         state.SkipWithError("map 8 did not start running");
         engine::Renderer::Shutdown();

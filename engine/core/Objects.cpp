@@ -67,25 +67,29 @@ GameObject* InstantiateTemplate(const GameObject& original) {
     return copy;
 }
 
+MakingAhead::MakingAhead() {
+    ObjectLifecycle::SetProvisionalIds(true);
+}
+
+MakingAhead::~MakingAhead() {
+    ObjectLifecycle::SetProvisionalIds(false);
+}
+
+void GiveRealIds(const std::vector<GameObject*>& roots) {
+    ObjectLifecycle::GiveRealIds(roots);
+}
+
 GameObject* InstantiateAhead(const GameObject& original) {
-    struct Provisional {
-        Provisional() { ObjectLifecycle::SetProvisionalIds(true); }
-        ~Provisional() { ObjectLifecycle::SetProvisionalIds(false); }
-    } provisional;
+    MakingAhead ahead;
     return InstantiateTemplate(original);
 }
 
-void AdoptCopy(GameObject& copy) {
-    AdoptCopy(copy, nullptr);
-}
-
-void AdoptCopy(GameObject& copy, Transform* parent) {
-    ObjectLifecycle::GiveRealIds(copy);
-    if (parent != nullptr) {
-        copy.GetTransform().SetParent(parent, false);
-    } else {
+void AdoptCopy(GameObject& copy, Transform* parent, bool worldPositionStays) {
+    ObjectLifecycle::GiveRealIds({&copy});
+    if (parent != nullptr)
+        copy.GetTransform().SetParent(parent, worldPositionStays);
+    else
         ObjectLifecycle::AdoptIntoScene(copy, ObjectLifecycle::ActiveScene());
-    }
 }
 
 GameObject* Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {

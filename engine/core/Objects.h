@@ -24,12 +24,24 @@ GameObject* InstantiateTemplate(const GameObject& original);
 /// template until AdoptCopy. Its instance ids are given at the adoption, so every object (the
 /// copy's and those made in between) gets the id it would have had from an Instantiate then.
 GameObject* InstantiateAhead(const GameObject& original);
-/// Puts a copy from InstantiateAhead at the root of the active scene and wakes it, as
-/// Instantiate(original) would at this point.
-void AdoptCopy(GameObject& copy);
-/// Puts a copy from InstantiateAhead under parent, as Instantiate(original, parent) would at this
-/// point (at the root of the active scene when parent is null).
-void AdoptCopy(GameObject& copy, Transform* parent);
+/// Puts a copy from InstantiateAhead under parent (at the root of the active scene when null) and
+/// wakes it if it lands in a scene, as Instantiate(original, parent, worldPositionStays) would at
+/// this point.
+void AdoptCopy(GameObject& copy, Transform* parent = nullptr, bool worldPositionStays = false);
+
+/// While one is in scope, every object made (templates loaded, objects created outside the
+/// scenes, copies) takes a provisional id, as InstantiateAhead's copies do, so that work can be
+/// done frames ahead of the one it belongs to. GiveRealIds hands the real ids out.
+class MakingAhead {
+public:
+    MakingAhead();
+    ~MakingAhead();
+    MakingAhead(const MakingAhead&) = delete;
+    MakingAhead& operator=(const MakingAhead&) = delete;
+};
+/// Gives the objects of these trees that were made ahead their real ids, in the order they were
+/// made across all of them: the ids they would have had had they been made now.
+void GiveRealIds(const std::vector<GameObject*>& roots);
 
 /// Copies the component's object and returns the copy's matching component.
 template <class T>

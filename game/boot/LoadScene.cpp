@@ -6,6 +6,8 @@
 #include "game/boot/S0.h"
 #include "game/data/DataContral.h"
 #include "game/runner/GameContral.h"
+#include "game/runner/MonsterBody.h"
+#include "game/ui/VFXPool.h"
 
 namespace game {
 
@@ -28,8 +30,15 @@ engine::Routine LoadScene::IPrepare() {
         co_return;
     engine::SceneManager::PrepareScene(DataContral::Player->GetSceneName());
     co_await engine::NextFrame{};
+    GameContral::ReadMap(DataContral::playerData->Level);
+    co_await engine::NextFrame{};
     GameContral::PreloadMap(DataContral::playerData->Level);
     engine::ContentPrefetch::Discard();  // anything the builds above did not take
+    co_await engine::NextFrame{};
+    if (DataContral::Player)
+        GameContral::DressPreloadedMap(DataContral::Player->GetSceneName());
+    co_await engine::NextFrame{};
+    VFXPool::CopyAhead(MonsterBody::kTentacle, MonsterBody::GetTentaclesFor(MonsterBody::GetSavedNum()));
 }
 
 engine::Routine LoadScene::ILoad() {

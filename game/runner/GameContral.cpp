@@ -6,6 +6,7 @@
 
 #include "engine/content/Resources.h"
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
@@ -36,14 +37,35 @@ constexpr int kMaps = 30;
 constexpr int kFirstRepeated = 16;  // the rounds after map 30 replay maps 16 to 30
 constexpr int kRound = kMaps - kFirstRepeated + 1;
 
-// The copy of the map PreloadMap made, until Init takes it.
+// The map ReadMap read, the copy PreloadMap made of it and the dressing made on that for a scene,
+// until Init takes them.
 struct PreloadedMap {
     int mapNum = 0;
+    bool read = false;
+    std::string path;  // the template read and not copied yet
     engine::Ref<engine::GameObject> copy;
+    std::string dressedFor;
+    std::optional<WorldDresser::Ahead> dressing;
 };
+
+// Frees what a preload made that will not be used.
+void Drop(PreloadedMap& preloaded) {
+    if (preloaded.dressing)
+        WorldDresser::DropAhead(*preloaded.dressing);
+    engine::DestroyImmediate(preloaded.copy.Get());
+    if (!preloaded.path.empty())
+        engine::Resources::Unload(preloaded.path);
+    preloaded = {};
+}
 
 PreloadedMap& Preloaded() {
     static PreloadedMap preloaded;
+    static bool installed = false;
+    if (!installed) {
+        installed = true;
+        // A reset frees the copy and its props; the templates it names are no longer its own.
+        engine::Engine::AddResetHook([] { Preloaded() = {}; });
+    }
     return preloaded;
 }
 
@@ -106,33 +128,61 @@ std::string GameContral::LoadMap(int mapNum) {
     return {};
 }
 
-void GameContral::PreloadMap(int level) {
+void GameContral::ReadMap(int level) {
     const int mapNum = GetMapNum(level);
     PreloadedMap& preloaded = Preloaded();
-    if (preloaded.mapNum == mapNum && preloaded.copy)
+    if (preloaded.read && preloaded.mapNum == mapNum)
         return;
-    engine::DestroyImmediate(preloaded.copy.Get());
-    preloaded = {mapNum, {}};
-    const std::string path = LoadMap(mapNum);
-    if (path.empty())
-        return;
-    if (engine::GameObject* tpl = engine::Resources::Load(path))
-        preloaded.copy = engine::InstantiateAhead(*tpl);
-    engine::Resources::Unload(path);
+    Drop(preloaded);
+    preloaded.mapNum = mapNum;
+    preloaded.read = true;
+    preloaded.path = LoadMap(mapNum);
 }
 
-// The level's map in the scene: the copy PreloadMap made when it is of this map, else one made
-// now (a broken map's error logged by the loader, once).
-engine::GameObject* GameContral::TakeMap(int mapNum) {
+void GameContral::PreloadMap(int level) {
+    ReadMap(level);
+    PreloadedMap& preloaded = Preloaded();
+    if (preloaded.copy || preloaded.path.empty())
+        return;
+    if (engine::GameObject* tpl = engine::Resources::Load(preloaded.path))
+        preloaded.copy = engine::InstantiateAhead(*tpl);
+    engine::Resources::Unload(preloaded.path);
+    preloaded.path.clear();
+}
+
+void GameContral::DressPreloadedMap(const std::string& scene) {
+    PreloadedMap& preloaded = Preloaded();
+    engine::GameObject* copy = preloaded.copy.Get();
+    if (copy == nullptr || preloaded.dressing)
+        return;
+    // A look that does not read is left to Init, which says why at the moment it always has.
+    std::string error;
+    std::optional<WorldLook> look = WorldLook::LoadQuietly(scene, &error);
+    if (!look)
+        return;
+    preloaded.dressedFor = scene;
+    preloaded.dressing =
+        WorldDresser::DressAhead(*look, copy->GetTransform(), static_cast<uint32_t>(preloaded.mapNum));
+}
+
+// The level's map in the scene: the copy PreloadMap made when it is of this map (and dressed, if
+// it is, for this scene), else one made now (a broken map's error logged by the loader, once).
+engine::GameObject* GameContral::TakeMap(int mapNum, std::optional<WorldDresser::Ahead>& dressing) {
     PreloadedMap preloaded = std::exchange(Preloaded(), PreloadedMap{});
-    if (engine::GameObject* copy = preloaded.copy.Get()) {
-        if (preloaded.mapNum == mapNum) {
-            engine::AdoptCopy(*copy);
-            return copy;
-        }
-        engine::DestroyImmediate(copy);
+    engine::GameObject* copy = preloaded.copy.Get();
+    const bool dressedHere =
+        !preloaded.dressing || preloaded.dressedFor == engine::SceneManager::GetActiveSceneName();
+    if (copy != nullptr && preloaded.mapNum == mapNum && dressedHere) {
+        engine::AdoptCopy(*copy);
+        dressing = std::move(preloaded.dressing);
+        return copy;
     }
-    const std::string path = LoadMap(mapNum);
+    // A map read ahead but not copied yet is copied from the template read.
+    const bool readHere = copy == nullptr && preloaded.mapNum == mapNum && !preloaded.path.empty();
+    std::string path = readHere ? std::exchange(preloaded.path, {}) : std::string();
+    Drop(preloaded);
+    if (!readHere)
+        path = LoadMap(mapNum);
     engine::GameObject* tpl = path.empty() ? nullptr : engine::Resources::Load(path);
     if (tpl == nullptr)
         return nullptr;
@@ -144,10 +194,13 @@ engine::GameObject* GameContral::TakeMap(int mapNum) {
 
 void GameContral::Init() {
     const int level = DataContral::playerData ? DataContral::playerData->Level : 0;
-    if (engine::GameObject* map = TakeMap(GetMapNum(level))) {
+    std::optional<WorldDresser::Ahead> dressing;
+    if (engine::GameObject* map = TakeMap(GetMapNum(level), dressing)) {
         Map = &map->GetTransform();
         ScaleMap(*Map, GetMapScale(level));
-        if (std::optional<WorldLook> look = WorldLook::Load(engine::SceneManager::GetActiveSceneName()))
+        if (dressing)
+            WorldDresser::FinishDress(*dressing);
+        else if (std::optional<WorldLook> look = WorldLook::Load(engine::SceneManager::GetActiveSceneName()))
             WorldDresser::Dress(*look, *Map, static_cast<uint32_t>(GetMapNum(level)));
     }
     AIs.clear();

@@ -3,6 +3,7 @@
 // then starts the run. It also tints the rivals' tips and shows the skin preview.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Gestures.h"
 #include "game/foundation/Callback.h"
+#include "game/runner/WorldDresser.h"
 
 namespace game {
 
@@ -64,13 +66,20 @@ public:
     /// then 1.2 on the first round after map 30, 1.4 on the second, and so on, at most 2.
     static float GetMapScale(int level);
 
-    /// Reads and copies the level's map ahead of its scene (the transition between levels does it
-    /// while it waits), so that Init only wakes the copy.
+    /// Reads the level's map template ahead of its scene (the transition between levels does it
+    /// while it waits); PreloadMap then copies it.
+    static void ReadMap(int level);
+    /// Reads (unless ReadMap did) and copies the level's map ahead of its scene, so that Init only
+    /// wakes the copy.
     static void PreloadMap(int level);
+    /// Dresses the copy PreloadMap made with the look of scene, the level's scene, so that Init
+    /// only finishes the dressing (a frame after PreloadMap: each is a few milliseconds).
+    static void DressPreloadedMap(const std::string& scene);
 
 private:
     static std::string LoadMap(int mapNum);
-    static engine::GameObject* TakeMap(int mapNum);
+    /// The map in the scene, and the dressing made ahead for it if there is one.
+    static engine::GameObject* TakeMap(int mapNum, std::optional<WorldDresser::Ahead>& dressing);
     void DelayedStart();
 };
 

@@ -24,8 +24,6 @@ using engine::Vector3;
 
 namespace {
 
-constexpr const char* kTentacle = "Tentacl_UV";
-
 bool IsSkinMaterial(const std::string& name) {
     const auto& skins = DataContral::Config.Skins;
     return std::find(skins.begin(), skins.end(), name) != skins.end();
@@ -147,8 +145,8 @@ Vector3 MonsterBody::PlaceInitPos(const Vector3& p, float dx, float dz) {
 void MonsterBody::ResetNum() {
     for (int i = GetTentacleCount(); i > 0; --i)
         RemoveTentacle();
-    InitNum = DataContral::Player ? DataContral::GetCurrentWorld().Num.GetLV() : 0;
-    const int count = std::min(InitNum, Const::MaxTentacleNum) + Const::DefaultTentacleNum;
+    InitNum = GetSavedNum();
+    const int count = GetTentaclesFor(InitNum);
     for (int index = 0; index < count && index < static_cast<int>(Points.size()); ++index) {
         if (BaseTentacle* tentacle = Creat())
             tentacle->Init(Head, &GetAvatar().GetTransform(), index, Points[static_cast<size_t>(index)],
@@ -193,6 +191,14 @@ void MonsterBody::OnNumRefresh(bool isInit) {
         p.y = engine::Clamp01(static_cast<float>(InitNum) / Const::MaxTentacleNum);
         HeadModel->SetLocalPosition(p);
     }
+}
+
+int MonsterBody::GetSavedNum() {
+    return DataContral::Player ? DataContral::GetCurrentWorld().Num.GetLV() : 0;
+}
+
+int MonsterBody::GetTentaclesFor(int num) {
+    return std::min(num, Const::MaxTentacleNum) + Const::DefaultTentacleNum;
 }
 
 float MonsterBody::GetWide() const {

@@ -55,6 +55,13 @@ public:
     void RefreshModel();
     engine::Vector3 GetRandomInitPos();
 
+    /// The pooled effect a tentacle is spawned from.
+    static constexpr const char* kTentacle = "Tentacl_UV";
+    /// The count ResetNum starts from: the current world's upgrade level, 0 with no saved game.
+    static int GetSavedNum();
+    /// The tentacles a body of count num has: min(num, 50) + 2.
+    static int GetTentaclesFor(int num);
+
     /// clamp(InitNum, 0, 50) / 50.
     float GetWide() const;
     /// MinH + (MaxH - MinH) * clamp(InitNum / 70, 0, 1).

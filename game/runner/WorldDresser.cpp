@@ -24,10 +24,6 @@ constexpr float kPropsAfter = 40.0f;     // and run on past the map's end, where
 constexpr float kGroundEnd = 320.0f;     // landmarks line the whole ground plane
 constexpr float kTrackClearance = 5.0f;  // no prop reaches nearer the centre line than this
 
-struct Span {
-    float z0, z1;
-};
-
 // Moves a prop on one side of the track outwards until none of it comes within the clearance.
 void KeepOffTheTrack(engine::Transform& prop, float side) {
     float nearest = 1e9f;
@@ -55,7 +51,7 @@ float MapEnd(engine::Transform& map) {
 
 // The scene's ground plane with holes cut above the pits' Z spans: one plane per piece, the same
 // material, and texture coordinates that carry the pattern on across the cuts.
-void CutGround(const std::vector<Span>& spans) {
+void CutGround(const std::vector<WorldDresser::Span>& spans) {
     engine::GameObject* ground = engine::GameObject::Find("Ground");
     engine::MeshRenderer* plane = ground != nullptr ? ground->GetComponent<engine::MeshRenderer>() : nullptr;
     if (plane == nullptr || spans.empty())
@@ -85,7 +81,7 @@ void CutGround(const std::vector<Span>& spans) {
             {offset.x + scale.x * (a - x0) / size.x, offset.y + scale.y * (lo - z0) / size.z});
     };
     float z = z0;
-    for (const Span& s : spans) {
+    for (const WorldDresser::Span& s : spans) {
         const float lo = std::clamp(s.z0, z0, z1), hi = std::clamp(s.z1, z0, z1);
         piece(x0, x1, z, lo);
         piece(x0, c.x - kTrackHalf, lo, hi);
@@ -96,36 +92,15 @@ void CutGround(const std::vector<Span>& spans) {
     plane->SetEnabled(false);
 }
 
-}  // namespace
-
-void WorldDresser::Dress(const WorldLook& look, engine::Transform& map, uint32_t seed) {
-    ApplyLight(look);
-    DigPits(look, map);
-    PlaceProps(look, map, seed);
-}
-
-void WorldDresser::ApplyLight(const WorldLook& look) {
-    if (engine::Camera* cam = engine::Camera::GetMain()) {
-        cam->SetBackgroundColor(look.Sky);
-        cam->SetFogDensity(look.FogDensity);
-        cam->SetGradeSaturation(look.Saturation);
-        cam->SetGradeContrast(look.Contrast);
-        cam->SetGradeTint(look.Tint);
-    }
-    if (engine::Light* sun = engine::Light::GetMain()) {
-        sun->GetTransform().SetEulerAngles(look.SunRotation);
-        sun->SetColor(look.SunColor);
-        sun->SetIntensity(look.SunIntensity);
-        sun->SetAmbientColor(look.Ambient);
-    }
-}
-
-int WorldDresser::DigPits(const WorldLook& look, engine::Transform& map) {
+// Walls for the drops' shafts; the Z spans the ground must leave open come back merged.
+std::vector<WorldDresser::Span> DigShafts(const WorldLook& look, engine::Transform& map, int& dug) {
+    using Span = WorldDresser::Span;
+    constexpr float kPitDepth = WorldDresser::kPitDepth;
+    std::vector<Span> spans;
+    dug = 0;
     engine::Transform* drops = map.Find("Drops");
     if (drops == nullptr)
-        return 0;
-    std::vector<Span> spans;
-    int dug = 0;
+        return spans;
     for (engine::Transform* drop : drops->GetChildren()) {
         engine::Transform* shaft = drop->Find("Shaft");
         engine::MeshRenderer* r =
@@ -153,17 +128,15 @@ int WorldDresser::DigPits(const WorldLook& look, engine::Transform& map) {
         else
             merged.push_back(s);
     }
-    CutGround(merged);
-    return dug;
+    return merged;
 }
 
-engine::Transform* WorldDresser::PlaceProps(const WorldLook& look, engine::Transform& map, uint32_t seed) {
-    engine::GameObject* root = engine::GameObject::Create("WorldProps");
+// Lays the look's props out under root, from behind the start line to end (landmarks further).
+void LayProps(const WorldLook& look, float end, uint32_t seed, engine::Transform& root) {
     std::minstd_rand rng(seed + 1u);
     auto range = [&](float lo, float hi) {
         return lo + (hi - lo) * std::uniform_real_distribution<float>(0.0f, 1.0f)(rng);
     };
-    const float end = MapEnd(map) + kPropsAfter;
     for (const WorldProp& prop : look.Props) {
         engine::GameObject* tpl = engine::Resources::Load(prop.Prefab);
         if (tpl == nullptr) {
@@ -174,7 +147,7 @@ engine::Transform* WorldDresser::PlaceProps(const WorldLook& look, engine::Trans
         for (float side : {-1.0f, 1.0f}) {
             for (float z = kPropsBefore + range(0.0f, prop.Spacing); z < last;
                  z += prop.Spacing * range(1.0f - prop.Jitter, 1.0f + prop.Jitter)) {
-                engine::GameObject* go = engine::Instantiate(*tpl, &root->GetTransform());
+                engine::GameObject* go = engine::Instantiate(*tpl, &root);
                 if (go == nullptr)
                     break;
                 engine::Transform& t = go->GetTransform();
@@ -186,6 +159,86 @@ engine::Transform* WorldDresser::PlaceProps(const WorldLook& look, engine::Trans
             }
         }
     }
+}
+
+}  // namespace
+
+void WorldDresser::Dress(const WorldLook& look, engine::Transform& map, uint32_t seed) {
+    ApplyLight(look);
+    DigPits(look, map);
+    PlaceProps(look, map, seed);
+}
+
+WorldDresser::Ahead WorldDresser::DressAhead(const WorldLook& look, engine::Transform& copy, uint32_t seed) {
+    Ahead ahead{look, {}, {}, {}};
+    int dug = 0;
+    ahead.openings = DigShafts(look, copy, dug);
+    std::vector<const WorldProp*> unloaded;
+    for (const WorldProp& prop : look.Props) {
+        if (!engine::Resources::IsLoaded(prop.Prefab))
+            unloaded.push_back(&prop);
+    }
+    engine::MakingAhead making;
+    engine::GameObject* root = engine::GameObject::CreateTemplate("WorldProps");
+    ahead.props = root;
+    LayProps(look, MapEnd(copy) + kPropsAfter, seed, root->GetTransform());
+    for (const WorldProp* prop : unloaded) {
+        if (engine::Resources::IsLoaded(prop->Prefab))
+            ahead.loaded.push_back(prop->Prefab);
+    }
+    return ahead;
+}
+
+void WorldDresser::FinishDress(Ahead& ahead) {
+    ApplyLight(ahead.look);
+    CutGround(ahead.openings);
+    // Templates first loaded ahead come into the id sequence where PlaceProps would load them.
+    engine::GameObject* props = ahead.props.Get();
+    std::vector<engine::GameObject*> waiting;
+    if (props != nullptr)
+        waiting.push_back(props);
+    for (const std::string& path : ahead.loaded) {
+        if (engine::Resources::IsLoaded(path))
+            waiting.push_back(engine::Resources::Load(path));
+    }
+    engine::GiveRealIds(waiting);
+    if (props != nullptr)
+        engine::AdoptCopy(*props);
+    ahead.loaded.clear();
+}
+
+void WorldDresser::DropAhead(Ahead& ahead) {
+    engine::DestroyImmediate(ahead.props.Get());
+    for (const std::string& path : ahead.loaded)
+        engine::Resources::Unload(path);
+    ahead.loaded.clear();
+}
+
+void WorldDresser::ApplyLight(const WorldLook& look) {
+    if (engine::Camera* cam = engine::Camera::GetMain()) {
+        cam->SetBackgroundColor(look.Sky);
+        cam->SetFogDensity(look.FogDensity);
+        cam->SetGradeSaturation(look.Saturation);
+        cam->SetGradeContrast(look.Contrast);
+        cam->SetGradeTint(look.Tint);
+    }
+    if (engine::Light* sun = engine::Light::GetMain()) {
+        sun->GetTransform().SetEulerAngles(look.SunRotation);
+        sun->SetColor(look.SunColor);
+        sun->SetIntensity(look.SunIntensity);
+        sun->SetAmbientColor(look.Ambient);
+    }
+}
+
+int WorldDresser::DigPits(const WorldLook& look, engine::Transform& map) {
+    int dug = 0;
+    CutGround(DigShafts(look, map, dug));
+    return dug;
+}
+
+engine::Transform* WorldDresser::PlaceProps(const WorldLook& look, engine::Transform& map, uint32_t seed) {
+    engine::GameObject* root = engine::GameObject::Create("WorldProps");
+    LayProps(look, MapEnd(map) + kPropsAfter, seed, root->GetTransform());
     return &root->GetTransform();
 }
 

@@ -119,19 +119,26 @@ std::optional<WorldLook> WorldLook::Parse(const std::string& text, const std::st
     return look;
 }
 
-std::optional<WorldLook> WorldLook::Load(const std::string& scene) {
+std::optional<WorldLook> WorldLook::LoadQuietly(const std::string& scene, std::string* error) {
     const std::string path = engine::Application::GetContentPath() + "/Resources/Worlds/Looks.json";
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        engine::Log::Error("WorldLook: cannot read " + path + "; the scene keeps its own look");
+        *error = "cannot read " + path;
         return std::nullopt;
     }
     std::stringstream text;
     text << in.rdbuf();
+    std::optional<WorldLook> look = Parse(text.str(), scene, error);
+    if (!look && !error->empty())
+        *error = path + ": " + *error;
+    return look;
+}
+
+std::optional<WorldLook> WorldLook::Load(const std::string& scene) {
     std::string error;
-    std::optional<WorldLook> look = Parse(text.str(), scene, &error);
+    std::optional<WorldLook> look = LoadQuietly(scene, &error);
     if (!look && !error.empty())
-        engine::Log::Error("WorldLook: " + path + ": " + error + "; the scene keeps its own look");
+        engine::Log::Error("WorldLook: " + error + "; the scene keeps its own look");
     return look;
 }
 

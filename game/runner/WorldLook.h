@@ -42,6 +42,9 @@ struct WorldLook {
                                           std::string* error);
     /// The look of the scene from the content's looks file; none (logged) when it cannot be read.
     static std::optional<WorldLook> Load(const std::string& scene);
+    /// Load without the log: when there is no look, error says why (empty when the file has no
+    /// entry for the scene).
+    static std::optional<WorldLook> LoadQuietly(const std::string& scene, std::string* error);
 };
 
 }  // namespace game

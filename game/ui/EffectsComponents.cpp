@@ -1,6 +1,7 @@
 #include "game/ui/EffectsComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Scene.h"
 #include "game/ui/DebugPanel.h"
 #include "game/ui/FollowTip.h"
 #include "game/ui/LoadPanel.h"
@@ -22,6 +23,11 @@ void RegisterEffectsComponents() {
     ComponentRegistry::Register<LoadPanel>();
     ComponentRegistry::Register<SettingPanel>();
     ComponentRegistry::Register<DebugPanel>();
+    static bool listening = false;
+    if (!listening) {
+        listening = true;
+        engine::SceneManager::AddPrepareListener(VFXPool::CopyPreloadsAhead);
+    }
 }
 
 }  // namespace game

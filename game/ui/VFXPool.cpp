@@ -3,11 +3,94 @@
 #include <algorithm>
 
 #include "engine/content/Resources.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
 
 namespace game {
+
+namespace {
+
+struct AheadCopies {
+    engine::Ref<engine::GameObject> tpl;
+    std::vector<engine::Ref<engine::GameObject>> copies;
+};
+
+std::vector<AheadCopies>& Ahead() {
+    static std::vector<AheadCopies> ahead;
+    static bool installed = false;
+    if (!installed) {
+        installed = true;
+        engine::Engine::AddResetHook([] { Ahead().clear(); });
+    }
+    return ahead;
+}
+
+AheadCopies* FindAhead(const engine::GameObject& tpl) {
+    for (AheadCopies& a : Ahead()) {
+        if (a.tpl.Get() == &tpl)
+            return &a;
+    }
+    return nullptr;
+}
+
+// A copy of tpl made ahead, adopted under parent with the ids an Instantiate now would give it.
+engine::GameObject* TakeAhead(const engine::GameObject& tpl, engine::Transform* parent) {
+    AheadCopies* ahead = FindAhead(tpl);
+    while (ahead != nullptr && !ahead->copies.empty()) {
+        engine::GameObject* copy = ahead->copies.back().Get();
+        ahead->copies.pop_back();
+        if (copy != nullptr) {
+            engine::AdoptCopy(*copy, parent, false);
+            return copy;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void VFXPool::CopyAhead(const std::string& resourcePath, int count) {
+    // Copies of a template that has been unloaded would never be taken.
+    std::erase_if(Ahead(), [](AheadCopies& a) {
+        if (a.tpl)
+            return false;
+        for (auto& copy : a.copies)
+            engine::DestroyImmediate(copy.Get());
+        return true;
+    });
+    if (!engine::Resources::IsLoaded(resourcePath))
+        return;
+    engine::GameObject* tpl = engine::Resources::Load(resourcePath);
+    AheadCopies* ahead = FindAhead(*tpl);
+    if (ahead == nullptr)
+        ahead = &Ahead().emplace_back(AheadCopies{tpl, {}});
+    std::erase_if(ahead->copies, [](const engine::Ref<engine::GameObject>& c) { return !c; });
+    while (static_cast<int>(ahead->copies.size()) < count)
+        ahead->copies.emplace_back(engine::InstantiateAhead(*tpl));
+}
+
+void VFXPool::CopyPreloadsAhead(const std::vector<engine::GameObject*>& roots) {
+    for (engine::GameObject* root : roots) {
+        for (const VFXPool* pool : root->GetComponentsInChildren<VFXPool>(true)) {
+            for (const PreloadEntry& p : pool->Preload) {
+                // The template FindEntry will take: in the folder when the file is there.
+                const std::string inFolder = pool->Folder + p.Name;
+                const bool folder = !pool->Folder.empty() && engine::Resources::LoadText(inFolder);
+                CopyAhead(folder ? inFolder : p.Name, p.Count);
+            }
+        }
+    }
+}
+
+int VFXPool::GetAheadCount(const engine::GameObject& tpl) {
+    const AheadCopies* ahead = FindAhead(tpl);
+    if (ahead == nullptr)
+        return 0;
+    return static_cast<int>(std::count_if(ahead->copies.begin(), ahead->copies.end(),
+                                          [](const engine::Ref<engine::GameObject>& c) { return bool(c); }));
+}
 
 void VFXPool::Awake() {
     for (const PreloadEntry& p : Preload) {
@@ -47,7 +130,9 @@ VFXPool::Entry* VFXPool::FindEntry(const std::string& name) {
 
 engine::GameObject* VFXPool::MakeCopy(const std::string& name, Entry& entry, engine::Transform* parent) {
     std::erase_if(m_Owned, [](const auto& kv) { return !kv.second.Object; });
-    engine::GameObject* copy = engine::Instantiate(*entry.Template, parent, false);
+    engine::GameObject* copy = TakeAhead(*entry.Template, parent);
+    if (copy == nullptr)
+        copy = engine::Instantiate(*entry.Template, parent, false);
     ++entry.Created;
     m_Owned[copy] = Owned{engine::Ref<engine::GameObject>(copy), name};
     return copy;

@@ -45,6 +45,17 @@ public:
     /// Whether the object came from this pool (spawned or waiting).
     bool Owns(const engine::GameObject& object) const;
 
+    /// Has count copies of the template at resourcePath made ahead (InstantiateAhead), for the
+    /// first copies any pool makes of it: a level that starts with dozens of one effect then does
+    /// not copy them all in its first frame. Nothing is made while the template is not loaded: its
+    /// loading belongs to the frame that first needs it.
+    static void CopyAhead(const std::string& resourcePath, int count);
+    /// Copies made ahead of the template and not taken yet.
+    static int GetAheadCount(const engine::GameObject& tpl);
+    /// CopyAhead of what each pool among a prepared scene's roots makes when it wakes (Preload),
+    /// so that the scene's load does not copy them.
+    static void CopyPreloadsAhead(const std::vector<engine::GameObject*>& roots);
+
     /// Copies made, and copies waiting, for a name (tests, benchmarks).
     int GetCreatedCount(const std::string& name) const;
     int GetFreeCount(const std::string& name) const;

@@ -353,9 +353,9 @@ void ObjectLifecycle::SetProvisionalIds(bool on) {
     Object::SetProvisionalIds(on);
 }
 
-void ObjectLifecycle::GiveRealIds(GameObject& root) {
+void ObjectLifecycle::GiveRealIds(const std::vector<GameObject*>& roots) {
     std::vector<Object*> waiting;
-    std::vector<GameObject*> stack{&root};
+    std::vector<GameObject*> stack(roots.begin(), roots.end());
     while (!stack.empty()) {
         GameObject* go = stack.back();
         stack.pop_back();

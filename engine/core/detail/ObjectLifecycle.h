@@ -33,9 +33,9 @@ public:
     static void FreeBuried(size_t maxObjects);
     /// Objects created between an on and its off take provisional ids (see Object).
     static void SetProvisionalIds(bool on);
-    /// Gives the objects of root's tree that have provisional ids their real ids, in the order
-    /// they were created.
-    static void GiveRealIds(GameObject& root);
+    /// Gives the objects of the roots' trees that have provisional ids their real ids, in the
+    /// order they were created.
+    static void GiveRealIds(const std::vector<GameObject*>& roots);
 
     /// Every component that has woken, in waking order; entries of freed components are null.
     static std::vector<Component*>& Live();

@@ -13,6 +13,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputFeed.h"
@@ -27,8 +28,11 @@
 #include "game/runner/Door.h"
 #include "game/runner/GameContral.h"
 #include "game/runner/InputManager.h"
+#include "game/runner/MonsterBody.h"
 #include "game/runner/RivalMonster.h"
 #include "game/runner/TriggerItem.h"
+#include "game/ui/EffectsPoolService.h"
+#include "game/ui/VFXPool.h"
 #include "tests/game/runner/RunnerTest.h"
 
 namespace game::testing {
@@ -258,6 +262,118 @@ TEST_F(GameContralTest, TheTransitionOpensTheSavedLevelWithItsMapAtAnyFrameRate)
         EXPECT_EQ(LogErrors(), errors);
         DataContral::playerData->Level = 6;
     }
+}
+
+// What the active scene holds, one line per object: its path, its id and its components' ids
+// counted from the scene's first object, where it stands, and what its renderers draw.
+std::vector<std::string> DescribeScene() {
+    std::vector<engine::GameObject*> objects;
+    for (engine::GameObject* root : engine::SceneManager::GetActiveScene().roots) {
+        for (engine::Transform* t : root->GetComponentsInChildren<engine::Transform>(true))
+            objects.push_back(&t->GetGameObject());
+    }
+    uint64_t base = UINT64_MAX;
+    for (engine::GameObject* go : objects)
+        base = std::min(base, go->GetInstanceID());
+    std::vector<std::string> lines;
+    for (engine::GameObject* go : objects) {
+        std::string line;
+        for (engine::Transform* t = &go->GetTransform(); t != nullptr; t = t->GetParent()) {
+            line.insert(0, t->GetGameObject().GetName());
+            line.insert(0, 1, '/');
+        }
+        (line += " #") += std::to_string(go->GetInstanceID() - base);
+        const engine::Vector3 p = go->GetTransform().GetPosition();
+        for (float v : {p.x, p.y, p.z})
+            (line += ' ') += std::to_string(std::lround(v * 1000.0f));
+        line += go->IsActiveInHierarchy() ? " on" : " off";
+        for (const auto& c : go->GetAllComponents())
+            (((line += ' ') += c->GetTypeName()) += '#') += std::to_string(c->GetInstanceID() - base);
+        if (auto* r = go->GetComponent<engine::MeshRenderer>()) {
+            const engine::Vector3 size = r->GetMeshParams().size;
+            for (const std::string& part : {r->GetMeshName(), r->GetMaterial(), std::to_string(size.x),
+                                            std::to_string(size.y), std::to_string(size.z)})
+                (line += ' ') += part;
+            if (!r->IsEnabled())
+                line += " hidden";
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The transition copies, dresses and gives tentacles to the next level while it waits. The level
+// that opens must be the one built when only the scene and the map's copy are made ahead: the
+// same objects with the same ids (they seed effects and order the physics), in the same places,
+// drawing the same. The first level of a world is taken, so its props are first loaded ahead too.
+TEST_F(GameContralTest, ALevelBuiltWhileTheTransitionWaitsIsTheLevelALoadBuildsAtOnce) {
+    RegisterBootComponents();
+    // The pool the game installs, so the tentacles come from the scene's effects pool.
+    Services->OnGetResources = [](const std::string& name, engine::Transform* parent) {
+        return EffectsPoolService().GetResources(name, parent);
+    };
+    Services->OnRemoveResources = [](engine::Transform& t) { EffectsPoolService().RemoveResources(t); };
+    enum class Way { SceneAndMapAhead, MapReadOnly, AllAhead, Transition };
+    bool builtAhead = false;
+    auto openLevel = [&](Way way) {
+        engine::Engine::Reset();
+        engine::Resources::UnloadAll();
+        engine::InstallContent();
+        DataContral::ResetForTests();
+        EXPECT_NE(Boot(4), nullptr);  // the last level of the first world
+        EXPECT_FALSE(engine::Resources::IsLoaded("Worlds/Props/Saguaro"));
+        DataContral::playerData->Level = 5;
+        if (way == Way::Transition) {
+            engine::SceneManager::LoadScene("LoadScene");
+        } else {
+            engine::SceneManager::PrepareScene("S2");
+            engine::Engine::Step(1.0f / 60);
+            GameContral::ReadMap(5);
+            engine::Engine::Step(1.0f / 60);
+            if (way != Way::MapReadOnly) {
+                GameContral::PreloadMap(5);
+                engine::Engine::Step(1.0f / 60);
+            }
+            if (way == Way::AllAhead) {
+                GameContral::DressPreloadedMap("S2");
+                engine::Engine::Step(1.0f / 60);
+                VFXPool::CopyAhead(MonsterBody::kTentacle, 2);
+                engine::Engine::Step(1.0f / 60);
+            }
+            engine::SceneManager::LoadScene("S2");
+        }
+        builtAhead = false;
+        for (int i = 0; i < 100 && engine::SceneManager::GetActiveSceneName() != "S2"; ++i) {
+            const engine::GameObject* tentacle = engine::Resources::Load(MonsterBody::kTentacle);
+            builtAhead = engine::Resources::IsLoaded("Worlds/Props/Saguaro") && tentacle != nullptr &&
+                         VFXPool::GetAheadCount(*tentacle) > 0;
+            // The shared random sequence as it stands when the level loads, whatever came before.
+            if (engine::SceneManager::HasPendingLoad())
+                engine::Random::InitState(5);
+            engine::Engine::Step(1.0f / 60);
+        }
+        EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "S2");
+        EXPECT_NE(engine::GameObject::Find("WorldProps"), nullptr);
+        return DescribeScene();
+    };
+    const std::vector<std::string> atLoad = openLevel(Way::SceneAndMapAhead);
+    ASSERT_FALSE(builtAhead);
+    struct Case {
+        Way way;
+        const char* what;
+        bool ahead;
+    };
+    for (const Case& c : {Case{Way::MapReadOnly, "the map read but not copied", false},
+                          Case{Way::AllAhead, "dressed and given tentacles ahead", true},
+                          Case{Way::Transition, "the transition", true}}) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> ahead = openLevel(c.way);
+        ASSERT_EQ(builtAhead, c.ahead);
+        ASSERT_EQ(ahead.size(), atLoad.size());
+        for (size_t i = 0; i < ahead.size(); ++i)
+            ASSERT_EQ(ahead[i], atLoad[i]) << "object " << i;
+    }
+    EXPECT_EQ(LogErrors(), 0);
 }
 
 TEST_F(GameContralTest, StartPlayReportsTheOneBasedLevelAndStartsTheRivals) {

@@ -219,6 +219,36 @@ TEST_F(WorldLookTest, PropsLineTheWholeTrackClearOfItAndTheSameLevelGetsTheSameP
     EXPECT_TRUE(a.size() != c.size() || a[0].first != c[0].first) << "another level, other places";
 }
 
+// A level dressed ahead and then not played (the player moved on) leaves nothing behind: its props
+// are freed and the prop templates first loaded for it are let go, so that they load again, with
+// real ids, when a level first needs them. Templates loaded before stay.
+TEST_F(WorldLookTest, ADressingMadeAheadAndDroppedLeavesNoPropsNorTheTemplatesItLoaded) {
+    GameObject* map = GameObject::CreateTemplate("Map");
+    GameObject* track = GameObject::CreateTemplate("Track");
+    track->GetTransform().SetParent(&map->GetTransform(), false);
+    track->AddComponent<MeshRenderer>()->SetMesh("box", {Vector3(8.0f, 0.5f, 120.0f)});
+    std::string error;
+    std::optional<WorldLook> look = WorldLook::Parse(ShippedLooks(), "S4", &error);
+    ASSERT_TRUE(look) << error;
+    ASSERT_EQ(look->Props.size(), 2u);
+    ASSERT_NE(engine::Resources::Load(look->Props[0].Prefab), nullptr);
+    ASSERT_FALSE(engine::Resources::IsLoaded(look->Props[1].Prefab));
+
+    WorldDresser::Ahead ahead = WorldDresser::DressAhead(*look, map->GetTransform(), 3);
+    ASSERT_TRUE(ahead.props);
+    EXPECT_GT(ahead.props->GetTransform().GetChildCount(), 10);
+    EXPECT_FALSE(ahead.props->IsInScene()) << "asleep until the level loads";
+    EXPECT_EQ(engine::GameObject::Find("WorldProps"), nullptr);
+    EXPECT_EQ(ahead.loaded, std::vector<std::string>{look->Props[1].Prefab});
+
+    WorldDresser::DropAhead(ahead);
+    EXPECT_FALSE(ahead.props);
+    EXPECT_TRUE(engine::Resources::IsLoaded(look->Props[0].Prefab));
+    EXPECT_FALSE(engine::Resources::IsLoaded(look->Props[1].Prefab));
+    engine::DestroyImmediate(map);
+    EXPECT_EQ(LogErrors(), 0);
+}
+
 TEST_F(WorldLookTest, TheShippedDiamondFlashesAGlintInFrontOfItself) {
     GameObject* camObj = GameObject::Create("MainCamera");
     camObj->GetTransform().SetPosition({0.0f, 6.0f, -8.0f});

@@ -2,6 +2,8 @@
 // world-label turning, on the shipped effect templates.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/anim/TweenAnimation.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
@@ -15,6 +17,7 @@
 #include "game/ui/FollowTip.h"
 #include "game/ui/Tip.h"
 #include "game/ui/VFX.h"
+#include "game/ui/VFXPool.h"
 #include "game/ui/WorldCanvas.h"
 #include "tests/game/ui/UiTest.h"
 
@@ -85,6 +88,73 @@ TEST_F(EffectsTest, ReturnedObjectsWaitUnderThePoolAndComeBackAtTheTemplatePlace
     // A second one while the first is out is a new copy.
     EXPECT_NE(VFX::GetResources("Spark"), spark);
     EXPECT_EQ(VFX::pool->GetCreatedCount("Spark"), 2);
+}
+
+// Copies made ahead are the first a pool spawns, until they run out. None is made of a template not
+// loaded yet (loading it ahead would take its ids out of turn), and asking again tops the copies
+// up instead of adding more each level.
+TEST_F(EffectsTest, CopiesMadeAheadAreSpawnedFirstAndOnlyOfALoadedTemplate) {
+    VFXPool::CopyAhead("Effects/Spark", 2);
+    EXPECT_FALSE(engine::Resources::IsLoaded("Effects/Spark"));
+    MakePoolObject();
+    VFX::RemoveResources(*VFX::GetResources("Spark"));  // the template is loaded and one copy waits
+    const GameObject* tpl = engine::Resources::Load("Effects/Spark");
+    ASSERT_NE(tpl, nullptr);
+    EXPECT_EQ(VFXPool::GetAheadCount(*tpl), 0);
+
+    VFXPool::CopyAhead("Effects/Spark", 2);
+    VFXPool::CopyAhead("Effects/Spark", 2);
+    EXPECT_EQ(VFXPool::GetAheadCount(*tpl), 2);
+    std::vector<Transform*> spawned;
+    for (int i = 0; i < 4; ++i)
+        spawned.push_back(VFX::GetResources("Spark"));
+    EXPECT_EQ(VFXPool::GetAheadCount(*tpl), 0) << "the waiting copy first, then the two made ahead";
+    EXPECT_EQ(VFX::pool->GetCreatedCount("Spark"), 4);
+    for (Transform* t : spawned) {
+        ASSERT_NE(t, nullptr);
+        EXPECT_TRUE(t->GetGameObject().IsActiveInHierarchy());
+        EXPECT_EQ(t->GetParent(), VFX::Tra.Get());
+        EXPECT_TRUE(VFX::pool->Owns(t->GetGameObject()));
+    }
+}
+
+// A scene prepared ahead has its pool's preloads copied then, not in the frame it loads; the pool
+// wakes with them and they carry the ids the copies made at the load would have had.
+TEST_F(EffectsTest, APreparedScenesPoolWakesWithItsPreloadsCopiedAheadAndTheirIds) {
+    engine::SceneManager::SetBuilder([](const std::string&, std::vector<GameObject*>& roots) {
+        GameObject* pool = GameObject::CreateTemplate("VFX");
+        pool->AddComponent<VFXPool>()->Preload = {{"Spark", 2}, {"GrowPop", 1}};
+        pool->AddComponent<VFX>();
+        roots.push_back(pool);
+        return true;
+    });
+    const GameObject* spark = engine::Resources::Load("Effects/Spark");
+    ASSERT_NE(spark, nullptr);
+    ASSERT_NE(engine::Resources::Load("GrowPop"), nullptr);  // not in the folder: found bare
+    // Each object under the pool with its id counted from the pool's.
+    auto openScene = [](const std::string& name) {
+        engine::SceneManager::LoadScene(name);
+        engine::Engine::Step(1.0f / 60);
+        std::vector<std::string> ids;
+        const uint64_t base = VFX::Tra->GetGameObject().GetInstanceID();
+        for (Transform* t : VFX::Tra->GetGameObject().GetComponentsInChildren<Transform>(true)) {
+            std::string line = t->GetGameObject().GetName();
+            for (const auto& c : t->GetGameObject().GetAllComponents())
+                (line += ' ') += std::to_string(c->GetInstanceID() - base);
+            ids.push_back(line);
+        }
+        return ids;
+    };
+    const std::vector<std::string> atLoad = openScene("A");
+    engine::SceneManager::PrepareScene("B");
+    EXPECT_EQ(VFXPool::GetAheadCount(*spark), 2);
+    const std::vector<std::string> ahead = openScene("B");
+    EXPECT_EQ(VFXPool::GetAheadCount(*spark), 0);
+    EXPECT_EQ(VFX::pool->GetFreeCount("Spark"), 2);
+    EXPECT_EQ(VFX::pool->GetFreeCount("GrowPop"), 1);
+    ASSERT_EQ(ahead.size(), atLoad.size());
+    EXPECT_GT(ahead.size(), 4u);
+    EXPECT_EQ(ahead, atLoad);
 }
 
 TEST_F(EffectsTest, EveryShippedEffectSpawnsShowsSomethingAndTheTimedOnesReturnThemselves) {
