@@ -1,5 +1,9 @@
 #include "engine/core/detail/ObjectLifecycle.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <deque>
 
@@ -327,10 +331,23 @@ void ObjectLifecycle::Bury(GameObject& root) {
     State().buried.push_back(&root);
 }
 
+namespace {
+
+// The next scene is made while the old one is still up, so the old one's freed pages sit among
+// live ones, and the allocator keeps them unless asked to give them back.
+void ReturnFreedPages() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace
+
 // Frees buried objects in the order a root's destructor would (the last child first, children
 // before their parent), one object at a time so the work can stop at any point.
 void ObjectLifecycle::FreeBuried(size_t maxObjects) {
     auto& buried = State().buried;
+    const bool hadBuried = !buried.empty();
     for (size_t freed = 0; freed < maxObjects && !buried.empty(); ++freed) {
         GameObject* root = buried.front();
         Transform* leaf = &root->GetTransform();
@@ -347,6 +364,8 @@ void ObjectLifecycle::FreeBuried(size_t maxObjects) {
         leaf->m_Parent = nullptr;
         delete &leaf->GetGameObject();
     }
+    if (hadBuried && buried.empty())
+        ReturnFreedPages();
 }
 
 void ObjectLifecycle::SetProvisionalIds(bool on) {

@@ -30,6 +30,7 @@ public:
     /// them, but leaves the freeing of its memory to FreeBuried.
     static void Bury(GameObject& root);
     /// Frees up to maxObjects buried objects; a frame calls it so a big scene's teardown is spread.
+    /// The call that frees the last one gives the freed memory back to the system.
     static void FreeBuried(size_t maxObjects);
     /// Objects created between an on and its off take provisional ids (see Object).
     static void SetProvisionalIds(bool on);
