@@ -111,18 +111,46 @@ void RunReport::AddFrameCpuTime(double seconds) {
         m_FrameCpuSeconds.push_back(seconds);
 }
 
+// The slowest frames with their numbers, slowest first: a spike's frame number tells which
+// moment of the run made it (a level load, an arena, the boot).
+static nlohmann::json WorstFrames(const std::vector<double>& seconds) {
+    constexpr size_t kWorst = 10;
+    std::vector<size_t> order(seconds.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    const size_t n = std::min(kWorst, order.size());
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n), order.end(),
+                      [&](size_t a, size_t b) { return seconds[a] > seconds[b]; });
+    nlohmann::json worst = nlohmann::json::array();
+    for (size_t i = 0; i < n; ++i)
+        worst.push_back({{"frame", order[i]}, {"ms", seconds[order[i]] * 1000.0}});
+    return worst;
+}
+
 // frame_cpu_ms, when the shell measured it: the worst frames of the game itself.
 void RunReport::AddCpuTimes(nlohmann::json& report) const {
     if (m_FrameCpuSeconds.empty())
         return;
+    const std::vector<double> cpu = CpuSecondsWithoutAside();
     // The start-up's frames one by one: a percentile hides them among hundreds of thousands.
     nlohmann::json first = nlohmann::json::array();
-    for (size_t i = 0; i < m_FrameCpuSeconds.size() && i < kFirstFrames; ++i)
-        first.push_back(m_FrameCpuSeconds[i] * 1000.0);
-    report["frame_cpu_ms"] = {{"p50", NearestRank(m_FrameCpuSeconds, 50)},
-                              {"p99", NearestRank(m_FrameCpuSeconds, 99)},
-                              {"max", NearestRank(m_FrameCpuSeconds, 100)},
-                              {"first", first}};
+    for (size_t i = 0; i < cpu.size() && i < kFirstFrames; ++i)
+        first.push_back(cpu[i] * 1000.0);
+    report["frame_cpu_ms"] = {{"p50", NearestRank(cpu, 50)},
+                              {"p99", NearestRank(cpu, 99)},
+                              {"max", NearestRank(cpu, 100)},
+                              {"first", first},
+                              {"worst", WorstFrames(cpu)}};
+}
+
+// The tools' time (the bot's) is the game's thread's too: taken out as it is of frame_time_ms.
+std::vector<double> RunReport::CpuSecondsWithoutAside() const {
+    std::vector<double> cpu = m_FrameCpuSeconds;
+    for (const auto& [name, series] : m_AsideSeconds) {
+        for (size_t i = 0; i < cpu.size() && i < series.size(); ++i)
+            cpu[i] = std::max(0.0, cpu[i] - series[i]);
+    }
+    return cpu;
 }
 
 void RunReport::AddFrameRenderTime(double seconds) {

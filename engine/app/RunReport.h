@@ -28,7 +28,8 @@ public:
     int GetFrameCount() const { return m_FrameCount; }
     /// One frame's processor time on the game's thread: its real time less the time other
     /// programs had the core, so a loaded machine's preemptions do not pass for the game's spikes.
-    /// Reported as frame_cpu_ms percentiles, and the first kFirstFrames one by one ("first").
+    /// Reported as frame_cpu_ms percentiles, the first kFirstFrames one by one ("first") and the
+    /// slowest with their frame numbers ("worst"), less the time set aside in each frame.
     void AddFrameCpuTime(double seconds);
     /// The part of one frame's real time that went into building and handing over the picture
     /// (reported as render_time_ms; it stays in frame_time_ms): what the game's own update cost
@@ -64,6 +65,7 @@ private:
     double TakeAsideTime();
     void AddAsideJson(nlohmann::json& j) const;
     void AddCpuTimes(nlohmann::json& report) const;
+    std::vector<double> CpuSecondsWithoutAside() const;
     void AddRenderTimes(nlohmann::json& report) const;
 
     bool m_KeepSeries;

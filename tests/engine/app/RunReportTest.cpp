@@ -131,6 +131,44 @@ TEST_F(RunReportTest, TheFirstFramesProcessorTimesAreListedInOrder) {
     EXPECT_NEAR(cpu["max"].get<double>(), 11.0, 1e-9);
 }
 
+// A spike's frame number tells which moment of a long run made it.
+TEST_F(RunReportTest, TheSlowestFramesAreListedWithTheirNumbersSlowestFirst) {
+    RunReport r;
+    for (int i = 0; i < 30; ++i) {
+        const double ms = i == 7 ? 9.0 : i == 21 ? 12.0 : i == 3 ? 5.0 : 0.1 * (i % 4);
+        r.AddFrameCpuTime(ms / 1000.0);
+        r.AddFrame(ms / 1000.0, 0);
+    }
+    nlohmann::json worst = nlohmann::json::parse(r.ToJson())["frame_cpu_ms"]["worst"];
+    ASSERT_EQ(worst.size(), 10u);
+    const std::pair<int, double> top[] = {{21, 12.0}, {7, 9.0}, {3, 5.0}};
+    for (size_t i = 0; i < std::size(top); ++i) {
+        EXPECT_EQ(worst[i]["frame"].get<int>(), top[i].first) << i;
+        EXPECT_NEAR(worst[i]["ms"].get<double>(), top[i].second, 1e-9) << i;
+    }
+    for (size_t i = 1; i < worst.size(); ++i)
+        EXPECT_GE(worst[i - 1]["ms"].get<double>(), worst[i]["ms"].get<double>()) << i;
+}
+
+// The bot runs on the game's thread: its time would pass for the game's spikes.
+TEST_F(RunReportTest, TimeSetAsideIsTakenOutOfTheProcessorTimes) {
+    RunReport r;
+    r.AddFrameCpuTime(0.003);
+    r.AddFrame(0.003, 0);  // before the bot
+    RunReport::AddAsideTime("bot", 0.002);
+    r.AddFrameCpuTime(0.010);
+    r.AddFrame(0.010, 0);
+    RunReport::AddAsideTime("bot", 0.004);  // more than the processor time: not below zero
+    r.AddFrameCpuTime(0.001);
+    r.AddFrame(0.005, 0);
+    nlohmann::json cpu = nlohmann::json::parse(r.ToJson())["frame_cpu_ms"];
+    EXPECT_NEAR(cpu["first"][0].get<double>(), 3.0, 1e-9);
+    EXPECT_NEAR(cpu["first"][1].get<double>(), 8.0, 1e-9);
+    EXPECT_NEAR(cpu["first"][2].get<double>(), 0.0, 1e-9);
+    EXPECT_NEAR(cpu["max"].get<double>(), 8.0, 1e-9);
+    EXPECT_EQ(cpu["worst"][0]["frame"].get<int>(), 1);
+}
+
 TEST_F(RunReportTest, TimeSetAsideIsTakenOutOfTheFrameAndReportedApart) {
     RunReport r;
     r.AddFrame(0.002, 0);  // before the bot: nothing set aside
