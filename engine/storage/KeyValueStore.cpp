@@ -53,6 +53,8 @@ struct KeyValueStore::Impl {
     std::string path;
     std::string movedAside;
     std::string lastError;
+    // The mark CheckOwnership found: a save that already carries it is opened without a write.
+    bool marked = false;
     // Keys whose stored row could not be read this session: writing them would replace a record
     // that may still be on disk with whatever the game fell back to.
     std::set<std::string> unreadKeys;
@@ -161,10 +163,28 @@ struct KeyValueStore::Impl {
             lastError = "its tables have other columns (kv: " + kv + "; events: " + events + ")";
             return OpenResult::Foreign;
         }
+        marked = appId == kApplicationId && version == kSchemaVersion && !kv.empty() && !events.empty();
         return OpenResult::Ok;
     }
 
+    // One transaction: on a fresh file the first write creates the log and syncs its header, and
+    // each further commit would be one more append before the first record is even written.
+    bool MarkAndCreateTables(int* code) {
+        const std::string sql = "BEGIN IMMEDIATE; PRAGMA application_id=" + std::to_string(kApplicationId) +
+                                "; PRAGMA user_version=" + std::to_string(kSchemaVersion) +
+                                "; CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+                                "CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY, time TEXT, name "
+                                "TEXT); COMMIT";
+        if (Exec(sql.c_str(), code))
+            return true;
+        std::string error = lastError;
+        Exec("ROLLBACK");
+        lastError = error;
+        return false;
+    }
+
     OpenResult TryOpen() {
+        marked = false;
         int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK)
             return Fail(rc);
@@ -200,18 +220,8 @@ struct KeyValueStore::Impl {
         }
         if (!Exec("PRAGMA synchronous=NORMAL", &rc))
             return Fail(rc);
-        if (!Exec(("PRAGMA application_id=" + std::to_string(kApplicationId) +
-                   "; PRAGMA user_version=" + std::to_string(kSchemaVersion))
-                      .c_str(),
-                  &rc)) {
+        if (!marked && !MarkAndCreateTables(&rc))
             return Fail(rc);
-        }
-
-        if (!Exec("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
-                  "CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY, time TEXT, name TEXT);",
-                  &rc)) {
-            return Fail(rc);
-        }
 
         // A database of another shape (a kv table without these columns) is not our save file.
         struct {
