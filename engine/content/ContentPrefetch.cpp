@@ -1,5 +1,7 @@
 #include "engine/content/ContentPrefetch.h"
 
+#include <unordered_map>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/content/Resources.h"
@@ -13,38 +15,13 @@
 #include <deque>
 #include <mutex>
 #include <thread>
-#include <unordered_map>
 #endif
 
 namespace engine {
 
-#ifdef __EMSCRIPTEN__
-
-void ContentPrefetch::RequestScenes(const std::vector<std::string>&, bool) {}
-void ContentPrefetch::RequestResources(const std::vector<std::string>&, bool) {}
-std::optional<nlohmann::json> ContentPrefetch::Take(const std::string&) {
-    return std::nullopt;
-}
-void ContentPrefetch::ForgetScenes(const std::vector<std::string>&) {}
-void ContentPrefetch::Discard() {}
-void ContentPrefetch::WaitForQueued() {}
-bool ContentPrefetch::HasWorker() {
-    return false;
-}
-
-#else
-
 namespace {
 
 using nlohmann::json;
-
-enum class ItemState { Queued, Parsing, Parsed };
-
-struct Item {
-    ItemState state = ItemState::Queued;
-    bool withPrefabs = false;
-    std::optional<json> parsed;  // empty once parsed: unreadable or not JSON
-};
 
 // The same parse as the loaders': comments allowed, errors as exceptions.
 std::optional<json> ReadAndParse(const std::string& file) {
@@ -70,6 +47,72 @@ void CollectPrefabs(const json& node, std::vector<std::string>& out) {
             CollectPrefabs(value, out);
     }
 }
+
+std::vector<std::string> SceneFiles(const std::vector<std::string>& names) {
+    const std::string root = Application::GetContentPath();
+    std::vector<std::string> files;
+    for (const std::string& name : names) {
+        if (Resources::IsValidName(name))
+            files.push_back(detail::SceneFile(root, name));
+    }
+    return files;
+}
+
+// Files ParseScenesNow parsed on the game's thread, until they are taken or dropped.
+std::unordered_map<std::string, json>& ParsedHere() {
+    static std::unordered_map<std::string, json> parsed;
+    return parsed;
+}
+
+std::optional<json> TakeParsedHere(const std::string& file) {
+    auto it = ParsedHere().find(file);
+    if (it == ParsedHere().end())
+        return std::nullopt;
+    std::optional<json> parsed = std::move(it->second);
+    ParsedHere().erase(it);
+    return parsed;
+}
+
+}  // namespace
+
+#ifdef __EMSCRIPTEN__
+
+namespace {
+
+std::optional<json> TakeFromWorker(const std::string&) {
+    return std::nullopt;
+}
+
+}  // namespace
+
+void ContentPrefetch::RequestScenes(const std::vector<std::string>&, bool) {}
+void ContentPrefetch::RequestResources(const std::vector<std::string>&, bool) {}
+std::optional<nlohmann::json> ContentPrefetch::Take(const std::string& file) {
+    return TakeParsedHere(file);
+}
+void ContentPrefetch::ForgetScenes(const std::vector<std::string>& names) {
+    for (const std::string& file : SceneFiles(names))
+        ParsedHere().erase(file);
+}
+void ContentPrefetch::Discard() {
+    ParsedHere().clear();
+}
+void ContentPrefetch::WaitForQueued() {}
+bool ContentPrefetch::HasWorker() {
+    return false;
+}
+
+#else
+
+namespace {
+
+enum class ItemState { Queued, Parsing, Parsed };
+
+struct Item {
+    ItemState state = ItemState::Queued;
+    bool withPrefabs = false;
+    std::optional<json> parsed;  // empty once parsed: unreadable or not JSON
+};
 
 int CoresAvailable() {
 #ifdef __linux__
@@ -209,16 +252,14 @@ Worker& TheWorker() {
     return worker;
 }
 
+std::optional<json> TakeFromWorker(const std::string& file) {
+    return TheWorker().Take(file);
+}
+
 }  // namespace
 
 void ContentPrefetch::RequestScenes(const std::vector<std::string>& names, bool withPrefabs) {
-    const std::string root = Application::GetContentPath();
-    std::vector<std::string> files;
-    for (const std::string& name : names) {
-        if (Resources::IsValidName(name))
-            files.push_back(detail::SceneFile(root, name));
-    }
-    TheWorker().Request(files, withPrefabs);
+    TheWorker().Request(SceneFiles(names), withPrefabs);
 }
 
 void ContentPrefetch::RequestResources(const std::vector<std::string>& paths, bool withPrefabs) {
@@ -232,18 +273,20 @@ void ContentPrefetch::RequestResources(const std::vector<std::string>& paths, bo
 }
 
 std::optional<nlohmann::json> ContentPrefetch::Take(const std::string& file) {
+    if (std::optional<json> parsed = TakeParsedHere(file))
+        return parsed;
     return TheWorker().Take(file);
 }
 
 void ContentPrefetch::ForgetScenes(const std::vector<std::string>& names) {
-    const std::string root = Application::GetContentPath();
-    std::vector<std::string> files;
-    for (const std::string& name : names)
-        files.push_back(detail::SceneFile(root, name));
+    const std::vector<std::string> files = SceneFiles(names);
+    for (const std::string& file : files)
+        ParsedHere().erase(file);
     TheWorker().Forget(files);
 }
 
 void ContentPrefetch::Discard() {
+    ParsedHere().clear();
     TheWorker().Discard();
 }
 
@@ -256,5 +299,32 @@ bool ContentPrefetch::HasWorker() {
 }
 
 #endif
+
+void ContentPrefetch::ParseScenesNow(const std::vector<std::string>& names, bool withPrefabs) {
+    const std::string root = Application::GetContentPath();
+    std::vector<std::string> files = SceneFiles(names);
+    while (!files.empty()) {
+        const std::string file = std::move(files.back());
+        files.pop_back();
+        if (ParsedHere().count(file) != 0)
+            continue;
+        // What the worker finished is moved here; what it has not, it no longer gets.
+        std::optional<json> parsed = TakeFromWorker(file);
+        if (!parsed)
+            parsed = ReadAndParse(file);
+        if (!parsed)
+            continue;  // the loader reads it again and says what is wrong
+        if (withPrefabs) {
+            std::vector<std::string> prefabs;
+            CollectPrefabs(*parsed, prefabs);
+            for (const std::string& prefab : prefabs) {
+                // A loaded template is not read again: its text would wait here for nothing.
+                if (Resources::IsValidName(prefab) && !Resources::IsLoaded(prefab))
+                    files.push_back(detail::ResourceFile(root, prefab, ".json"));
+            }
+        }
+        ParsedHere().emplace(file, std::move(*parsed));
+    }
+}
 
 }  // namespace engine

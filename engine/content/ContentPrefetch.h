@@ -29,6 +29,13 @@ public:
     /// the worker) and when it could not be read or parsed.
     static std::optional<nlohmann::json> Take(const std::string& file);
 
+    /// Reads and parses the scenes' files (withPrefabs: and the files of the prefabs they name
+    /// whose templates are not loaded, and theirs) on this thread now, for the loaders to take: a
+    /// caller with frames to spare gives the text a frame of its own, also where there is no worker.
+    /// What the worker has parsed already is taken from it; a file that cannot be read or parsed
+    /// is left to the loader, as for a request.
+    static void ParseScenesNow(const std::vector<std::string>& names, bool withPrefabs = false);
+
     /// Drops the scenes' files (queued or parsed, not taken): the caller will not load them.
     static void ForgetScenes(const std::vector<std::string>& names);
     /// Drops everything queued or parsed and not taken; an engine reset does this too.

@@ -26,8 +26,15 @@ void LoadScene::Start() {
 // is built at the load as before.
 engine::Routine LoadScene::IPrepare() {
     co_await engine::NextFrame{};
+    co_await PrepareLevel();
+}
+
+engine::Routine LoadScene::PrepareLevel() {
     if (!DataContral::Player || !DataContral::playerData)
         co_return;
+    // The text first, so that the frame that builds the objects does not parse it too.
+    engine::ContentPrefetch::ParseScenesNow({DataContral::Player->GetSceneName()}, true);
+    co_await engine::NextFrame{};
     engine::SceneManager::PrepareScene(DataContral::Player->GetSceneName());
     co_await engine::NextFrame{};
     GameContral::ReadMap(DataContral::playerData->Level);

@@ -14,6 +14,10 @@ public:
     engine::Routine ILoad();
     /// Builds the next level while the transition waits, a piece a frame.
     engine::Routine IPrepare();
+    /// Builds the saved level's scene and map ahead, one piece a frame from this one on (each is a
+    /// few milliseconds), so that its load only wakes them. The boot does the same before the
+    /// first level.
+    static engine::Routine PrepareLevel();
 
     static constexpr float kDelaySeconds = 0.5f;
 };

@@ -9,7 +9,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/StartupTimeline.h"
+#include "engine/core/Time.h"
 #include "game/boot/GameSupport.h"
+#include "game/boot/LoadScene.h"
 #include "game/boot/OfflineControl.h"
 #include "game/data/DataContral.h"
 #include "game/foundation/GameServices.h"
@@ -79,17 +81,20 @@ engine::Routine S0::IWaitSDK() {
     // The level's map is parsed on the content worker while the scene is built, for the load.
     if (DataContral::playerData)
         engine::ContentPrefetch::RequestResources({MapPath(DataContral::playerData->Level)}, true);
-    // Built now, the level's objects wait as templates, and the load next frame only wakes them:
-    // the two boot frames share the work instead of the second carrying all of it.
-    engine::SceneManager::PrepareScene(scene);
     std::vector<std::string> others = LevelScenes();  // parsed for nothing
     std::erase(others, scene);
     engine::ContentPrefetch::ForgetScenes(others);
-    engine::SceneManager::LoadScene(scene);
     if (UIRoot::Inst) {
         if (LoadPanel* panel = UIRoot::Inst->Get<LoadPanel>())
             panel->Show(1);
     }
+    // Built whole, the level would land next frame, one slow frame after another. It is built
+    // ahead instead, a piece a frame under the loading panel, and its main panel keeps the time
+    // it would have had.
+    co_await engine::NextFrame{};
+    GameContral::CountMainPanelFrom(engine::Time::GetTime());
+    co_await LoadScene::PrepareLevel();
+    engine::SceneManager::LoadScene(scene);
 }
 
 }  // namespace game

@@ -17,7 +17,8 @@ public:
     void Start() override;
 
     /// Waits frame by frame until the publisher SDK is ready (no time-out), then logs "start",
-    /// starts the buff clock, loads the level scene and lets the loading panel close 1 s later.
+    /// starts the buff clock, lets the loading panel close 1 s later, and builds the level scene
+    /// ahead over the next frames before it loads it.
     engine::Routine IWaitSDK();
 
     /// The resource path of the level's map, as the level controller loads it.

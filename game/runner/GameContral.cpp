@@ -12,6 +12,7 @@
 #include "engine/core/Objects.h"
 #include "engine/core/Scene.h"
 #include "engine/core/StartupTimeline.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -69,7 +70,21 @@ PreloadedMap& Preloaded() {
     return preloaded;
 }
 
+std::optional<double>& MainPanelFrom() {
+    static std::optional<double> from;
+    static bool installed = false;
+    if (!installed) {
+        installed = true;
+        engine::Engine::AddResetHook([] { MainPanelFrom().reset(); });
+    }
+    return from;
+}
+
 }  // namespace
+
+void GameContral::CountMainPanelFrom(double time) {
+    MainPanelFrom() = time;
+}
 
 int GameContral::GetMapNum(int level) {
     if (level < kMaps)
@@ -217,8 +232,11 @@ void GameContral::Init() {
     if (player != nullptr)
         player->Init();
     engine::StartupTimeline::Mark("level");
+    float wait = 0.5f;
+    if (std::optional<double> from = std::exchange(MainPanelFrom(), std::nullopt))
+        wait = std::max(0.0f, static_cast<float>(0.5 - (engine::Time::GetTime() - *from)));
     engine::Ref<GameContral> self(this);
-    ToolManager::inst()->DoAction(0.5f, [self] {
+    ToolManager::inst()->DoAction(wait, [self] {
         if (self)
             self->DelayedStart();
     });

@@ -75,6 +75,10 @@ public:
     /// Dresses the copy PreloadMap made with the look of scene, the level's scene, so that Init
     /// only finishes the dressing (a frame after PreloadMap: each is a few milliseconds).
     static void DressPreloadedMap(const std::string& scene);
+    /// For the next Init only: the half second to the main panel counts from this moment (scaled
+    /// time) instead of from Init. The boot builds the level ahead, a step a frame, after the frame
+    /// it could have loaded it whole in, and the main panel keeps its time.
+    static void CountMainPanelFrom(double time);
 
 private:
     static std::string LoadMap(int mapNum);
