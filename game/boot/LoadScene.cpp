@@ -1,5 +1,8 @@
 #include "game/boot/LoadScene.h"
 
+#include <functional>
+#include <iterator>
+
 #include "engine/content/ContentPrefetch.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -29,23 +32,35 @@ engine::Routine LoadScene::IPrepare() {
     co_await PrepareLevel();
 }
 
-engine::Routine LoadScene::PrepareLevel() {
+engine::Routine LoadScene::PrepareLevel(std::function<bool()> inTime) {
     if (!DataContral::Player || !DataContral::playerData)
         co_return;
-    // The text first, so that the frame that builds the objects does not parse it too.
-    engine::ContentPrefetch::ParseScenesNow({DataContral::Player->GetSceneName()}, true);
-    co_await engine::NextFrame{};
-    engine::SceneManager::PrepareScene(DataContral::Player->GetSceneName());
-    co_await engine::NextFrame{};
-    GameContral::ReadMap(DataContral::playerData->Level);
-    co_await engine::NextFrame{};
-    GameContral::PreloadMap(DataContral::playerData->Level);
-    engine::ContentPrefetch::Discard();  // anything the builds above did not take
-    co_await engine::NextFrame{};
-    if (DataContral::Player)
-        GameContral::DressPreloadedMap(DataContral::Player->GetSceneName());
-    co_await engine::NextFrame{};
-    VFXPool::CopyAhead(MonsterBody::kTentacle, MonsterBody::GetTentaclesFor(MonsterBody::GetSavedNum()));
+    const std::function<void()> pieces[] = {
+        // The text first, so that the frame that builds the objects does not parse it too.
+        [] { engine::ContentPrefetch::ParseScenesNow({DataContral::Player->GetSceneName()}, true); },
+        [] { engine::SceneManager::PrepareScene(DataContral::Player->GetSceneName()); },
+        [] { GameContral::ReadMap(DataContral::playerData->Level); },
+        [] {
+            GameContral::PreloadMap(DataContral::playerData->Level);
+            engine::ContentPrefetch::Discard();  // anything the builds above did not take
+        },
+        [] {
+            if (DataContral::Player)
+                GameContral::DressPreloadedMap(DataContral::Player->GetSceneName());
+        },
+        [] {
+            VFXPool::CopyAhead(MonsterBody::kTentacle,
+                               MonsterBody::GetTentaclesFor(MonsterBody::GetSavedNum()));
+        },
+    };
+    for (size_t i = 0; i < std::size(pieces); ++i) {
+        if (i > 0) {
+            co_await engine::NextFrame{};
+            if (inTime && !inTime())
+                co_return;
+        }
+        pieces[i]();
+    }
 }
 
 engine::Routine LoadScene::ILoad() {

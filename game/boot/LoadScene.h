@@ -2,6 +2,8 @@
 // loads the level scene of the (already advanced and saved) level.
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
 
@@ -15,9 +17,10 @@ public:
     /// Builds the next level while the transition waits, a piece a frame.
     engine::Routine IPrepare();
     /// Builds the saved level's scene and map ahead, one piece a frame from this one on (each is a
-    /// few milliseconds), so that its load only wakes them. The boot does the same before the
-    /// first level.
-    static engine::Routine PrepareLevel();
+    /// few milliseconds), so that its load only wakes them; the boot does the same before the first
+    /// level. With inTime, each piece after the first waits for it to say there is time left; the
+    /// load builds what was not built ahead.
+    static engine::Routine PrepareLevel(std::function<bool()> inTime = {});
 
     static constexpr float kDelaySeconds = 0.5f;
 };

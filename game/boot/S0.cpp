@@ -90,10 +90,15 @@ engine::Routine S0::IWaitSDK() {
     }
     // Built whole, the level would land next frame, one slow frame after another. It is built
     // ahead instead, a piece a frame under the loading panel, and its main panel keeps the time
-    // it would have had.
+    // it would have had from that frame. At a slow frame rate fewer pieces are built ahead: the
+    // level lands the frame after it is asked for, and must land before its main panel is due.
     co_await engine::NextFrame{};
-    GameContral::CountMainPanelFrom(engine::Time::GetTime());
-    co_await LoadScene::PrepareLevel();
+    const double from = engine::Time::GetTime();
+    GameContral::CountMainPanelFrom(from);
+    co_await LoadScene::PrepareLevel([from] {
+        const double landsAt = engine::Time::GetTime() + 2.0 * engine::Time::GetDeltaTime();
+        return landsAt - from < GameContral::kMainPanelDelay - 1e-6;
+    });
     engine::SceneManager::LoadScene(scene);
 }
 

@@ -232,9 +232,9 @@ void GameContral::Init() {
     if (player != nullptr)
         player->Init();
     engine::StartupTimeline::Mark("level");
-    float wait = 0.5f;
+    float wait = kMainPanelDelay;
     if (std::optional<double> from = std::exchange(MainPanelFrom(), std::nullopt))
-        wait = std::max(0.0f, static_cast<float>(0.5 - (engine::Time::GetTime() - *from)));
+        wait = std::max(0.0f, static_cast<float>(kMainPanelDelay - (engine::Time::GetTime() - *from)));
     engine::Ref<GameContral> self(this);
     ToolManager::inst()->DoAction(wait, [self] {
         if (self)

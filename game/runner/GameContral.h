@@ -25,6 +25,8 @@ public:
     static inline engine::Ref<GameContral> Inst;
     /// The start-up phase marked when the first main panel opens.
     static constexpr const char* kMainPanelPhase = "main panel";
+    /// Seconds from Init to the main panel.
+    static constexpr float kMainPanelDelay = 0.5f;
 
     /// False until the delayed start step has run.
     bool IsReady = false;
