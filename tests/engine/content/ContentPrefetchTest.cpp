@@ -17,13 +17,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ContentPrefetchTest : public testing::EngineTest {
+class ContentRootTest : public testing::EngineTest {
 protected:
     fs::path root;
 
     void SetUp() override {
-        if (!ContentPrefetch::HasWorker())
-            GTEST_SKIP() << "no content worker on a single core";
         EngineTest::SetUp();
         InstallContent();
         root = fs::path(::testing::TempDir()) / ("polypod_prefetch_" + std::to_string(::getpid()));
@@ -32,8 +30,6 @@ protected:
         WriteYard();
     }
     void TearDown() override {
-        if (!ContentPrefetch::HasWorker())
-            return;
         EngineTest::TearDown();
         fs::remove_all(root);
     }
@@ -57,7 +53,28 @@ protected:
             DestroyImmediate(r);
         return dump;
     }
+    // Replaces the yard's files with ones whose names show they were read after the parse ahead.
+    void RewriteYard() {
+        Write("Scenes/Yard.json", R"([{"name": "Wall", "children": [{"prefab": "Items/Gate"}]}])");
+        Write("Resources/Items/Gate.json", R"({"name": "Gate", "children": [{"name": "Latch"}]})");
+    }
 };
+
+class ContentPrefetchTest : public ContentRootTest {
+protected:
+    void SetUp() override {
+        if (!ContentPrefetch::HasWorker())
+            GTEST_SKIP() << "no content worker on a single core";
+        ContentRootTest::SetUp();
+    }
+    void TearDown() override {
+        if (ContentPrefetch::HasWorker())
+            ContentRootTest::TearDown();
+    }
+};
+
+// Parsing now works with or without the worker.
+using ParseNowTest = ContentRootTest;
 
 // The files are rewritten once the worker is done: what was built from its parse still shows
 // the old names.
@@ -86,8 +103,7 @@ TEST_F(ContentPrefetchTest, TheLoaderBuildsWhatTheWorkerParsedAndOnlyThat) {
             ContentPrefetch::ForgetScenes({"Yard"});
         else if (c.drop == Drop::All)
             ContentPrefetch::Discard();
-        Write("Scenes/Yard.json", R"([{"name": "Wall", "children": [{"prefab": "Items/Gate"}]}])");
-        Write("Resources/Items/Gate.json", R"({"name": "Gate", "children": [{"name": "Latch"}]})");
+        RewriteYard();
         const std::string built = BuildYard();
         EXPECT_EQ(built.find("Fence") != std::string::npos, c.sceneAhead) << built;
         EXPECT_EQ(built.find("Wall") != std::string::npos, !c.sceneAhead) << built;
@@ -142,6 +158,86 @@ TEST_F(ContentPrefetchTest, LoadsWhileTheWorkerIsBusyBuildWhatTheFilesSay) {
     }
     ContentPrefetch::WaitForQueued();
     EXPECT_EQ(LogErrors(), 0);
+}
+
+// The files are rewritten after the parse: what was built from it still shows the old names. A
+// prefab whose template is loaded is not parsed again (its text would wait unused): loaded anew
+// after the build, it shows the rewritten file.
+TEST_F(ParseNowTest, TheLoaderBuildsWhatWasParsedNowAndOnlyThat) {
+    enum class Drop { Nothing, TheScene, All };
+    struct Case {
+        const char* name;
+        bool withPrefabs;
+        bool prefabLoaded;  // its template loaded before the parse
+        Drop drop;
+        bool sceneAhead;
+        bool prefabAhead;
+    };
+    const Case cases[] = {
+        {"scene and the prefab it names", true, false, Drop::Nothing, true, true},
+        {"the scene alone", false, false, Drop::Nothing, true, false},
+        {"the prefab's template already loaded", true, true, Drop::Nothing, true, false},
+        {"the scene forgotten", true, false, Drop::TheScene, false, true},
+        {"discarded", true, false, Drop::All, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteYard();
+        Resources::UnloadAll();
+        if (c.prefabLoaded) {
+            ASSERT_NE(Resources::Load("Items/Gate"), nullptr);
+        }
+        // What a worker parsed already is taken from it. (A worker asked for the prefabs of a
+        // loaded template would keep its parse of them: that is the caller's to avoid.)
+        if (!c.prefabLoaded) {
+            ContentPrefetch::RequestScenes({"Yard"}, c.withPrefabs);
+            ContentPrefetch::WaitForQueued();
+        }
+        ContentPrefetch::ParseScenesNow({"Yard"}, c.withPrefabs);
+        if (c.drop == Drop::TheScene)
+            ContentPrefetch::ForgetScenes({"Yard"});
+        else if (c.drop == Drop::All)
+            ContentPrefetch::Discard();
+        RewriteYard();
+        const std::string built = BuildYard();
+        EXPECT_EQ(built.find("Fence") != std::string::npos, c.sceneAhead) << built;
+        EXPECT_EQ(built.find("Wall") != std::string::npos, !c.sceneAhead) << built;
+        const bool hinge = built.find("Hinge") != std::string::npos;
+        EXPECT_EQ(hinge, c.prefabAhead || c.prefabLoaded) << built;
+        EXPECT_NE(BuildYard().find("Wall"), std::string::npos) << "taken once: the next build reads the file";
+        Resources::Unload("Items/Gate");
+        GameObject* gate = Resources::Load("Items/Gate");
+        ASSERT_NE(gate, nullptr);
+        EXPECT_NE(DumpObject(*gate).find("Latch"), std::string::npos) << "nothing parsed is left over";
+        ContentPrefetch::Discard();  // the worker's own parse of a dropped case
+    }
+    EXPECT_EQ(LogErrors(), 0);
+}
+
+// A scene or prefab that cannot be read or parsed is left to the loader, which logs it as it
+// always did; the parse now logs nothing.
+TEST_F(ParseNowTest, AFileThatCannotBeParsedGetsTheLoadersOwnMessage) {
+    Write("Scenes/Broken.json", R"([{"name": "Broken", )");
+    Write("Scenes/BadPrefab.json", R"([{"name": "Yard", "children": [{"prefab": "Items/Bad"}]}])");
+    Write("Resources/Items/Bad.json", R"({"name": )");
+    const char* scenes[] = {"Broken", "Missing", "BadPrefab"};
+    for (const char* scene : scenes) {
+        SCOPED_TRACE(scene);
+        std::vector<GameObject*> roots;
+        Log::ClearCaptured();
+        EXPECT_FALSE(BuildScene(scene, roots));
+        const std::vector<LogEntry> direct = Log::GetCaptured();
+        ASSERT_FALSE(direct.empty());
+
+        Log::ClearCaptured();
+        ContentPrefetch::ParseScenesNow({scene}, true);
+        EXPECT_TRUE(Log::GetCaptured().empty());
+        EXPECT_FALSE(BuildScene(scene, roots));
+        ASSERT_EQ(Log::GetCaptured().size(), direct.size());
+        for (size_t i = 0; i < direct.size(); ++i)
+            EXPECT_EQ(Log::GetCaptured()[i].text, direct[i].text);
+        ContentPrefetch::Discard();
+    }
 }
 
 }  // namespace

@@ -282,6 +282,57 @@ TEST_F(KeyValueStoreTest, SaveFromBeforeTheMarkIsKeptAndMarked) {
     EXPECT_EQ(LogErrors(), 0);
 }
 
+// The mark and the tables are written only where the file lacks them: a boot over a save that
+// has them writes nothing (its log stays empty) and every kind of file comes out complete.
+TEST_F(KeyValueStoreTest, OpeningWritesTheMarkAndTablesOnlyWhereTheyAreMissing) {
+    struct Case {
+        const char* name;
+        const char* before;  // SQL run on the file first; nullptr: no file
+        bool writes;
+    };
+    const Case cases[] = {
+        {"no file yet", nullptr, true},
+        {"a marked save",
+         "PRAGMA journal_mode=WAL; PRAGMA application_id=1349479545; PRAGMA user_version=1;"
+         "CREATE TABLE kv(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+         "CREATE TABLE events(id INTEGER PRIMARY KEY, time TEXT, name TEXT);"
+         "INSERT INTO kv VALUES('GameData', '{}');",
+         false},
+        {"marked, its events table missing",
+         "PRAGMA journal_mode=WAL; PRAGMA application_id=1349479545; PRAGMA user_version=1;"
+         "CREATE TABLE kv(key TEXT PRIMARY KEY, value TEXT NOT NULL);",
+         true},
+        {"marked by an older version",
+         "PRAGMA journal_mode=WAL; PRAGMA application_id=1349479545;"
+         "CREATE TABLE kv(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+         "CREATE TABLE events(id INTEGER PRIMARY KEY, time TEXT, name TEXT);",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        const std::string path = folder.File("save.db");
+        if (c.before != nullptr) {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db, c.before, nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);  // the last connection folds its log into the file and removes it
+        }
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(path));
+        std::error_code ec;
+        const auto logged = std::filesystem::file_size(path + "-wal", ec);
+        EXPECT_EQ(!ec && logged > 0, c.writes);
+        EXPECT_TRUE(store.AppendEvent("opened"));
+        EXPECT_TRUE(store.Save("k", "v"));
+        store.Close();
+        EXPECT_TRUE(store.GetMovedAsidePath().empty());
+        EXPECT_EQ(Query(path, "PRAGMA application_id; PRAGMA user_version"), "1349479545|1|");
+        EXPECT_EQ(Query(path, "SELECT name FROM events; SELECT value FROM kv WHERE key = 'k'"), "opened|v|");
+    }
+    EXPECT_EQ(LogErrors(), 0);
+}
+
 TEST_F(KeyValueStoreTest, HealthyFileIsNotMovedAside) {
     {
         KeyValueStore s;

@@ -1,6 +1,7 @@
 // The whole game from a fresh boot, headless: a level won and collected, a level lost to the
 // gates and retried, and a run that goes over a drop.
 #include <cmath>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +17,7 @@
 #include "game/runner/GameContral.h"
 #include "game/runner/Player.h"
 #include "game/ui/FailPanel.h"
+#include "game/ui/LoadPanel.h"
 #include "game/ui/UIRoot.h"
 #include "game/ui/WinPanel.h"
 #include "tests/game/scenario/ScenarioFixture.h"
@@ -148,6 +150,58 @@ TEST_F(ScenarioTest, RunningOverADropFailsHalfASecondAfterTheProbeSeesIt) {
     EXPECT_NEAR(engine::Time::GetTime() - seen, 1.5, 1.5 / 60.0);
     EXPECT_EQ(LogErrors(), 0);
 }
+
+// The boot builds the first level ahead, over frames of its own. Whatever the frame lengths, the
+// level lands before its main panel, which opens on the first frame half a second after the one
+// that follows "start" (where the level landed when it was built in one go); the loading panel
+// closes on the first frame a second after "start".
+class BootTimingTest : public ScenarioTest, public ::testing::WithParamInterface<std::vector<float>> {};
+
+TEST_P(BootTimingTest, TheLevelLandsBeforeItsMainPanelAndBothPanelsKeepTheirTime) {
+    const std::vector<float>& frames = GetParam();
+    struct Moment {
+        double at = -1;
+        double frame = 0;  // the length of the frame it was seen in
+        void See(bool now) {
+            if (at < 0 && now) {
+                at = engine::Time::GetTime();
+                frame = engine::Time::GetDeltaTime();
+            }
+        }
+    } start, after, landed, mainPanel, closed;
+    auto started = [] {
+        for (const auto& line : engine::Log::GetCaptured()) {
+            if (line.text == "start")
+                return true;
+        }
+        return false;
+    };
+    engine::SceneManager::LoadScene("Boot");
+    for (size_t i = 0; i < 600 && closed.at < 0; ++i) {
+        engine::Engine::Step(frames[i % frames.size()]);
+        after.See(start.at >= 0);
+        start.See(started());
+        landed.See(GameContral::Inst.Get() != nullptr);
+        mainPanel.See(GameContral::Inst && GameContral::Inst->IsReady);
+        closed.See(start.at >= 0 && UIRoot::Inst->Get<LoadPanel>() == nullptr);
+    }
+    ASSERT_GE(closed.at, 0);
+    ASSERT_GE(mainPanel.at, 0);
+    EXPECT_LT(landed.at, mainPanel.at);
+    auto firstFrameAfter = [](const Moment& seen, double due) {
+        return seen.at >= due - 1e-6 && seen.at - seen.frame < due - 1e-6;
+    };
+    EXPECT_TRUE(firstFrameAfter(mainPanel, after.at + GameContral::kMainPanelDelay))
+        << "main panel at " << mainPanel.at << ", due " << after.at + GameContral::kMainPanelDelay;
+    EXPECT_TRUE(firstFrameAfter(closed, start.at + 1.0))
+        << "loading panel closed at " << closed.at << ", due " << start.at + 1.0;
+    EXPECT_EQ(LogErrors(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameLengths, BootTimingTest,
+                         ::testing::Values(std::vector<float>{1.0f / 60}, std::vector<float>{0.05f},
+                                           std::vector<float>{0.1f},
+                                           std::vector<float>{1.0f / 60, 0.25f, 1.0f / 30, 1.0f / 60}));
 
 }  // namespace
 }  // namespace game::testing
