@@ -19,7 +19,8 @@ public:
     /// times are megabytes), so the percentiles are 0.
     explicit RunReport(bool keepSeries = true) : m_KeepSeries(keepSeries) {}
 
-    static constexpr size_t kFirstFrames = 5;
+    // The boot builds its first level over its first ten frames or so.
+    static constexpr size_t kFirstFrames = 12;
 
     /// One frame's work: seconds of real time (simulation and drawing, not the frame-cap sleep).
     void AddFrame(double seconds, int drawCalls);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <vector>
 
 #include "engine/app/ProjectSettings.h"
 #include "engine/app/RunReport.h"
@@ -119,7 +120,9 @@ TEST_F(RunReportTest, TheWorstFrameIsReportedApartFromTheTopPercentile) {
 // The start-up's frames are the few slow ones of a run: they are listed one by one.
 TEST_F(RunReportTest, TheFirstFramesProcessorTimesAreListedInOrder) {
     RunReport r;
-    const double ms[] = {9.0, 4.0, 11.0, 0.5, 0.25, 7.0, 0.5};
+    std::vector<double> ms = {9.0, 4.0, 11.0, 0.5, 0.25, 7.0, 0.5};
+    while (ms.size() < RunReport::kFirstFrames + 2)  // and a few after them
+        ms.push_back(0.5);
     for (double t : ms) {
         r.AddFrame(t / 1000.0, 0);
         r.AddFrameCpuTime(t / 1000.0);
