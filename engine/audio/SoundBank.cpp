@@ -1,10 +1,12 @@
 #include "engine/audio/SoundBank.h"
 
+#include <algorithm>
 #include <fstream>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace engine {
 
@@ -17,11 +19,13 @@ struct BankError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-void CheckKeys(const json& object, const std::set<std::string>& known, const std::string& where) {
+// A list, not a set: the bank is read at start-up, and a set built for every voice was most of
+// the reading.
+void CheckKeys(const json& object, std::initializer_list<std::string_view> known, const std::string& where) {
     if (!object.is_object())
         throw BankError(where + ": expected an object");
     for (const auto& [key, value] : object.items()) {
-        if (!known.count(key))
+        if (std::find(known.begin(), known.end(), key) == known.end())
             throw BankError(where + ": unknown field \"" + key + "\"");
     }
 }
