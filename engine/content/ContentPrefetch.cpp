@@ -58,7 +58,17 @@ std::vector<std::string> SceneFiles(const std::vector<std::string>& names) {
     return files;
 }
 
-// Files ParseScenesNow parsed on the game's thread, until they are taken or dropped.
+std::vector<std::string> ResourceFiles(const std::vector<std::string>& paths) {
+    const std::string root = Application::GetContentPath();
+    std::vector<std::string> files;
+    for (const std::string& path : paths) {
+        if (Resources::IsValidName(path))
+            files.push_back(detail::ResourceFile(root, path, ".json"));
+    }
+    return files;
+}
+
+// Files ParseScenesNow and ParseResourcesNow parsed on the game's thread, until they are taken or dropped.
 std::unordered_map<std::string, json>& ParsedHere() {
     static std::unordered_map<std::string, json> parsed;
     return parsed;
@@ -263,13 +273,7 @@ void ContentPrefetch::RequestScenes(const std::vector<std::string>& names, bool 
 }
 
 void ContentPrefetch::RequestResources(const std::vector<std::string>& paths, bool withPrefabs) {
-    const std::string root = Application::GetContentPath();
-    std::vector<std::string> files;
-    for (const std::string& path : paths) {
-        if (Resources::IsValidName(path))
-            files.push_back(detail::ResourceFile(root, path, ".json"));
-    }
-    TheWorker().Request(files, withPrefabs);
+    TheWorker().Request(ResourceFiles(paths), withPrefabs);
 }
 
 std::optional<nlohmann::json> ContentPrefetch::Take(const std::string& file) {
@@ -300,9 +304,10 @@ bool ContentPrefetch::HasWorker() {
 
 #endif
 
-void ContentPrefetch::ParseScenesNow(const std::vector<std::string>& names, bool withPrefabs) {
+namespace {
+
+void ParseNow(std::vector<std::string> files, bool withPrefabs) {
     const std::string root = Application::GetContentPath();
-    std::vector<std::string> files = SceneFiles(names);
     while (!files.empty()) {
         const std::string file = std::move(files.back());
         files.pop_back();
@@ -325,6 +330,16 @@ void ContentPrefetch::ParseScenesNow(const std::vector<std::string>& names, bool
         }
         ParsedHere().emplace(file, std::move(*parsed));
     }
+}
+
+}  // namespace
+
+void ContentPrefetch::ParseScenesNow(const std::vector<std::string>& names, bool withPrefabs) {
+    ParseNow(SceneFiles(names), withPrefabs);
+}
+
+void ContentPrefetch::ParseResourcesNow(const std::vector<std::string>& paths, bool withPrefabs) {
+    ParseNow(ResourceFiles(paths), withPrefabs);
 }
 
 }  // namespace engine

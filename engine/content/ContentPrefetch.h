@@ -35,6 +35,7 @@ public:
     /// What the worker has parsed already is taken from it; a file that cannot be read or parsed
     /// is left to the loader, as for a request.
     static void ParseScenesNow(const std::vector<std::string>& names, bool withPrefabs = false);
+    static void ParseResourcesNow(const std::vector<std::string>& paths, bool withPrefabs = false);
 
     /// Drops the scenes' files (queued or parsed, not taken): the caller will not load them.
     static void ForgetScenes(const std::vector<std::string>& names);

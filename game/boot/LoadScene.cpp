@@ -39,6 +39,10 @@ engine::Routine LoadScene::PrepareLevel(std::function<bool()> inTime) {
         // The text first, so that the frame that builds the objects does not parse it too.
         [] { engine::ContentPrefetch::ParseScenesNow({DataContral::Player->GetSceneName()}, true); },
         [] { engine::SceneManager::PrepareScene(DataContral::Player->GetSceneName()); },
+        // The map's text and its items', then their templates.
+        [] {
+            engine::ContentPrefetch::ParseResourcesNow({S0::MapPath(DataContral::playerData->Level)}, true);
+        },
         [] { GameContral::ReadMap(DataContral::playerData->Level); },
         [] {
             GameContral::PreloadMap(DataContral::playerData->Level);

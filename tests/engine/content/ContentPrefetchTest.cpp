@@ -214,6 +214,19 @@ TEST_F(ParseNowTest, TheLoaderBuildsWhatWasParsedNowAndOnlyThat) {
     EXPECT_EQ(LogErrors(), 0);
 }
 
+TEST_F(ParseNowTest, AResourceParsedNowIsBuiltFromThatParseWithThePrefabsItNames) {
+    Write("Resources/Map/Field.json", R"({"name": "Field", "children": [{"prefab": "Items/Gate"}]})");
+    ContentPrefetch::ParseResourcesNow({"Map/Field"}, true);
+    Write("Resources/Map/Field.json", R"({"name": "Meadow", "children": [{"prefab": "Items/Gate"}]})");
+    RewriteYard();
+    GameObject* field = Resources::Load("Map/Field");
+    ASSERT_NE(field, nullptr);
+    const std::string built = DumpObject(*field);
+    EXPECT_NE(built.find("Field"), std::string::npos) << built;
+    EXPECT_NE(built.find("Hinge"), std::string::npos) << built;
+    EXPECT_EQ(LogErrors(), 0);
+}
+
 // A scene or prefab that cannot be read or parsed is left to the loader, which logs it as it
 // always did; the parse now logs nothing.
 TEST_F(ParseNowTest, AFileThatCannotBeParsedGetsTheLoadersOwnMessage) {
