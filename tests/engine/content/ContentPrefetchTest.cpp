@@ -73,47 +73,8 @@ protected:
     }
 };
 
-// Parsing now works with or without the worker.
-using ParseNowTest = ContentRootTest;
-
-// The files are rewritten once the worker is done: what was built from its parse still shows
-// the old names.
-TEST_F(ContentPrefetchTest, TheLoaderBuildsWhatTheWorkerParsedAndOnlyThat) {
-    enum class Drop { Nothing, TheScene, All };
-    struct Case {
-        const char* name;
-        bool withPrefabs;
-        Drop drop;
-        bool sceneAhead;  // built from the worker's parse
-        bool prefabAhead;
-    };
-    const Case cases[] = {
-        {"scene and the prefab it names", true, Drop::Nothing, true, true},
-        {"the scene alone", false, Drop::Nothing, true, false},
-        {"the scene forgotten", true, Drop::TheScene, false, true},
-        {"discarded", true, Drop::All, false, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        WriteYard();
-        Resources::UnloadAll();
-        ContentPrefetch::RequestScenes({"Yard"}, c.withPrefabs);
-        ContentPrefetch::WaitForQueued();
-        if (c.drop == Drop::TheScene)
-            ContentPrefetch::ForgetScenes({"Yard"});
-        else if (c.drop == Drop::All)
-            ContentPrefetch::Discard();
-        RewriteYard();
-        const std::string built = BuildYard();
-        EXPECT_EQ(built.find("Fence") != std::string::npos, c.sceneAhead) << built;
-        EXPECT_EQ(built.find("Wall") != std::string::npos, !c.sceneAhead) << built;
-        EXPECT_EQ(built.find("Hinge") != std::string::npos, c.prefabAhead) << built;
-        EXPECT_EQ(built.find("Latch") != std::string::npos, !c.prefabAhead) << built;
-        // Taken once: the next build reads the file.
-        EXPECT_NE(BuildYard().find("Wall"), std::string::npos);
-    }
-    EXPECT_EQ(LogErrors(), 0);
-}
+// What is parsed ahead on the worker or on the calling thread (the latter works without a worker).
+using ParseAheadTest = ContentRootTest;
 
 // What the worker cannot read or parse is left to the loader, which logs it as it always did.
 TEST_F(ContentPrefetchTest, AFileTheWorkerCannotParseGetsTheLoadersOwnMessage) {
@@ -160,40 +121,49 @@ TEST_F(ContentPrefetchTest, LoadsWhileTheWorkerIsBusyBuildWhatTheFilesSay) {
     EXPECT_EQ(LogErrors(), 0);
 }
 
-// The files are rewritten after the parse: what was built from it still shows the old names. A
-// prefab whose template is loaded is not parsed again (its text would wait unused): loaded anew
-// after the build, it shows the rewritten file.
-TEST_F(ParseNowTest, TheLoaderBuildsWhatWasParsedNowAndOnlyThat) {
+// The files are rewritten once the worker is done or the parse made now: what was built from that
+// parse still shows the old names. A prefab whose template is loaded is not parsed again now (its
+// text would wait unused): loaded anew after the build, it shows the rewritten file.
+TEST_F(ParseAheadTest, TheLoaderBuildsWhatWasParsedAheadAndOnlyThat) {
+    enum class Ahead { Worker, Now };
     enum class Drop { Nothing, TheScene, All };
     struct Case {
         const char* name;
+        Ahead ahead;
         bool withPrefabs;
         bool prefabLoaded;  // its template loaded before the parse
         Drop drop;
-        bool sceneAhead;
+        bool sceneAhead;  // built from the parse ahead
         bool prefabAhead;
     };
     const Case cases[] = {
-        {"scene and the prefab it names", true, false, Drop::Nothing, true, true},
-        {"the scene alone", false, false, Drop::Nothing, true, false},
-        {"the prefab's template already loaded", true, true, Drop::Nothing, true, false},
-        {"the scene forgotten", true, false, Drop::TheScene, false, true},
-        {"discarded", true, false, Drop::All, false, false},
+        {"worker: scene and the prefab it names", Ahead::Worker, true, false, Drop::Nothing, true, true},
+        {"worker: the scene alone", Ahead::Worker, false, false, Drop::Nothing, true, false},
+        {"worker: the scene forgotten", Ahead::Worker, true, false, Drop::TheScene, false, true},
+        {"worker: discarded", Ahead::Worker, true, false, Drop::All, false, false},
+        // Where there is a worker, what it parsed is taken from it.
+        {"now: scene and the prefab it names", Ahead::Now, true, false, Drop::Nothing, true, true},
+        {"now: the scene alone", Ahead::Now, false, false, Drop::Nothing, true, false},
+        {"now: the prefab's template already loaded", Ahead::Now, true, true, Drop::Nothing, true, false},
+        {"now: the scene forgotten", Ahead::Now, true, false, Drop::TheScene, false, true},
+        {"now: discarded", Ahead::Now, true, false, Drop::All, false, false},
     };
     for (const Case& c : cases) {
+        if (c.ahead == Ahead::Worker && !ContentPrefetch::HasWorker())
+            continue;  // no worker on a single core
         SCOPED_TRACE(c.name);
         WriteYard();
         Resources::UnloadAll();
         if (c.prefabLoaded) {
             ASSERT_NE(Resources::Load("Items/Gate"), nullptr);
-        }
-        // What a worker parsed already is taken from it. (A worker asked for the prefabs of a
-        // loaded template would keep its parse of them: that is the caller's to avoid.)
-        if (!c.prefabLoaded) {
+        } else {
+            // (A worker asked for the prefabs of a loaded template keeps its parse of them: that
+            // is the caller's to avoid.)
             ContentPrefetch::RequestScenes({"Yard"}, c.withPrefabs);
             ContentPrefetch::WaitForQueued();
         }
-        ContentPrefetch::ParseScenesNow({"Yard"}, c.withPrefabs);
+        if (c.ahead == Ahead::Now)
+            ContentPrefetch::ParseScenesNow({"Yard"}, c.withPrefabs);
         if (c.drop == Drop::TheScene)
             ContentPrefetch::ForgetScenes({"Yard"});
         else if (c.drop == Drop::All)
@@ -202,19 +172,20 @@ TEST_F(ParseNowTest, TheLoaderBuildsWhatWasParsedNowAndOnlyThat) {
         const std::string built = BuildYard();
         EXPECT_EQ(built.find("Fence") != std::string::npos, c.sceneAhead) << built;
         EXPECT_EQ(built.find("Wall") != std::string::npos, !c.sceneAhead) << built;
-        const bool hinge = built.find("Hinge") != std::string::npos;
-        EXPECT_EQ(hinge, c.prefabAhead || c.prefabLoaded) << built;
+        const bool oldGate = c.prefabAhead || c.prefabLoaded;
+        EXPECT_EQ(built.find("Hinge") != std::string::npos, oldGate) << built;
+        EXPECT_EQ(built.find("Latch") != std::string::npos, !oldGate) << built;
         EXPECT_NE(BuildYard().find("Wall"), std::string::npos) << "taken once: the next build reads the file";
         Resources::Unload("Items/Gate");
         GameObject* gate = Resources::Load("Items/Gate");
         ASSERT_NE(gate, nullptr);
         EXPECT_NE(DumpObject(*gate).find("Latch"), std::string::npos) << "nothing parsed is left over";
-        ContentPrefetch::Discard();  // the worker's own parse of a dropped case
+        ContentPrefetch::Discard();
     }
     EXPECT_EQ(LogErrors(), 0);
 }
 
-TEST_F(ParseNowTest, AResourceParsedNowIsBuiltFromThatParseWithThePrefabsItNames) {
+TEST_F(ParseAheadTest, AResourceParsedNowIsBuiltFromThatParseWithThePrefabsItNames) {
     Write("Resources/Map/Field.json", R"({"name": "Field", "children": [{"prefab": "Items/Gate"}]})");
     ContentPrefetch::ParseResourcesNow({"Map/Field"}, true);
     Write("Resources/Map/Field.json", R"({"name": "Meadow", "children": [{"prefab": "Items/Gate"}]})");
@@ -229,7 +200,7 @@ TEST_F(ParseNowTest, AResourceParsedNowIsBuiltFromThatParseWithThePrefabsItNames
 
 // A scene or prefab that cannot be read or parsed is left to the loader, which logs it as it
 // always did; the parse now logs nothing.
-TEST_F(ParseNowTest, AFileThatCannotBeParsedGetsTheLoadersOwnMessage) {
+TEST_F(ParseAheadTest, AFileThatCannotBeParsedGetsTheLoadersOwnMessage) {
     Write("Scenes/Broken.json", R"([{"name": "Broken", )");
     Write("Scenes/BadPrefab.json", R"([{"name": "Yard", "children": [{"prefab": "Items/Bad"}]}])");
     Write("Resources/Items/Bad.json", R"({"name": )");
