@@ -3,7 +3,8 @@
 // what it would have parsed itself; a file the worker could not read or parse is left to the
 // loader, whose messages stay as they were. The worker only reads files: it makes no objects and
 // logs nothing. There is no worker in the web build, nor when the game may run on one core only:
-// then every file is parsed when it is used, as before.
+// then a file is parsed when it is used, unless a caller with frames to spare parsed it ahead on
+// its own thread (ParseScenesNow, ParseResourcesNow).
 #pragma once
 
 #include <optional>
