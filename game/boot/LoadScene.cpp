@@ -1,7 +1,7 @@
 #include "game/boot/LoadScene.h"
 
 #include <functional>
-#include <iterator>
+#include <vector>
 
 #include "engine/content/ContentPrefetch.h"
 #include "engine/core/Log.h"
@@ -32,32 +32,35 @@ engine::Routine LoadScene::IPrepare() {
     co_await PrepareLevel();
 }
 
-engine::Routine LoadScene::PrepareLevel(std::function<bool()> inTime) {
+engine::Routine LoadScene::PrepareLevel(bool parseFirst, std::function<bool()> inTime) {
     if (!DataContral::Player || !DataContral::playerData)
         co_return;
-    const std::function<void()> pieces[] = {
-        // The text first, so that the frame that builds the objects does not parse it too.
-        [] { engine::ContentPrefetch::ParseScenesNow({DataContral::Player->GetSceneName()}, true); },
-        [] { engine::SceneManager::PrepareScene(DataContral::Player->GetSceneName()); },
-        // The map's text and its items', then their templates.
-        [] {
+    std::vector<std::function<void()>> pieces;
+    // The text first, so that the frame that builds the objects does not parse it too.
+    if (parseFirst) {
+        pieces.push_back(
+            [] { engine::ContentPrefetch::ParseScenesNow({DataContral::Player->GetSceneName()}, true); });
+    }
+    pieces.push_back([] { engine::SceneManager::PrepareScene(DataContral::Player->GetSceneName()); });
+    // The map's text and its items', then their templates.
+    if (parseFirst) {
+        pieces.push_back([] {
             engine::ContentPrefetch::ParseResourcesNow({S0::MapPath(DataContral::playerData->Level)}, true);
-        },
-        [] { GameContral::ReadMap(DataContral::playerData->Level); },
-        [] {
-            GameContral::PreloadMap(DataContral::playerData->Level);
-            engine::ContentPrefetch::Discard();  // anything the builds above did not take
-        },
-        [] {
-            if (DataContral::Player)
-                GameContral::DressPreloadedMap(DataContral::Player->GetSceneName());
-        },
-        [] {
-            VFXPool::CopyAhead(MonsterBody::kTentacle,
-                               MonsterBody::GetTentaclesFor(MonsterBody::GetSavedNum()));
-        },
-    };
-    for (size_t i = 0; i < std::size(pieces); ++i) {
+        });
+    }
+    pieces.push_back([] { GameContral::ReadMap(DataContral::playerData->Level); });
+    pieces.push_back([] {
+        GameContral::PreloadMap(DataContral::playerData->Level);
+        engine::ContentPrefetch::Discard();  // anything the builds above did not take
+    });
+    pieces.push_back([] {
+        if (DataContral::Player)
+            GameContral::DressPreloadedMap(DataContral::Player->GetSceneName());
+    });
+    pieces.push_back([] {
+        VFXPool::CopyAhead(MonsterBody::kTentacle, MonsterBody::GetTentaclesFor(MonsterBody::GetSavedNum()));
+    });
+    for (size_t i = 0; i < pieces.size(); ++i) {
         if (i > 0) {
             co_await engine::NextFrame{};
             if (inTime && !inTime())

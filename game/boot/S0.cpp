@@ -95,7 +95,7 @@ engine::Routine S0::IWaitSDK() {
     co_await engine::NextFrame{};
     const double from = engine::Time::GetTime();
     GameContral::CountMainPanelFrom(from);
-    co_await LoadScene::PrepareLevel([from] {
+    co_await LoadScene::PrepareLevel(true, [from] {
         const double landsAt = engine::Time::GetTime() + 2.0 * engine::Time::GetDeltaTime();
         return landsAt - from < GameContral::kMainPanelDelay - 1e-6;
     });
