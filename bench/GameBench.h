@@ -3,9 +3,11 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -79,20 +81,56 @@ inline bool LoadGameData() {
     return true;
 }
 
-/// Per-frame counters from the frame times in microseconds: frame_p50_us, frame_p99_us and
-/// frame_max_us (the list is sorted on the way).
-inline void SetFrameCounters(benchmark::State& state, std::vector<double>& frameUs) {
-    if (frameUs.empty())
-        return;
-    std::sort(frameUs.begin(), frameUs.end());
-    const auto at = [&frameUs](double q) {
-        return frameUs[std::min(frameUs.size() - 1,
-                                static_cast<size_t>(q * static_cast<double>(frameUs.size())))];
-    };
-    state.counters["frame_p50_us"] = at(0.5);
-    state.counters["frame_p99_us"] = at(0.99);
-    state.counters["frame_max_us"] = frameUs.back();
-}
+/// The times of the frames a benchmark steps one by one: real time, and the thread's processor
+/// time read around it (outside the real-time window), so that a frame the core spent partly on
+/// other programs is told apart from a frame that is slow itself.
+class FrameTimes {
+public:
+    explicit FrameTimes(benchmark::State& state) {
+        m_RealUs.reserve(static_cast<size_t>(state.max_iterations));
+        m_CpuUs.reserve(static_cast<size_t>(state.max_iterations));
+    }
+
+    template <class Frame>
+    void Time(Frame&& frame) {
+        const double cpuStart = ThreadCpuUs();
+        const auto start = std::chrono::steady_clock::now();
+        frame();
+        m_RealUs.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        m_CpuUs.push_back(ThreadCpuUs() - cpuStart);
+    }
+
+    size_t Count() const { return m_RealUs.size(); }
+
+    /// frame_p50_us, frame_p99_us, frame_max_us (real time) and frame_cpu_p99_us,
+    /// frame_cpu_max_us (processor time).
+    void SetCounters(benchmark::State& state) {
+        if (m_RealUs.empty())
+            return;
+        state.counters["frame_p50_us"] = Sorted(m_RealUs, 0.5);
+        state.counters["frame_p99_us"] = Sorted(m_RealUs, 0.99);
+        state.counters["frame_max_us"] = m_RealUs.back();
+        state.counters["frame_cpu_p99_us"] = Sorted(m_CpuUs, 0.99);
+        state.counters["frame_cpu_max_us"] = m_CpuUs.back();
+    }
+
+private:
+    static double ThreadCpuUs() {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) * 1e-3;
+    }
+
+    // Sorts the list (once) and reads its q quantile.
+    static double Sorted(std::vector<double>& us, double q) {
+        std::sort(us.begin(), us.end());
+        return us[std::min(us.size() - 1, static_cast<size_t>(q * static_cast<double>(us.size())))];
+    }
+
+    std::vector<double> m_RealUs;
+    std::vector<double> m_CpuUs;
+};
 
 /// Drops the scene, the data layer, the event listeners and the loaded templates, gives the log
 /// back and removes the save folder.

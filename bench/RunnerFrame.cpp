@@ -146,13 +146,9 @@ void BM_RunnerFrame(benchmark::State& state) {
 
     int tentacles = 0;
     const int createdBefore = game::RunnerPool::GetCreatedCount("Tentacl_UV");
-    std::vector<double> frameUs;
-    frameUs.reserve(static_cast<size_t>(state.max_iterations));
+    bench::FrameTimes frames(state);
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        engine::Engine::Step(1.0f / 60.0f);
-        frameUs.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        frames.Time([] { engine::Engine::Step(1.0f / 60.0f); });
         tentacles = player->GetTentacleCount();
         for (BenchBody* r : rivals)
             tentacles += static_cast<int>(r->Tentacles.size());
@@ -162,7 +158,7 @@ void BM_RunnerFrame(benchmark::State& state) {
     // Tentacles the pool had to make during the timed frames (a growing pool is a slow frame).
     state.counters["pool_grown"] =
         static_cast<double>(game::RunnerPool::GetCreatedCount("Tentacl_UV") - createdBefore);
-    bench::SetFrameCounters(state, frameUs);
+    frames.SetCounters(state);
     state.counters["avatar_z"] = player->GetTransform().GetPosition().z;
 
     bench::EndGameBench(dir);
@@ -187,18 +183,16 @@ void BM_FrameTimingFloor(benchmark::State& state) {
         headings[i] = Vector3(std::sin(a), 0.3f * std::cos(3.0f * a), std::cos(a));
     }
     std::vector<engine::Quaternion> out(headings.size());
-    std::vector<double> frameUs;
-    frameUs.reserve(static_cast<size_t>(state.max_iterations));
+    bench::FrameTimes frames(state);
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int64_t pass = 0; pass < state.range(0); ++pass) {
-            engine::LookRotations(headings.data(), out.data(), headings.size());
-            benchmark::DoNotOptimize(out.data());
-        }
-        frameUs.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        frames.Time([&] {
+            for (int64_t pass = 0; pass < state.range(0); ++pass) {
+                engine::LookRotations(headings.data(), out.data(), headings.size());
+                benchmark::DoNotOptimize(out.data());
+            }
+        });
     }
-    bench::SetFrameCounters(state, frameUs);
+    frames.SetCounters(state);
 }
 BENCHMARK(BM_FrameTimingFloor)->Arg(5)->Unit(benchmark::kMicrosecond);
 

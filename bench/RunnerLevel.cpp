@@ -105,21 +105,19 @@ void BM_RunnerLevel(benchmark::State& state) {
         return;
     }
 
-    std::vector<double> frameUs;
-    frameUs.reserve(static_cast<size_t>(state.max_iterations));
+    bench::FrameTimes frames(state);
     long long drawCalls = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        engine::Engine::Step(kFrame);
-        engine::Renderer::RenderFrame(kWidth, kHeight);
-        frameUs.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        frames.Time([] {
+            engine::Engine::Step(kFrame);
+            engine::Renderer::RenderFrame(kWidth, kHeight);
+        });
         drawCalls += engine::Renderer::GetStats().drawCalls;
     }
     state.SetItemsProcessed(state.iterations());
-    if (!frameUs.empty())
-        state.counters["draw_calls"] = static_cast<double>(drawCalls) / static_cast<double>(frameUs.size());
-    bench::SetFrameCounters(state, frameUs);
+    if (frames.Count() > 0)
+        state.counters["draw_calls"] = static_cast<double>(drawCalls) / static_cast<double>(frames.Count());
+    frames.SetCounters(state);
     game::Player* avatar = game::GameContral::Inst ? game::GameContral::Inst->player : nullptr;
     state.counters["avatar_z"] = avatar != nullptr ? avatar->GetTransform().GetPosition().z : 0.0;
     state.counters["tentacles"] = avatar != nullptr ? avatar->GetTentacleCount() : 0;
