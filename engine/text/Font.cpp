@@ -114,27 +114,56 @@ const Glyph& Font::GetGlyph(char32_t codepoint, int pixelSize, bool bold) {
     const uint64_t key = GlyphKey(codepoint, pixelSize, bold);
     if (auto it = m_Glyphs.find(key); it != m_Glyphs.end())
         return it->second;
+    m_Advances.erase(key);
     return m_Glyphs.emplace(key, Rasterize(codepoint, pixelSize, bold)).first->second;
+}
+
+float Font::GetAdvance(char32_t codepoint, int pixelSize, bool bold) {
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    const uint64_t key = GlyphKey(codepoint, pixelSize, bold);
+    if (auto it = m_Glyphs.find(key); it != m_Glyphs.end())
+        return it->second.advance;
+    if (auto it = m_Advances.find(key); it != m_Advances.end())
+        return it->second;
+    float scale = 1.0f;
+    float advance = 0.0f;
+    if (detail::FontFace* face = LoadGlyph(codepoint, pixelSize, bold, scale)) {
+        FT_GlyphSlot slot = face->Get()->glyph;
+        // As when rasterised: a glyph in a form that cannot be rendered advances nothing.
+        if (slot->format == FT_GLYPH_FORMAT_BITMAP || slot->format == FT_GLYPH_FORMAT_OUTLINE)
+            advance = static_cast<float>(slot->advance.x) / 64.0f * scale;
+    }
+    return m_Advances.emplace(key, advance).first->second;
+}
+
+detail::FontFace& Font::FaceFor(char32_t codepoint) {
+    for (auto& candidate : m_Faces) {
+        if (candidate->HasGlyph(codepoint))
+            return *candidate;
+    }
+    return *m_Faces.front();
+}
+
+detail::FontFace* Font::LoadGlyph(char32_t codepoint, int pixelSize, bool bold, float& scale) {
+    detail::FontFace& face = FaceFor(codepoint);
+    FT_Face f = face.Get();
+    scale = face.SetPixelSize(pixelSize);
+    const FT_UInt index = FT_Get_Char_Index(f, codepoint);
+    const FT_Int32 flags = face.IsScalable() ? (FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) : FT_LOAD_COLOR;
+    if (FT_Load_Glyph(f, index, flags) != 0)
+        return nullptr;
+    if (bold && f->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
+        FT_GlyphSlot_Embolden(f->glyph);
+    return &face;
 }
 
 Glyph Font::Rasterize(char32_t codepoint, int pixelSize, bool bold) {
     Glyph glyph;
-    detail::FontFace* face = m_Faces.front().get();
-    for (auto& candidate : m_Faces) {
-        if (candidate->HasGlyph(codepoint)) {
-            face = candidate.get();
-            break;
-        }
-    }
-    FT_Face f = face->Get();
-    const float scale = face->SetPixelSize(pixelSize);
-    const FT_UInt index = FT_Get_Char_Index(f, codepoint);
-    const FT_Int32 flags = face->IsScalable() ? (FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) : FT_LOAD_COLOR;
-    if (FT_Load_Glyph(f, index, flags) != 0)
+    float scale = 1.0f;
+    detail::FontFace* face = LoadGlyph(codepoint, pixelSize, bold, scale);
+    if (face == nullptr)
         return glyph;
-    FT_GlyphSlot slot = f->glyph;
-    if (bold && slot->format == FT_GLYPH_FORMAT_OUTLINE)
-        FT_GlyphSlot_Embolden(slot);
+    FT_GlyphSlot slot = face->Get()->glyph;
     if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
         return glyph;
     glyph.advance = static_cast<float>(slot->advance.x) / 64.0f * scale;

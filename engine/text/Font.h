@@ -43,6 +43,9 @@ public:
     /// The glyph of a codepoint at a pixel size, rasterised into the atlas on first use. A codepoint
     /// no face has draws the first face's missing-glyph box.
     const Glyph& GetGlyph(char32_t codepoint, int pixelSize, bool bold = false);
+    /// The advance of a codepoint at a pixel size in pixels, the same as its glyph's, without
+    /// rasterising it when it is not in the atlas yet (sizes only tried, as best fit does).
+    float GetAdvance(char32_t codepoint, int pixelSize, bool bold = false);
     FontMetrics GetMetrics(int pixelSize);
     /// Kerning between two codepoints in pixels (0 when the faces differ or have none).
     float GetKerning(char32_t left, char32_t right, int pixelSize);
@@ -57,6 +60,9 @@ private:
         int page = -1;
         Vector4 uv{0.0f};
     };
+    detail::FontFace& FaceFor(char32_t codepoint);
+    /// Loads the glyph into its face's slot (emboldened when asked); nullptr when it does not load.
+    detail::FontFace* LoadGlyph(char32_t codepoint, int pixelSize, bool bold, float& scale);
     Glyph Rasterize(char32_t codepoint, int pixelSize, bool bold);
     AtlasBitmap Place(const std::vector<uint8_t>& rgba, int width, int height);
     static Glyph Placed(Glyph glyph, const AtlasBitmap& bitmap, Vector2 size, Vector2 bearing);
@@ -64,6 +70,7 @@ private:
     std::vector<std::unique_ptr<detail::FontFace>> m_Faces;
     GlyphAtlas m_Atlas;
     std::unordered_map<uint64_t, Glyph> m_Glyphs;
+    std::unordered_map<uint64_t, float> m_Advances;  // of glyphs measured but not rasterised
     std::unordered_map<int, FontMetrics> m_Metrics;
     std::unordered_map<char32_t, AtlasBitmap> m_LargeColorGlyphs;  // at the face's own bitmap size
     bool m_AtlasFullLogged = false;

@@ -134,6 +134,16 @@ std::string TextLayout::StripTags(std::string_view text) {
 
 void TextLayout::Build(Font& font, std::string_view text, const TextSettings& settings,
                        TextLayoutResult& out) {
+    Lay(font, text, settings, true, out);
+}
+
+void TextLayout::Measure(Font& font, std::string_view text, const TextSettings& settings,
+                         TextLayoutResult& out) {
+    Lay(font, text, settings, false, out);
+}
+
+void TextLayout::Lay(Font& font, std::string_view text, const TextSettings& settings, bool place,
+                     TextLayoutResult& out) {
     out.quads.clear();
     out.preferredSize = {0, 0};
     out.lineCount = 0;
@@ -152,11 +162,14 @@ void TextLayout::Build(Font& font, std::string_view text, const TextSettings& se
             continue;
         const Style& s = stack.back();
         const int px = std::max(1, static_cast<int>(std::lround(s.size * ppu)));
+        auto advanceOf = [&](char32_t c) {
+            return place ? font.GetGlyph(c, px, s.bold).advance : font.GetAdvance(c, px, s.bold);
+        };
         float advance = 0;
         if (cp == '\t') {
-            advance = font.GetGlyph(' ', px, s.bold).advance * 4 * invPpu;
+            advance = advanceOf(' ') * 4 * invPpu;
         } else if (cp != '\n') {
-            advance = font.GetGlyph(cp, px, s.bold).advance * invPpu;
+            advance = advanceOf(cp) * invPpu;
         }
         items.push_back({cp, s, advance, px});
     }
@@ -227,6 +240,8 @@ void TextLayout::Build(Font& font, std::string_view text, const TextSettings& se
     }
     out.preferredSize = {maxWidth, totalHeight};
     out.lineCount = static_cast<int>(lines.size());
+    if (!place)
+        return;
 
     // 3. Place.
     const int a = static_cast<int>(settings.alignment);

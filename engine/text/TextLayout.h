@@ -67,8 +67,16 @@ class TextLayout {
 public:
     /// Lays the text out into out (cleared first). Unknown or malformed tags are shown as text.
     static void Build(Font& font, std::string_view text, const TextSettings& settings, TextLayoutResult& out);
+    /// Build's preferred size and line count alone (no quads): rasterises nothing, so a size only
+    /// tried costs no atlas space.
+    static void Measure(Font& font, std::string_view text, const TextSettings& settings,
+                        TextLayoutResult& out);
     /// The text without its rich-text tags.
     static std::string StripTags(std::string_view text);
+
+private:
+    static void Lay(Font& font, std::string_view text, const TextSettings& settings, bool place,
+                    TextLayoutResult& out);
 };
 
 /// Decodes one UTF-8 codepoint at text[i] and advances i; invalid bytes give U+FFFD.

@@ -45,16 +45,21 @@ void Text::Populate(UiMesh& mesh, const UiRect& rect, float ppu) {
     s.bold = m_Bold;
     s.pixelsPerUnit = ppu;
     s.extent = rect.GetSize();
+    // Sizes best fit only tries are measured, never rasterised: only the size drawn takes atlas
+    // space and rasteriser time.
     auto fits = [&](float size) {
         s.fontSize = size;
-        TextLayout::Build(*font, m_Text, s, m_Layout);
+        TextLayout::Measure(*font, m_Text, s, m_Layout);
         return m_Layout.preferredSize.y <= rect.height + 0.01f &&
                (m_Wrap || m_Layout.preferredSize.x <= rect.width + 0.01f);
     };
+    float size = m_FontSize;
     if (m_BestFit && m_MaxSize > m_MinSize) {
         // Largest whole size in [min, max] that fits, by bisection.
         int lo = static_cast<int>(std::ceil(m_MinSize)), hi = static_cast<int>(m_MaxSize);
-        if (!fits(static_cast<float>(hi))) {
+        if (fits(static_cast<float>(hi))) {
+            lo = hi;
+        } else {
             while (lo < hi) {
                 const int mid = (lo + hi + 1) / 2;
                 if (fits(static_cast<float>(mid)))
@@ -62,11 +67,11 @@ void Text::Populate(UiMesh& mesh, const UiRect& rect, float ppu) {
                 else
                     hi = mid - 1;
             }
-            fits(static_cast<float>(lo));
         }
-    } else {
-        fits(m_FontSize);
+        size = static_cast<float>(lo);
     }
+    s.fontSize = size;
+    TextLayout::Build(*font, m_Text, s, m_Layout);
     m_UsedSize = s.fontSize;
 
     const float alpha = GetDrawColor().a;

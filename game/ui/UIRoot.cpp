@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/content/ContentPrefetch.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -20,6 +21,11 @@
 namespace game {
 
 namespace {
+
+// The main panel opens at start-up and after every level, the win panel at the first level's end and
+// the arena offer at the fifth; the loading panel's time at start-up is quiet.
+const std::vector<std::string> kPanelsAhead{"UI/MainPanel", "UI/WinPanel", "UI/NewLevelPanel"};
+constexpr int kFramesBeforeAhead = 10;
 
 std::array<std::string, 57> MakeUnits() {
     std::array<std::string, 57> u{"", "K", "m", "b", "t"};
@@ -109,8 +115,22 @@ void UIRoot::Awake() {
         Root = root->GetGameObject().GetComponent<engine::RectTransform>();
     if (engine::Transform* camera = GetTransform().Find("UICamera"))
         UICamera = camera->GetGameObject().GetComponent<engine::Camera>();
-    if (GetTransform().GetParent() == nullptr)
+    if (GetTransform().GetParent() == nullptr) {
         engine::DontDestroyOnLoad(&GetGameObject());
+        engine::ContentPrefetch::RequestResources(kPanelsAhead);
+        StartCoroutine(ILoadPanelsAhead());
+    }
+}
+
+engine::Routine UIRoot::ILoadPanelsAhead() {
+    for (int i = 0; i < kFramesBeforeAhead; ++i)
+        co_await engine::NextFrame{};
+    for (const std::string& path : kPanelsAhead) {
+        // A content folder without the panel (a test's) opens none, so it needs no template.
+        if (!engine::Resources::IsLoaded(path) && engine::Resources::LoadText(path))
+            engine::Resources::Load(path);
+        co_await engine::NextFrame{};
+    }
 }
 
 void UIRoot::DropDeadPanels() {
