@@ -30,20 +30,6 @@ void Text::SetText(std::string text) {
     SetDirty();
 }
 
-bool Text::WarmGlyphs(float ppu) const {
-    std::shared_ptr<Font> font = Fonts::GetDefault();
-    if (!font || m_Text.empty() || (m_BestFit && m_MaxSize > m_MinSize))
-        return false;
-    TextSettings s;
-    s.fontSize = m_FontSize;
-    s.richText = m_RichText;
-    s.bold = m_Bold;
-    s.pixelsPerUnit = ppu > 0 ? ppu : 1.0f;
-    TextLayoutResult scratch;
-    TextLayout::Build(*font, m_Text, s, scratch);
-    return true;
-}
-
 void Text::Populate(UiMesh& mesh, const UiRect& rect, float ppu) {
     m_Layout.quads.clear();
     std::shared_ptr<Font> font = Fonts::GetDefault();

@@ -48,9 +48,6 @@ public:
     const TextLayoutResult& GetLayout() const { return m_Layout; }
     /// The font size best fit chose in the last build (the font size without best fit).
     float GetUsedFontSize() const { return m_UsedSize; }
-    /// Rasterises ahead the glyphs the text draws at pixelsPerUnit, so the frame that first shows
-    /// it does not. False, doing nothing, when the text best fits (its size waits on its rectangle).
-    bool WarmGlyphs(float pixelsPerUnit) const;
 
 protected:
     void Populate(UiMesh& mesh, const UiRect& rect, float pixelsPerUnit) override;

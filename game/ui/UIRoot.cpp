@@ -1,11 +1,7 @@
 #include "game/ui/UIRoot.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <optional>
 
-#include "engine/content/ContentPrefetch.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -15,7 +11,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "engine/ui/Text.h"
 #include "game/foundation/EvtDispatcher.h"
 #include "game/foundation/ToolManager.h"
 #include "game/runner/GameContral.h"
@@ -25,44 +20,6 @@
 namespace game {
 
 namespace {
-
-// The main panel opens at start-up and after every level, the win panel at the first level's end and
-// the arena offer at the fifth; the loading panel's time at start-up is quiet.
-const std::vector<std::string> kPanelsAhead{"UI/MainPanel", "UI/WinPanel", "UI/NewLevelPanel"};
-constexpr int kFramesBeforeAhead = 3;
-// Glyphs rasterised ahead take at most about this much of a quiet frame.
-constexpr std::chrono::microseconds kWarmBudget{400};
-
-// The resource paths a prefab file names ("prefab": "UI/Cards/Pip"), each once, found in its text
-// without parsing it.
-std::vector<std::string> NamedPrefabs(const std::string& text) {
-    static const std::string kKey = "\"prefab\"";
-    std::vector<std::string> out;
-    for (size_t at = text.find(kKey); at != std::string::npos; at = text.find(kKey, at + kKey.size())) {
-        const size_t colon = text.find_first_not_of(" \t\r\n", at + kKey.size());
-        if (colon == std::string::npos || text[colon] != ':')
-            continue;
-        const size_t open = text.find_first_not_of(" \t\r\n", colon + 1);
-        if (open == std::string::npos || text[open] != '"')
-            continue;
-        const size_t close = text.find('"', open + 1);
-        if (close == std::string::npos)
-            break;
-        std::string name = text.substr(open + 1, close - open - 1);
-        if (engine::Resources::IsValidName(name) && std::find(out.begin(), out.end(), name) == out.end())
-            out.push_back(std::move(name));
-    }
-    return out;
-}
-
-// Every text at and under the node with the pixels per unit it is drawn at when the node is drawn
-// at ppu.
-void CollectTexts(engine::Transform& node, float ppu, std::vector<std::pair<engine::Text*, float>>& out) {
-    for (engine::Text* text : node.GetGameObject().GetComponents<engine::Text>())
-        out.emplace_back(text, ppu);
-    for (engine::Transform* child : node.GetChildren())
-        CollectTexts(*child, ppu * std::abs(child->GetLocalScale().x), out);
-}
 
 std::array<std::string, 57> MakeUnits() {
     std::array<std::string, 57> u{"", "K", "m", "b", "t"};
@@ -152,53 +109,8 @@ void UIRoot::Awake() {
         Root = root->GetGameObject().GetComponent<engine::RectTransform>();
     if (engine::Transform* camera = GetTransform().Find("UICamera"))
         UICamera = camera->GetGameObject().GetComponent<engine::Camera>();
-    if (GetTransform().GetParent() == nullptr) {
+    if (GetTransform().GetParent() == nullptr)
         engine::DontDestroyOnLoad(&GetGameObject());
-        engine::ContentPrefetch::RequestResources(kPanelsAhead);
-        StartCoroutine(ILoadPanelsAhead());
-    }
-}
-
-engine::Routine UIRoot::ILoadPanelsAhead() {
-    for (int i = 0; i < kFramesBeforeAhead; ++i)
-        co_await engine::NextFrame{};
-    for (const std::string& path : kPanelsAhead) {
-        // Opened already, it has drawn.
-        if (engine::Resources::IsLoaded(path))
-            continue;
-        co_await ILoadAhead(path);
-        engine::GameObject* tpl = engine::Resources::IsLoaded(path) ? engine::Resources::Load(path) : nullptr;
-        if (tpl == nullptr || !Root)
-            continue;
-        // A panel is drawn at the root's scale (it is placed at scale 1 under it).
-        std::vector<std::pair<engine::Text*, float>> texts;
-        const engine::Matrix4x4 world = Root->GetTransform().GetLocalToWorldMatrix();
-        CollectTexts(tpl->GetTransform(), glm::length(engine::Vector3(world[0])), texts);
-        auto start = std::chrono::steady_clock::now();
-        for (const auto& [text, ppu] : texts) {
-            if (!text->WarmGlyphs(ppu) || std::chrono::steady_clock::now() - start < kWarmBudget)
-                continue;
-            co_await engine::NextFrame{};
-            if (!engine::Resources::IsLoaded(path))
-                break;  // the template went, and its texts with it
-            start = std::chrono::steady_clock::now();
-        }
-    }
-}
-
-engine::Routine UIRoot::ILoadAhead(std::string path) {
-    // A content folder without the file (a test's) never loads it, so it needs no template.
-    const std::optional<std::string> text = engine::Resources::LoadText(path);
-    if (!text)
-        co_return;
-    // The prefabs it names first, each on a frame of its own, so no one frame builds them all.
-    for (const std::string& named : NamedPrefabs(*text)) {
-        if (!engine::Resources::IsLoaded(named))
-            co_await ILoadAhead(named);
-    }
-    if (!engine::Resources::IsLoaded(path))
-        engine::Resources::Load(path);
-    co_await engine::NextFrame{};
 }
 
 void UIRoot::DropDeadPanels() {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/text/Font.h"
 #include "engine/text/TextLayout.h"
@@ -192,6 +195,54 @@ TEST(GlyphAtlasTest, ANewGenerationUploadsEveryPageWholeOnce) {
     EXPECT_EQ(updates, 1);
     EXPECT_EQ(lastY, 0);
     EXPECT_EQ(lastRows, GlyphAtlas::kPageSize);
+}
+
+// Best fit measures every size it tries; only the size it draws may take atlas space, and the
+// measure must agree with the layout drawn, or a text chosen to fit would overflow its box.
+TEST(TextMeasureTest, MeasuresAsBuildDoesWithoutRasterising) {
+    auto fresh = [] {
+        std::vector<std::string> files;
+        for (const char* file : {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+                                 "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"}) {
+            if (std::filesystem::exists(file))
+                files.emplace_back(file);
+        }
+        return files.size() == 2 ? Font::Load(files) : nullptr;
+    };
+    if (!fresh())
+        GTEST_SKIP() << "the game's font files are not installed";
+    struct Case {
+        const char* text;
+        float size, ppu, width;
+        bool bold;
+    };
+    const Case cases[] = {
+        {"Polypod", 40, 0.5f, 0, false},
+        {"<b>1.25K</b> 🪙 x2", 33, 0.45f, 0, false},
+        {"按住并左右拖动，带着触手穿过最好的门", 38, 0.5f, 200, true},
+        {"a\tb\nc <size=80>big</size> <color=#ff0000>red</color>", 27, 1.0f, 120, false},
+    };
+    for (const Case& c : cases) {
+        TextSettings s;
+        s.fontSize = c.size;
+        s.pixelsPerUnit = c.ppu;
+        s.extent = {c.width, 500};
+        s.bold = c.bold;
+        std::shared_ptr<Font> font = fresh();
+        TextLayoutResult measured, built, builtAlone;
+        TextLayout::Measure(*font, c.text, s, measured);
+        EXPECT_EQ(font->GetAtlas().GetVersion(), 0u) << c.text;
+        EXPECT_TRUE(measured.quads.empty()) << c.text;
+        TextLayout::Build(*font, c.text, s, built);
+        TextLayout::Build(*fresh(), c.text, s, builtAlone);
+        EXPECT_EQ(measured.preferredSize, builtAlone.preferredSize) << c.text;
+        EXPECT_EQ(measured.lineCount, builtAlone.lineCount) << c.text;
+        ASSERT_EQ(built.quads.size(), builtAlone.quads.size()) << c.text;
+        for (size_t i = 0; i < built.quads.size(); ++i) {
+            EXPECT_EQ(built.quads[i].min, builtAlone.quads[i].min) << c.text;
+            EXPECT_EQ(built.quads[i].max, builtAlone.quads[i].max) << c.text;
+        }
+    }
 }
 
 }  // namespace
