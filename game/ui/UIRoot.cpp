@@ -1,8 +1,12 @@
 #include "game/ui/UIRoot.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "engine/content/ContentPrefetch.h"
 #include "engine/content/Resources.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
@@ -20,6 +24,33 @@
 namespace game {
 
 namespace {
+
+// The main panel opens at start-up and after every level, the win panel at the first level's end and
+// the arena offer at the fifth; the loading panel's time at start-up is quiet.
+const std::vector<std::string> kPanelsAhead{"MainPanel", "WinPanel", "NewLevelPanel"};
+constexpr int kFramesBeforeAhead = 3;
+
+// The resource paths a prefab file names ("prefab": "UI/Cards/Pip"), each once, found in its text
+// without parsing it.
+std::vector<std::string> NamedPrefabs(const std::string& text) {
+    static const std::string kKey = "\"prefab\"";
+    std::vector<std::string> out;
+    for (size_t at = text.find(kKey); at != std::string::npos; at = text.find(kKey, at + kKey.size())) {
+        const size_t colon = text.find_first_not_of(" \t\r\n", at + kKey.size());
+        if (colon == std::string::npos || text[colon] != ':')
+            continue;
+        const size_t open = text.find_first_not_of(" \t\r\n", colon + 1);
+        if (open == std::string::npos || text[open] != '"')
+            continue;
+        const size_t close = text.find('"', open + 1);
+        if (close == std::string::npos)
+            break;
+        std::string name = text.substr(open + 1, close - open - 1);
+        if (engine::Resources::IsValidName(name) && std::find(out.begin(), out.end(), name) == out.end())
+            out.push_back(std::move(name));
+    }
+    return out;
+}
 
 std::array<std::string, 57> MakeUnits() {
     std::array<std::string, 57> u{"", "K", "m", "b", "t"};
@@ -109,8 +140,39 @@ void UIRoot::Awake() {
         Root = root->GetGameObject().GetComponent<engine::RectTransform>();
     if (engine::Transform* camera = GetTransform().Find("UICamera"))
         UICamera = camera->GetGameObject().GetComponent<engine::Camera>();
-    if (GetTransform().GetParent() == nullptr)
+    if (GetTransform().GetParent() == nullptr) {
         engine::DontDestroyOnLoad(&GetGameObject());
+        std::vector<std::string> paths;
+        for (const std::string& name : kPanelsAhead)
+            paths.push_back("UI/" + name);
+        engine::ContentPrefetch::RequestResources(paths);
+        StartCoroutine(ILoadPanelsAhead());
+    }
+}
+
+engine::Routine UIRoot::ILoadPanelsAhead() {
+    for (int i = 0; i < kFramesBeforeAhead; ++i)
+        co_await engine::NextFrame{};
+    for (const std::string& name : kPanelsAhead) {
+        // A panel this game does not know (a test's) never opens; one opened already is built.
+        if (engine::ComponentRegistry::Has(name) && !engine::Resources::IsLoaded("UI/" + name))
+            co_await ILoadAhead("UI/" + name);
+    }
+}
+
+engine::Routine UIRoot::ILoadAhead(std::string path) {
+    // A content folder without the file (a test's) never loads it, so it needs no template.
+    const std::optional<std::string> text = engine::Resources::LoadText(path);
+    if (!text)
+        co_return;
+    // The prefabs it names first, each on a frame of its own, so no one frame builds them all.
+    for (const std::string& named : NamedPrefabs(*text)) {
+        if (!engine::Resources::IsLoaded(named))
+            co_await ILoadAhead(named);
+    }
+    if (!engine::Resources::IsLoaded(path))
+        engine::Resources::Load(path);
+    co_await engine::NextFrame{};
 }
 
 void UIRoot::DropDeadPanels() {

@@ -10,6 +10,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/math/Math.h"
 #include "game/ui/BasePanel.h"
 
@@ -79,6 +80,11 @@ public:
     int GetCurrentUILayer() const { return currentUILayer; }
 
 private:
+    /// Builds the templates of the panels every run opens soon, one a frame on quiet frames after
+    /// start-up, so the frame a panel first opens in does not read and build it too.
+    engine::Routine ILoadPanelsAhead();
+    /// Loads the template at the path, after the prefabs it names, one a frame.
+    engine::Routine ILoadAhead(std::string path);
     void DropDeadPanels();
     void AddToRoot(engine::GameObject& panel, const engine::RectTransform* templateRect);
     void AddCanvas(engine::GameObject& panel, int order);
