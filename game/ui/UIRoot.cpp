@@ -4,7 +4,6 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/content/ContentPrefetch.h"
 #include "engine/content/Resources.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -142,10 +141,6 @@ void UIRoot::Awake() {
         UICamera = camera->GetGameObject().GetComponent<engine::Camera>();
     if (GetTransform().GetParent() == nullptr) {
         engine::DontDestroyOnLoad(&GetGameObject());
-        std::vector<std::string> paths;
-        for (const std::string& name : kPanelsAhead)
-            paths.push_back("UI/" + name);
-        engine::ContentPrefetch::RequestResources(paths);
         StartCoroutine(ILoadPanelsAhead());
     }
 }
