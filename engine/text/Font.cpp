@@ -133,6 +133,10 @@ float Font::GetAdvance(char32_t codepoint, int pixelSize, bool bold) {
         if (slot->format == FT_GLYPH_FORMAT_BITMAP || slot->format == FT_GLYPH_FORMAT_OUTLINE)
             advance = static_cast<float>(slot->advance.x) / 64.0f * scale;
     }
+    // Sizes tried come and go (a counter's text best fits anew each time it changes): the measures
+    // are cheap to make again, so they are kept to a bound rather than for the whole run.
+    if (m_Advances.size() >= kMaxMeasuredAdvances)
+        m_Advances.clear();
     return m_Advances.emplace(key, advance).first->second;
 }
 

@@ -70,6 +70,7 @@ private:
     std::vector<std::unique_ptr<detail::FontFace>> m_Faces;
     GlyphAtlas m_Atlas;
     std::unordered_map<uint64_t, Glyph> m_Glyphs;
+    static constexpr size_t kMaxMeasuredAdvances = 2048;
     std::unordered_map<uint64_t, float> m_Advances;  // of glyphs measured but not rasterised
     std::unordered_map<int, FontMetrics> m_Metrics;
     std::unordered_map<char32_t, AtlasBitmap> m_LargeColorGlyphs;  // at the face's own bitmap size
