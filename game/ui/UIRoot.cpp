@@ -25,9 +25,10 @@ namespace game {
 namespace {
 
 // The main panel opens at start-up and after every level, the win panel at the first level's end and
-// the arena offer at the fifth; the loading panel's time at start-up is quiet.
+// the arena offer at the fifth. Under the loading panel, once the boot has read the level's files,
+// frames are quiet until the main panel opens half a second in.
 const std::vector<std::string> kPanelsAhead{"MainPanel", "WinPanel", "NewLevelPanel"};
-constexpr int kFramesBeforeAhead = 3;
+constexpr int kFramesBeforeAhead = 10;
 
 // The resource paths a prefab file names ("prefab": "UI/Cards/Pip"), each once, found in its text
 // without parsing it.
