@@ -37,6 +37,7 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 constexpr size_t kMeshCacheSweepSize = 256;
+constexpr size_t kBoundsCacheSize = 4096;
 
 struct Builder {
     MeshData mesh;
@@ -387,13 +388,27 @@ MeshData MeshPrimitives::Build(const std::string& name, const MeshParams& params
     return Builders().at(key)(params);
 }
 
+namespace {
+
+using MeshKey = std::tuple<std::string, float, float, float, int, float>;
+
+MeshKey KeyOf(const std::string& name, const MeshParams& params) {
+    return {MeshPrimitives::Normalize(name),
+            params.size.x,
+            params.size.y,
+            params.size.z,
+            params.segments,
+            params.radius};
+}
+
+}  // namespace
+
 std::shared_ptr<const MeshData> MeshPrimitives::Get(const std::string& name, const MeshParams& params) {
-    using Key = std::tuple<std::string, float, float, float, int, float>;
-    static std::map<Key, std::shared_ptr<const MeshData>> cache;
+    static std::map<MeshKey, std::shared_ptr<const MeshData>> cache;
     // Sizes vary from level to level, so the meshes no renderer holds any more are let go once
     // the cache has doubled since it was last swept; the ones in use stay shared.
     static size_t sweepAt = kMeshCacheSweepSize;
-    Key key{Normalize(name), params.size.x, params.size.y, params.size.z, params.segments, params.radius};
+    MeshKey key = KeyOf(name, params);
     auto it = cache.find(key);
     if (it != cache.end())
         return it->second;
@@ -404,6 +419,20 @@ std::shared_ptr<const MeshData> MeshPrimitives::Get(const std::string& name, con
     auto mesh = std::make_shared<const MeshData>(Build(name, params));
     cache.emplace(key, mesh);
     return mesh;
+}
+
+RenderBounds MeshPrimitives::GetBounds(const std::string& name, const MeshParams& params) {
+    // A box is a few bytes where its mesh is kilobytes, so every size seen is kept, up to a
+    // bound that only a run of ever-new sizes reaches.
+    static std::map<MeshKey, RenderBounds> boxes;
+    MeshKey key = KeyOf(name, params);
+    if (auto it = boxes.find(key); it != boxes.end())
+        return it->second;
+    if (boxes.size() >= kBoundsCacheSize)
+        boxes.clear();
+    const RenderBounds bounds = Build(name, params).bounds;
+    boxes.emplace(std::move(key), bounds);
+    return bounds;
 }
 
 SkinnedMeshData MeshPrimitives::BuildSkinnedTube(const SkinnedTubeParams& params) {

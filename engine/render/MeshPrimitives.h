@@ -45,6 +45,8 @@ public:
     static bool ScalesLinearly(const std::string& name);
     /// A cached shared copy (meshes are immutable once built).
     static std::shared_ptr<const MeshData> Get(const std::string& name, const MeshParams& params);
+    /// The bounds of the mesh Build gives, kept without the mesh (exactly its ComputeBounds).
+    static RenderBounds GetBounds(const std::string& name, const MeshParams& params);
     /// The normalised key of a name ("Rounded Panel" -> "roundedpanel"), empty when unknown.
     static std::string Normalize(const std::string& name);
 

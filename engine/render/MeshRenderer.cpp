@@ -44,34 +44,41 @@ void MeshRenderer::SetMesh(const std::string& primitive, const MeshParams& param
     m_MeshStale = true;
 }
 
-const std::shared_ptr<const MeshData>& MeshRenderer::GetMesh() const {
-    if (!m_MeshStale && m_MeshData)
-        return m_MeshData;
+void MeshRenderer::RefreshMesh() const {
+    if (!m_MeshStale && m_DrawMesh)
+        return;
     m_MeshStale = false;
     MeshParams params = GetMeshParams();
-    if (!m_MeshData || m_BuiltName != m_Mesh || !(m_BuiltParams == params)) {
-        if (!MeshPrimitives::IsKnown(m_Mesh) && m_BuiltName != m_Mesh) {
-            Log::Error("MeshRenderer on \"" + GetGameObject().GetName() + "\": unknown mesh \"" + m_Mesh +
-                       "\"");
-        }
+    if (m_DrawMesh && m_BuiltName == m_Mesh && m_BuiltParams == params)
+        return;
+    if (!MeshPrimitives::IsKnown(m_Mesh) && m_BuiltName != m_Mesh)
+        Log::Error("MeshRenderer on \"" + GetGameObject().GetName() + "\": unknown mesh \"" + m_Mesh + "\"");
+    m_BuiltName = m_Mesh;
+    m_BuiltParams = params;
+    if (MeshPrimitives::ScalesLinearly(m_Mesh)) {
+        MeshParams unit = params;
+        unit.size = Vector3(1.0f);
+        m_DrawMesh = MeshPrimitives::Get(m_Mesh, unit);
+        m_DrawScale = params.size;
+        // Sizes are many (an arena's hills and trees each have their own): the mesh at this
+        // size is made only when asked for, as drawing and bounds do without it.
+        m_MeshData.reset();
+    } else {
         m_MeshData = MeshPrimitives::Get(m_Mesh, params);
-        m_BuiltName = m_Mesh;
-        m_BuiltParams = params;
-        if (MeshPrimitives::ScalesLinearly(m_Mesh)) {
-            MeshParams unit = params;
-            unit.size = Vector3(1.0f);
-            m_DrawMesh = MeshPrimitives::Get(m_Mesh, unit);
-            m_DrawScale = params.size;
-        } else {
-            m_DrawMesh = m_MeshData;
-            m_DrawScale = Vector3(1.0f);
-        }
+        m_DrawMesh = m_MeshData;
+        m_DrawScale = Vector3(1.0f);
     }
+}
+
+const std::shared_ptr<const MeshData>& MeshRenderer::GetMesh() const {
+    RefreshMesh();
+    if (!m_MeshData)
+        m_MeshData = MeshPrimitives::Get(m_Mesh, m_BuiltParams);
     return m_MeshData;
 }
 
 const std::shared_ptr<const MeshData>& MeshRenderer::GetDrawMesh(Vector3& drawScale) const {
-    GetMesh();
+    RefreshMesh();
     drawScale = m_DrawScale;
     return m_DrawMesh;
 }
@@ -105,7 +112,12 @@ const MeshRenderer::DrawPose& MeshRenderer::GetDrawPose() const {
 }
 
 RenderBounds MeshRenderer::GetBounds() const {
-    return TransformBounds(GetMesh()->bounds, GetTransform().GetLocalToWorldMatrix());
+    RefreshMesh();
+    // The box of the mesh at its size itself, not the unit box scaled: scenery is laid out by it,
+    // and a rounding apart would move a prop.
+    const RenderBounds local =
+        m_MeshData ? m_MeshData->bounds : MeshPrimitives::GetBounds(m_Mesh, m_BuiltParams);
+    return TransformBounds(local, GetTransform().GetLocalToWorldMatrix());
 }
 
 }  // namespace engine

@@ -25,7 +25,8 @@ public:
     void SetMesh(const std::string& primitive, const MeshParams& params);
     void SetMesh(const std::string& primitive) { SetMesh(primitive, GetMeshParams()); }
     MeshParams GetMeshParams() const { return {m_Size, m_Segments, m_Radius}; }
-    /// The mesh data (built on first use, shared); empty for an unknown primitive (logged once).
+    /// The mesh data at its size (built on first use, shared); empty for an unknown primitive
+    /// (logged once).
     const std::shared_ptr<const MeshData>& GetMesh() const;
     /// What is drawn: for primitives that scale linearly (box, sphere, cylinder, ...) a unit
     /// mesh shared by every size, with the size in drawScale, so one instanced call draws all
@@ -63,6 +64,9 @@ public:
     const DrawPose& GetDrawPose() const;
 
 private:
+    // Brings the draw mesh (and for other shapes the mesh itself) up to the name and sizes.
+    void RefreshMesh() const;
+
     // What every frame reads comes first, next to the component's own fields, so a frame's
     // walk over the renderers touches few cache lines of each.
     bool m_CastShadows = true;

@@ -69,5 +69,52 @@ TEST_F(MeshRendererTest, TheKeptDrawPoseFollowsEveryChangeOfItsWorld) {
     }
 }
 
+// Scenery is laid out by these boxes, so they must be those of the mesh at its size to the last
+// bit, also where only a unit mesh is drawn.
+TEST_F(MeshRendererTest, BoundsAreThoseOfTheMeshAtItsSize) {
+    const struct Case {
+        const char* mesh;
+        MeshParams params;
+    } cases[] = {
+        {"sphere", {Vector3(25.842f, 10.5339f, 15.9513f), 24, 0.1f}},
+        {"cylinder", {Vector3(0.37f, 2.9f, 0.41f), 12, 0.1f}},
+        {"cone", {Vector3(1.3f, 3.7f, 1.1f), 16, 0.1f}},
+        {"box", {Vector3(4.7f, 0.6f, 12.0f), 24, 0.1f}},
+        {"gem", {Vector3(0.7f, 0.5f, 0.7f), 8, 0.1f}},
+        {"capsule", {Vector3(0.9f, 2.2f, 0.9f), 12, 0.1f}},  // drawn at its size
+    };
+    auto* r = GameObject::Create("Prop")->AddComponent<MeshRenderer>();
+    r->GetTransform().SetPosition({3.3f, -1.1f, 7.9f});
+    r->GetTransform().SetLocalRotation(glm::angleAxis(0.4f, Vector3(0, 1, 0)));
+    for (const Case& c : cases) {
+        r->SetMesh(c.mesh, c.params);
+        const RenderBounds expected = TransformBounds(MeshPrimitives::Build(c.mesh, c.params).bounds,
+                                                      r->GetTransform().GetLocalToWorldMatrix());
+        for (int pass = 0; pass < 2; ++pass) {  // the second from what was kept
+            const RenderBounds got = r->GetBounds();
+            EXPECT_EQ(got.center, expected.center) << c.mesh << " pass " << pass;
+            EXPECT_EQ(got.extents, expected.extents) << c.mesh << " pass " << pass;
+        }
+    }
+}
+
+// Every size of a shape is drawn with one unit mesh; holding each size's own mesh as well cost an
+// arena's worth of hills and trees (megabytes) for nothing.
+TEST_F(MeshRendererTest, ADrawnShapeHoldsNoMeshAtItsOwnSize) {
+    const MeshParams params{Vector3(2.71f, 1.41f, 3.14f), 24, 0.1f};
+    auto* r = GameObject::Create("Hill")->AddComponent<MeshRenderer>();
+    r->SetMesh("sphere", params);
+    Vector3 scale;
+    const std::weak_ptr<const MeshData> drawn = r->GetDrawMesh(scale);
+    r->GetDrawPose();
+    r->GetBounds();
+    EXPECT_EQ(scale, params.size);
+    EXPECT_EQ(drawn.lock(), MeshPrimitives::Get("sphere", {Vector3(1.0f), 24, 0.1f}));
+    // Held by the cache and by this call alone: the renderer keeps none of it.
+    EXPECT_EQ(MeshPrimitives::Get("sphere", params).use_count(), 2);
+    // Asked for, it is the mesh at its size.
+    EXPECT_EQ(r->GetMesh()->bounds.extents, MeshPrimitives::Build("sphere", params).bounds.extents);
+}
+
 }  // namespace
 }  // namespace engine
