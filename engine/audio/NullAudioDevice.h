@@ -21,7 +21,7 @@ struct PlayedEffect {
 class NullAudioDevice : public AudioDevice {
 public:
     /// Older entries are dropped past this many, so a long headless run stays small.
-    static constexpr size_t kMaxKept = 4096;
+    static constexpr size_t kMaxKept = 1024;
 
     void PlayEffect(const std::string& name, float pitch, float gain) override;
     void StopEffects() override { ++m_EffectStops; }
