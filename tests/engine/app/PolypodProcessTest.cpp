@@ -99,7 +99,7 @@ TEST(PolypodProcess, HeadlessRunOf120FramesExitsZero) {
 
 // SDL and its mixer are opened with a window or a sound device: a headless run, a report's too,
 // maps neither them nor the X11, Wayland, PulseAudio and decoder libraries they pull in.
-TEST(PolypodProcess, AHeadlessRunLoadsNoWindowNorSoundLibrary) {
+TEST(PolypodProcess, AHeadlessRunLoadsNoLibraryItDoesNotUse) {
     const std::string trace = TempPath("loader");
     ::setenv("LD_DEBUG", "files", 1);
     ::setenv("LD_DEBUG_OUTPUT", trace.c_str(), 1);
@@ -118,7 +118,8 @@ TEST(PolypodProcess, AHeadlessRunLoadsNoWindowNorSoundLibrary) {
         }
     }
     ASSERT_NE(loaded.find("file=libsqlite3"), std::string::npos) << "no loader trace:\n" << loaded;
-    for (const char* library : {"libSDL2-2.0", "libSDL2_mixer", "libX11", "libpulse"})
+    // No window nor sound, and the tables are decoded by the lite runtime, not the full one.
+    for (const char* library : {"libSDL2-2.0", "libSDL2_mixer", "libX11", "libpulse", "libprotobuf.so"})
         EXPECT_EQ(loaded.find(library), std::string::npos) << library << " was loaded";
 }
 
