@@ -1,6 +1,7 @@
 #include "engine/content/Content.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/content/ContentPrefetch.h"
 #include "engine/content/Resources.h"
@@ -20,9 +21,115 @@ namespace engine {
 
 using nlohmann::json;
 
+namespace {
+
+// A scene file built a few nodes at a time: the file is read and parsed in the first slice, and
+// the templates its prefabs load for the first time are noted, as their ids wait with the scene's.
+class ContentSceneBuild final : public SceneBuild {
+public:
+    explicit ContentSceneBuild(std::string name) : m_Name(std::move(name)) {}
+
+    bool Step(Clock::time_point until) override {
+        if (m_Over)
+            return true;
+        TemplateCache::LoadWatch watch(m_Loaded);
+        if (!m_Builder) {
+            if (!Open()) {
+                m_Over = true;
+                return true;
+            }
+            if (Clock::now() >= until)
+                return false;
+        }
+        try {
+            if (m_Builder->StepScene(m_Roots, [until] { return Clock::now() >= until; })) {
+                m_Over = m_Ok = true;
+                m_Scene = json();
+            }
+        } catch (const ContentError& e) {
+            Fail(e);
+        }
+        return m_Over;
+    }
+    bool Succeeded() const override { return m_Ok; }
+    std::vector<GameObject*> TakeRoots() override { return std::move(m_Roots); }
+    std::vector<GameObject*> LoadedTemplates() const override {
+        std::vector<GameObject*> out;
+        for (const std::string& path : m_Loaded) {
+            if (TemplateCache::Has(path))
+                out.push_back(TemplateCache::Get(path, nullptr));
+        }
+        return out;
+    }
+    void DropLoadedTemplates() override {
+        for (const std::string& path : m_Loaded) {
+            GameObject* tpl = TemplateCache::Has(path) ? TemplateCache::Get(path, nullptr) : nullptr;
+            if (tpl != nullptr && tpl->HasProvisionalId())  // not loaded again since, for another
+                Resources::Unload(path);
+        }
+        m_Loaded.clear();
+    }
+
+private:
+    bool Open() {
+        if (!Resources::IsValidName(m_Name)) {
+            Log::Error("Content: '" + m_Name +
+                       "' is not a scene name (relative to the content root, without '..')");
+            return false;
+        }
+        m_File = detail::SceneFile(Application::GetContentPath(), m_Name);
+        if (std::optional<json> parsed = ContentPrefetch::Take(m_File)) {
+            m_Scene = std::move(*parsed);
+        } else {
+            std::string text;
+            std::string why;
+            if (!Application::ReadFile(m_File, text, why)) {
+                Log::Error("Content: " + m_File + ": no such scene");
+                return false;
+            }
+            try {
+                m_Scene = json::parse(text, nullptr, true, true);
+            } catch (const json::parse_error& e) {
+                Log::Error("Content: " + m_File + ": does not parse: " + e.what());
+                return false;
+            }
+        }
+        m_Builder.emplace(m_File);
+        try {
+            m_Builder->BeginScene(m_Scene);
+        } catch (const ContentError& e) {
+            Fail(e);
+            return false;
+        }
+        return true;
+    }
+
+    void Fail(const ContentError& e) {
+        Log::Error("Content: " + m_File + ": " + (e.GetKey().empty() ? "" : e.GetKey() + ": ") + e.what());
+        for (GameObject* root : m_Roots)
+            DestroyImmediate(root);
+        m_Roots.clear();
+        m_Scene = json();
+        m_Over = true;
+    }
+
+    std::string m_Name;
+    std::string m_File;
+    json m_Scene;
+    std::optional<PrefabBuilder> m_Builder;
+    std::vector<GameObject*> m_Roots;
+    std::vector<std::string> m_Loaded;
+    bool m_Over = false;
+    bool m_Ok = false;
+};
+
+}  // namespace
+
 void InstallContent() {
     static bool installed = false;
     SceneManager::SetBuilder(BuildScene);
+    SceneManager::SetStepBuilder(
+        [](const std::string& name) { return std::make_unique<ContentSceneBuild>(name); });
     if (installed)
         return;
     installed = true;
@@ -34,39 +141,10 @@ void InstallContent() {
 }
 
 bool BuildScene(const std::string& name, std::vector<GameObject*>& roots) {
-    if (!Resources::IsValidName(name)) {
-        Log::Error("Content: '" + name +
-                   "' is not a scene name (relative to the content root, without '..')");
-        return false;
-    }
-    std::string file = detail::SceneFile(Application::GetContentPath(), name);
-    json scene;
-    if (std::optional<json> parsed = ContentPrefetch::Take(file)) {
-        scene = std::move(*parsed);
-    } else {
-        std::string text;
-        std::string why;
-        if (!Application::ReadFile(file, text, why)) {
-            Log::Error("Content: " + file + ": no such scene");
-            return false;
-        }
-        try {
-            scene = json::parse(text, nullptr, true, true);
-        } catch (const json::parse_error& e) {
-            Log::Error("Content: " + file + ": does not parse: " + e.what());
-            return false;
-        }
-    }
-    try {
-        PrefabBuilder(file).BuildScene(scene, roots);
-    } catch (const ContentError& e) {
-        Log::Error("Content: " + file + ": " + (e.GetKey().empty() ? "" : e.GetKey() + ": ") + e.what());
-        for (GameObject* root : roots)
-            DestroyImmediate(root);
-        roots.clear();
-        return false;
-    }
-    return true;
+    ContentSceneBuild build(name);
+    build.Step(SceneBuild::Clock::time_point::max());
+    roots = build.TakeRoots();
+    return build.Succeeded();
 }
 
 namespace {

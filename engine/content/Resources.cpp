@@ -22,6 +22,7 @@ namespace {
 struct CacheState {
     std::map<std::string, GameObject*> templates;
     std::set<std::string> loading;
+    std::vector<std::string>* watch = nullptr;  // LoadWatch's list
 };
 
 CacheState& State() {
@@ -121,7 +122,17 @@ GameObject* TemplateCache::Get(const std::string& path, std::string* whyNot) {
         return nullptr;
     }
     s.templates[path] = tpl;
+    if (s.watch != nullptr)
+        s.watch->push_back(path);
     return tpl;
+}
+
+TemplateCache::LoadWatch::LoadWatch(std::vector<std::string>& loaded) : m_Outer(State().watch) {
+    State().watch = &loaded;
+}
+
+TemplateCache::LoadWatch::~LoadWatch() {
+    State().watch = m_Outer;
 }
 
 GameObject* TemplateCache::Take(const std::string& path) {

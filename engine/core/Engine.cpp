@@ -140,6 +140,7 @@ void Engine::Step(float realDelta) {
     ObjectLifecycle::FlushDestroys();
     ObjectLifecycle::CompactLive();
     ObjectLifecycle::FreeBuried(kBuriedFreedPerFrame);
+    SceneManager::StepPreparing();
     for (bool focused : Application::TakeFocusChanges()) {
         EngineAccess::ForLive("OnApplicationFocus", false,
                               [focused](Component& c) { c.OnApplicationFocus(focused); });

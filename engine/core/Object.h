@@ -25,6 +25,8 @@ public:
     bool IsDestroying() const { return m_Destroying; }
 
     const std::shared_ptr<RefBlock>& GetRefBlock();
+    /// Made ahead of its use (see MakingAhead), it has not yet had its real id.
+    bool HasProvisionalId() const;
 
 protected:
     friend class ObjectLifecycle;
@@ -35,7 +37,6 @@ private:
     // While copies are made ahead of their use, new objects take provisional ids (in creation
     // order, above every real id) and their real ids when they are put to use.
     static void SetProvisionalIds(bool on);
-    bool HasProvisionalId() const;
     void TakeRealId();
 
     uint64_t m_InstanceId;

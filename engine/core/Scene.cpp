@@ -1,5 +1,6 @@
 #include "engine/core/Scene.h"
 
+#include <map>
 #include <optional>
 
 #include "engine/core/GameObject.h"
@@ -15,14 +16,29 @@ struct PreparedScene {
     std::string name;
     std::vector<GameObject*> roots;
     bool built = false;
+    // Set while its objects are built over frames, until PrepareScene gives them their ids.
+    std::unique_ptr<SceneBuild> steps;
+    bool stepsOver = false;
+    bool ready = false;  // PrepareScene has run for it
+    double buildMs = 0;  // a frame's share of each
+    double workMs = 0;
+    PrepareWork work;
+    bool workDone = false;
 };
 
 struct SceneState {
     SceneBuilder builder;
+    SceneStepBuilder stepBuilder;
     std::string pending;
     bool hasPending = false;
     std::optional<PreparedScene> prepared;
     std::vector<std::function<void(const std::vector<GameObject*>&)>> prepareListeners;
+    std::vector<std::function<void(const std::string&)>> loadListeners;
+    struct Work {
+        std::function<PrepareWork()> make;
+        double msPerFrame = 0;
+    };
+    std::map<std::string, Work> works;
 };
 
 SceneState& State() {
@@ -36,13 +52,68 @@ void FreeRoots(std::vector<GameObject*>& roots) {
     roots.clear();
 }
 
+void MakeWork(const SceneState& s, PreparedScene& p) {
+    auto it = s.works.find(p.name);
+    if (it == s.works.end() || !it->second.make)
+        return;
+    p.work = it->second.make();
+    p.workMs = it->second.msPerFrame;
+}
+
+SceneBuild::Clock::time_point InMs(double ms) {
+    return SceneBuild::Clock::now() + std::chrono::duration_cast<SceneBuild::Clock::duration>(
+                                          std::chrono::duration<double, std::milli>(ms));
+}
+
+// One slice of the build; its objects take provisional ids until PrepareScene.
+void StepBuild(PreparedScene& p, SceneBuild::Clock::time_point until) {
+    bool over = false;
+    {
+        MakingAhead ahead;
+        over = p.steps->Step(until);
+    }
+    if (!over)
+        return;
+    p.stepsOver = true;
+    p.built = p.steps->Succeeded();
+    p.roots = p.steps->TakeRoots();
+    if (!p.built)
+        FreeRoots(p.roots);
+}
+
+// The objects (and the templates first loaded for them) take their ids now, in the order they
+// were made: those of a build done at this point.
+void FinishSteps(PreparedScene& p) {
+    if (p.steps && !p.stepsOver)
+        StepBuild(p, SceneBuild::Clock::time_point::max());
+    if (!p.steps)
+        return;
+    std::vector<GameObject*> made = p.roots;
+    if (p.built) {
+        for (GameObject* tpl : p.steps->LoadedTemplates())
+            made.push_back(tpl);
+        GiveRealIds(made);
+    }
+    p.steps.reset();
+}
+
+void LetGo(PreparedScene& p) {
+    if (p.steps)
+        p.steps->DropLoadedTemplates();
+    FreeRoots(p.roots);
+    if (p.work)
+        p.work({}, SceneBuild::Clock::now());
+}
+
 // The scene's objects as templates: the prepared ones when they are of this scene, else built now.
 bool Build(SceneState& s, const std::string& name, std::vector<GameObject*>& roots) {
     if (s.prepared && s.prepared->name == name) {
+        if (!s.prepared->ready)
+            SceneManager::PrepareScene(name);
         PreparedScene prepared = std::move(*s.prepared);
         s.prepared.reset();
         roots = std::move(prepared.roots);
-        return prepared.built;
+        return prepared.built;  // its work stops; what it made is the loaded scene's now
     }
     SceneManager::DiscardPreparedScene();
     return s.builder(name, roots);
@@ -52,16 +123,70 @@ bool Build(SceneState& s, const std::string& name, std::vector<GameObject*>& roo
 
 void SceneManager::PrepareScene(const std::string& name) {
     SceneState& s = State();
-    DiscardPreparedScene();
-    if (!s.builder)
-        return;
-    PreparedScene prepared{name, {}, false};
-    prepared.built = s.builder(name, prepared.roots);
-    if (!prepared.built)
-        FreeRoots(prepared.roots);
-    s.prepared = std::move(prepared);
+    if (s.prepared && s.prepared->name == name && !s.prepared->ready) {
+        FinishSteps(*s.prepared);
+    } else {
+        DiscardPreparedScene();
+        if (!s.builder)
+            return;
+        PreparedScene prepared{name, {}, false};
+        prepared.built = s.builder(name, prepared.roots);
+        if (!prepared.built)
+            FreeRoots(prepared.roots);
+        MakeWork(s, prepared);
+        s.prepared = std::move(prepared);
+    }
+    s.prepared->ready = true;
     for (const auto& listener : s.prepareListeners)
         listener(s.prepared->roots);
+}
+
+void SceneManager::PrepareSceneOverFrames(const std::string& name, double msPerFrame) {
+    SceneState& s = State();
+    if (s.prepared && s.prepared->name == name)
+        return;
+    if (!s.stepBuilder)
+        return;
+    DiscardPreparedScene();
+    PreparedScene prepared{name, {}, false};
+    prepared.steps = s.stepBuilder(name);
+    if (!prepared.steps)
+        return;
+    prepared.buildMs = msPerFrame;
+    MakeWork(s, prepared);
+    s.prepared = std::move(prepared);
+}
+
+bool SceneManager::IsScenePreparing(const std::string& name) {
+    return State().prepared && State().prepared->name == name;
+}
+
+void SceneManager::StepPreparing() {
+    SceneState& s = State();
+    if (!s.prepared)
+        return;
+    PreparedScene& p = *s.prepared;
+    // The build's last slice and the work's first are in different frames.
+    if (p.steps && !p.stepsOver) {
+        StepBuild(p, InMs(p.buildMs));
+        return;
+    }
+    if (p.built && p.work && !p.workDone)
+        p.workDone = p.work(p.roots, InMs(p.workMs));
+}
+
+void SceneManager::SetStepBuilder(SceneStepBuilder builder) {
+    DiscardPreparedScene();
+    State().stepBuilder = std::move(builder);
+}
+
+void SceneManager::SetPrepareWork(const std::string& name, std::function<PrepareWork()> makeWork,
+                                  double msPerFrame) {
+    State().works[name] = {std::move(makeWork), msPerFrame};
+}
+
+void SceneManager::AddLoadListener(std::function<void(const std::string&)> listener) {
+    State().loadListeners.push_back(std::move(listener));
 }
 
 void SceneManager::AddPrepareListener(std::function<void(const std::vector<GameObject*>&)> listener) {
@@ -69,12 +194,12 @@ void SceneManager::AddPrepareListener(std::function<void(const std::vector<GameO
 }
 
 bool SceneManager::IsScenePrepared(const std::string& name) {
-    return State().prepared && State().prepared->name == name;
+    return State().prepared && State().prepared->name == name && State().prepared->ready;
 }
 
 const std::vector<GameObject*>* SceneManager::GetPreparedRoots(const std::string& name) {
     const SceneState& s = State();
-    if (!s.prepared || s.prepared->name != name || !s.prepared->built)
+    if (!IsScenePrepared(name) || !s.prepared->built)
         return nullptr;
     return &s.prepared->roots;
 }
@@ -83,8 +208,9 @@ void SceneManager::DiscardPreparedScene() {
     SceneState& s = State();
     if (!s.prepared)
         return;
-    FreeRoots(s.prepared->roots);
+    PreparedScene dropped = std::move(*s.prepared);
     s.prepared.reset();
+    LetGo(dropped);
 }
 
 void SceneManager::LoadScene(const std::string& name) {
@@ -133,6 +259,8 @@ void SceneManager::ApplyPendingLoad() {
     ObjectLifecycle::ReplaceActiveScene(name);
     for (GameObject* root : roots)
         ObjectLifecycle::AdoptIntoScene(*root, ObjectLifecycle::ActiveScene());
+    for (size_t i = 0; i < s.loadListeners.size(); ++i)
+        s.loadListeners[i](name);
 }
 
 }  // namespace engine

@@ -36,6 +36,11 @@ bool PlayerModel::HasShowNewLevel(const std::string& evtName) {
     return inserted ? false : it->second;
 }
 
+bool PlayerModel::WasShownNewLevel(const std::string& evtName) const {
+    auto it = Data->EventNum.find(evtName);
+    return it != Data->EventNum.end() && it->second;
+}
+
 float PlayerModel::GetEarningSpeed() const {
     const int id = Data->CurrentWorldId;
     const bool known = id >= 1 && static_cast<size_t>(id) <= WorldModels.size();

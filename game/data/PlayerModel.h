@@ -25,6 +25,8 @@ public:
     void SaveHouseData(const std::string& name, int value);
     /// False the first time for a name (and remembers it), true every later time.
     bool HasShowNewLevel(const std::string& evtName);
+    /// What HasShowNewLevel would answer, without remembering the name.
+    bool WasShownNewLevel(const std::string& evtName) const;
     /// Offline coins a minute at the player's point: Const::OfflineWins typical won levels per
     /// full offline cap. A typical win is the larger of a x2-block, x3-pointer win with 20 coins
     /// of diamonds at the income reached, (2 + income) × 40 × 3 + 20, and the level table's

@@ -1,65 +1,71 @@
 #include "game/freeroam/ArenaAhead.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Scene.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/data/DataContral.h"
 #include "game/freeroam/AIMap.h"
+#include "game/ui/NewLevelPanel.h"
 
 namespace game {
 
 namespace {
 
-constexpr const char* kArenaScene = "Play";
-// Two shares, both done before a player (or the bot) can accept: half the meshes and a third of
-// the crowd, then the rest of each. Building a mesh costs far more than finding it built, and the
-// people left for the second share balance the two frames.
-constexpr int kPeopleInFirstShare = 20;
+using Clock = engine::SceneBuild::Clock;
 
-struct Warming {
-    engine::Ref<engine::GameObject> arena;  // the first root of the arena being warmed
-    std::vector<engine::Ref<engine::MeshRenderer>> cold;
-};
-
-// Builds (or finds in the shared cache) the meshes the first n renderers left draw; the renderers
-// keep them, and one whose mesh changes before it is drawn builds again as it would have.
-void WarmMeshes(std::vector<engine::Ref<engine::MeshRenderer>>& cold, size_t n) {
-    engine::Vector3 scale;
-    n = std::min(n, cold.size());
-    for (size_t i = 0; i < n; ++i) {
-        if (engine::MeshRenderer* r = cold[i].Get())
-            r->GetDrawMesh(scale);
+// Meshes first, then people, one at a time while the frame's share lasts. Building a mesh costs far
+// more than finding it built; the renderers keep theirs, and one whose mesh changes before it is
+// drawn builds again as it would have. Nothing random goes into a person copied ahead.
+class ArenaWarmer {
+public:
+    bool operator()(const std::vector<engine::GameObject*>& roots, Clock::time_point until) {
+        if (roots.empty()) {  // the arena was let go
+            AIMap::DropPeopleAhead();
+            return true;
+        }
+        if (!m_Listed) {
+            m_Listed = true;
+            for (engine::GameObject* root : roots) {
+                for (engine::MeshRenderer* r : root->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+                    if (engine::MeshPrimitives::IsKnown(r->GetMeshName()))
+                        m_Cold.emplace_back(r);
+                }
+            }
+        }
+        engine::Vector3 scale;
+        for (; m_Next < m_Cold.size(); ++m_Next) {
+            if (Clock::now() >= until)
+                return false;
+            if (engine::MeshRenderer* r = m_Cold[m_Next].Get())
+                r->GetDrawMesh(scale);
+        }
+        m_Cold.clear();
+        while (Clock::now() < until) {
+            if (AIMap::MakePeopleAhead(roots, 1))
+                return true;
+        }
+        return false;
     }
-    cold.erase(cold.begin(), cold.begin() + static_cast<std::ptrdiff_t>(n));
-}
+
+private:
+    bool m_Listed = false;
+    std::vector<engine::Ref<engine::MeshRenderer>> m_Cold;
+    size_t m_Next = 0;
+};
 
 }  // namespace
 
-bool PrepareArenaAhead() {
-    static Warming warming;
-    const std::vector<engine::GameObject*>* roots = engine::SceneManager::GetPreparedRoots(kArenaScene);
-    if (roots == nullptr || roots->empty()) {
-        warming = {};
-        AIMap::DropPeopleAhead();
-        return true;
-    }
-    if (warming.arena != roots->front()) {
-        warming = {engine::Ref<engine::GameObject>(roots->front()), {}};
-        for (engine::GameObject* root : *roots) {
-            for (engine::MeshRenderer* r : root->GetComponentsInChildren<engine::MeshRenderer>(true)) {
-                if (engine::MeshPrimitives::IsKnown(r->GetMeshName()))
-                    warming.cold.emplace_back(r);
-            }
-        }
-        WarmMeshes(warming.cold, (warming.cold.size() + 1) / 2);
-        return AIMap::MakePeopleAhead(*roots, kPeopleInFirstShare) && warming.cold.empty();
-    }
-    WarmMeshes(warming.cold, warming.cold.size());
-    return AIMap::MakePeopleAhead(*roots, AIMap::kMaxFirstCrowd);
+engine::PrepareWork MakeArenaAhead() {
+    return ArenaWarmer{};
+}
+
+void PrepareOfferedArena(const std::string& loadedScene) {
+    if (DataContral::Player && loadedScene == DataContral::Player->GetSceneName() &&
+        NewLevelPanel::IsOfferDue())
+        engine::SceneManager::PrepareSceneOverFrames(NewLevelPanel::kArenaScene, kArenaAheadMsPerFrame);
 }
 
 }  // namespace game

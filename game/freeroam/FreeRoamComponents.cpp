@@ -1,6 +1,7 @@
 #include "game/freeroam/FreeRoamComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Scene.h"
 #include "game/freeroam/AI.h"
 #include "game/freeroam/AIMap.h"
 #include "game/freeroam/ArenaAhead.h"
@@ -22,7 +23,12 @@ void RegisterFreeRoamComponents() {
     ComponentRegistry::Register<Unlock>();
     ComponentRegistry::Register<FreeTentacle>();
     ComponentRegistry::Register<FreeRoamHud>();
-    NewLevelPanel::WhilePrepared = PrepareArenaAhead;
+    engine::SceneManager::SetPrepareWork(NewLevelPanel::kArenaScene, MakeArenaAhead, kArenaAheadMsPerFrame);
+    static bool listening = false;
+    if (!listening) {
+        listening = true;
+        engine::SceneManager::AddLoadListener(PrepareOfferedArena);
+    }
 }
 
 }  // namespace game

@@ -14,12 +14,6 @@
 
 namespace game {
 
-namespace {
-
-constexpr const char* kArenaScene = "Play";
-
-}  // namespace
-
 void NewLevelPanel::Awake() {
     engine::Transform& t = GetTransform();
     RootTra = t.FindComponent<engine::RectTransform>("Root");
@@ -34,21 +28,25 @@ void NewLevelPanel::Init() {
         CloseBtn->onClick.AddListener(this, [this] { CloseBtnCB(); });
     if (GetBtn)
         GetBtn->onClick.AddListener(this, [this] { GetBtnCB(); });
-    engine::ContentPrefetch::RequestScenes({kArenaScene});
+    if (!engine::SceneManager::IsScenePreparing(kArenaScene))
+        engine::ContentPrefetch::RequestScenes({kArenaScene});
     StartCoroutine(IPrepare());
 }
 
-// The arena's scene file is parsed on the content worker as the popup opens, its scene built a
-// frame later while the player reads it, and its own work follows over the next frames, so that
-// the frame that opens the arena only wakes it.
+bool NewLevelPanel::IsOfferDue() {
+    if (!DataContral::Player || !DataContral::playerData)
+        return false;
+    const int level = DataContral::playerData->Level;
+    return level >= 2 && level % 5 == 0 &&
+           !DataContral::Player->WasShownNewLevel("Level" + std::to_string(level));
+}
+
+// The arena is built a frame after the popup opens, or, usually, in the quiet frames of the
+// level before it; either way its objects take their ids here, and the free-roam mode's own work
+// for it goes on over the next frames, so that the frame that opens the arena only wakes it.
 engine::Routine NewLevelPanel::IPrepare() {
     co_await engine::NextFrame{};
     engine::SceneManager::PrepareScene(kArenaScene);
-    if (!WhilePrepared)
-        co_return;
-    do {
-        co_await engine::NextFrame{};
-    } while (engine::SceneManager::IsScenePrepared(kArenaScene) && !WhilePrepared());
 }
 
 void NewLevelPanel::Close() {
@@ -59,11 +57,8 @@ void NewLevelPanel::Close() {
     if (m_Accepted)
         return;
     engine::ContentPrefetch::ForgetScenes({kArenaScene});  // closed before the scene was built
-    if (engine::SceneManager::IsScenePrepared(kArenaScene)) {
+    if (engine::SceneManager::IsScenePreparing(kArenaScene))
         engine::SceneManager::DiscardPreparedScene();
-        if (WhilePrepared)
-            WhilePrepared();  // with no arena left, what was made for it goes too
-    }
 }
 
 void NewLevelPanel::GetBtnCB() {

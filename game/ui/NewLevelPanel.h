@@ -2,8 +2,6 @@
 // saves and loads the free-roam scene "Play"; declining closes it and the runner level goes on.
 #pragma once
 
-#include <functional>
-
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "game/ui/BasePanel.h"
@@ -36,10 +34,10 @@ public:
     void GetBtnCB();
     void CloseBtnCB() override;
 
-    /// Work the arena does while it waits prepared behind the popup, called once a frame until it
-    /// returns true (the free-roam mode copies its crowd here), and once more after a declined
-    /// arena is discarded, to let go of what it made.
-    static inline std::function<bool()> WhilePrepared;
+    /// The free-roam scene the popup offers.
+    static constexpr const char* kArenaScene = "Play";
+    /// True when the main panel of the saved level will open this popup.
+    static bool IsOfferDue();
 
 private:
     engine::Routine IPrepare();

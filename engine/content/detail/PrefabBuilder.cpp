@@ -20,9 +20,15 @@ std::string Join(const std::string& key, const std::string& part) {
 // Nodes being built right now, across the builders of included prefabs.
 int g_Depth = 0;
 
+// A scene built a piece at a time is not on the stack: its open nodes count as levels here.
 struct DepthGuard {
-    DepthGuard() { ++g_Depth; }
-    ~DepthGuard() { --g_Depth; }
+    explicit DepthGuard(size_t levels = 1) : m_Levels(static_cast<int>(levels)) { g_Depth += m_Levels; }
+    ~DepthGuard() { g_Depth -= m_Levels; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+
+private:
+    int m_Levels;
 };
 
 }  // namespace
@@ -70,6 +76,11 @@ GameObject* PrefabBuilder::BuildPrefab(const json& node) {
 }
 
 void PrefabBuilder::BuildScene(const json& scene, std::vector<GameObject*>& roots) {
+    BeginScene(scene);
+    StepScene(roots, [] { return false; });
+}
+
+void PrefabBuilder::BeginScene(const json& scene) {
     const json* list = &scene;
     if (scene.is_object()) {
         for (auto it = scene.begin(); it != scene.end(); ++it) {
@@ -83,33 +94,84 @@ void PrefabBuilder::BuildScene(const json& scene, std::vector<GameObject*>& root
     }
     if (!list->is_array())
         throw ContentError("roots", "expected an array of objects");
-    for (size_t i = 0; i < list->size(); ++i)
-        roots.push_back(BuildNode((*list)[i], NodeKey{nullptr, "roots", i}));
-    ResolveFixups(roots, true);
+    m_SceneRoots = list;
+    m_NextRoot = 0;
+    m_Open.clear();
+}
+
+// BuildNode and ApplyNode over an explicit stack: each node's keys in order, a child's whole build
+// where its parent's "children" key stands, and the child put under its parent once built.
+bool PrefabBuilder::StepScene(std::vector<GameObject*>& roots, const std::function<bool()>& outOfTime) {
+    bool madeOne = false;
+    auto mayMakeNode = [&] { return !madeOne || !outOfTime(); };
+    auto open = [&](const json& node, const NodeKey& key) {
+        DepthGuard depth(m_Open.size() + 1);
+        GameObject* go = MakeNodeObject(node, key);
+        m_Open.push_back(OpenNode{&node, key, go, node.begin(), 0, node.contains("prefab")});
+        madeOne = true;
+    };
+    try {
+        while (true) {
+            if (m_Open.empty()) {
+                if (m_NextRoot == m_SceneRoots->size()) {
+                    ResolveFixups(roots, true);
+                    return true;
+                }
+                if (!mayMakeNode())
+                    return false;
+                const size_t i = m_NextRoot++;
+                open((*m_SceneRoots)[i], NodeKey{nullptr, "roots", i});
+                continue;
+            }
+            OpenNode& node = m_Open.back();
+            if (node.at == node.node->end()) {
+                GameObject* go = node.go;
+                m_Open.pop_back();
+                if (m_Open.empty()) {
+                    roots.push_back(go);
+                } else {
+                    go->GetTransform().SetParent(&m_Open.back().go->GetTransform(), false);
+                    ++m_Open.back().child;
+                }
+                continue;
+            }
+            const std::string& k = node.at.key();
+            const json& v = node.at.value();
+            if (k != "children") {
+                DepthGuard depth(m_Open.size());
+                ApplyKey(*node.go, k, v, node.key, node.isOverride);
+                ++node.at;
+                continue;
+            }
+            if (node.child == 0)
+                CheckChildren(v, node.key);
+            if (node.child == v.size()) {
+                ++node.at;
+                node.child = 0;
+                continue;
+            }
+            if (!mayMakeNode())
+                return false;
+            open(v[node.child], NodeKey{&node.key, "children", node.child});
+        }
+    } catch (...) {
+        DropOpenNodes();
+        throw;
+    }
+}
+
+void PrefabBuilder::DropOpenNodes() {
+    while (!m_Open.empty()) {
+        DestroyImmediate(m_Open.back().go);
+        m_Open.pop_back();
+    }
 }
 
 GameObject* PrefabBuilder::BuildNode(const json& node, const NodeKey& key) {
     DepthGuard depth;
-    if (g_Depth > kMaxDepth)
-        throw ContentError(
-            "", "nested deeper than " + std::to_string(kMaxDepth) + " levels");  // the path says no more
-    if (!node.is_object())
-        throw ContentError(key.Text(), "expected an object node");
-    GameObject* go = nullptr;
-    auto prefab = node.find("prefab");
-    if (prefab != node.end()) {
-        if (!prefab->is_string())
-            throw ContentError(key.At("prefab"), "expected a resource path");
-        std::string why;
-        GameObject* tpl = TemplateCache::Get(prefab->get<std::string>(), &why);
-        if (tpl == nullptr)
-            throw ContentError(key.At("prefab"), why);
-        go = InstantiateTemplate(*tpl);
-    } else {
-        go = GameObject::CreateTemplate("GameObject");
-    }
+    GameObject* go = MakeNodeObject(node, key);
     try {
-        ApplyNode(*go, node, key, prefab != node.end());
+        ApplyNode(*go, node, key, node.contains("prefab"));
     } catch (...) {
         DestroyImmediate(go);
         throw;
@@ -117,42 +179,69 @@ GameObject* PrefabBuilder::BuildNode(const json& node, const NodeKey& key) {
     return go;
 }
 
+GameObject* PrefabBuilder::MakeNodeObject(const json& node, const NodeKey& key) {
+    if (g_Depth > kMaxDepth)
+        throw ContentError(
+            "", "nested deeper than " + std::to_string(kMaxDepth) + " levels");  // the path says no more
+    if (!node.is_object())
+        throw ContentError(key.Text(), "expected an object node");
+    auto prefab = node.find("prefab");
+    if (prefab == node.end())
+        return GameObject::CreateTemplate("GameObject");
+    if (!prefab->is_string())
+        throw ContentError(key.At("prefab"), "expected a resource path");
+    std::string why;
+    GameObject* tpl = TemplateCache::Get(prefab->get<std::string>(), &why);
+    if (tpl == nullptr)
+        throw ContentError(key.At("prefab"), why);
+    return InstantiateTemplate(*tpl);
+}
+
+void PrefabBuilder::CheckChildren(const json& children, const NodeKey& key) {
+    if (!children.is_array())
+        throw ContentError(key.At("children"), "expected an array of objects");
+}
+
 void PrefabBuilder::ApplyNode(GameObject& go, const json& node, const NodeKey& key, bool isOverride) {
     for (auto it = node.begin(); it != node.end(); ++it) {
-        const std::string& k = it.key();
-        const json& v = it.value();
-        auto at = [&] { return key.At(k); };
-        if (k == "prefab") {
+        if (it.key() != "children") {
+            ApplyKey(go, it.key(), it.value(), key, isOverride);
             continue;
-        } else if (k == "name") {
-            if (!v.is_string())
-                throw ContentError(at(), "expected a string");
-            go.SetName(v.get<std::string>());
-        } else if (k == "layer") {
-            if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31) {
-                throw ContentError(at(), "expected a layer number from 0 to 31");
-            }
-            go.SetLayer(v.get<int>());
-        } else if (k == "active") {
-            if (!v.is_boolean())
-                throw ContentError(at(), "expected true or false");
-            go.SetActive(v.get<bool>());
-        } else if (k == "transform") {
-            ApplyTransform(go, v, key);
-        } else if (k == "components") {
-            ApplyComponents(go, v, key);
-        } else if (k == "children") {
-            if (!v.is_array())
-                throw ContentError(at(), "expected an array of objects");
-            for (size_t i = 0; i < v.size(); ++i) {
-                GameObject* child = BuildNode(v[i], NodeKey{&key, "children", i});
-                child->GetTransform().SetParent(&go.GetTransform(), false);
-            }
-        } else if (k == "overrides" && isOverride) {
-            ApplyChildOverrides(go, v, key);
-        } else {
-            throw ContentError(at(), "unknown key '" + k + "'" + (isOverride ? " in a prefab override" : ""));
         }
+        CheckChildren(it.value(), key);
+        for (size_t i = 0; i < it.value().size(); ++i) {
+            GameObject* child = BuildNode(it.value()[i], NodeKey{&key, "children", i});
+            child->GetTransform().SetParent(&go.GetTransform(), false);
+        }
+    }
+}
+
+void PrefabBuilder::ApplyKey(GameObject& go, const std::string& k, const json& v, const NodeKey& key,
+                             bool isOverride) {
+    auto at = [&] { return key.At(k); };
+    if (k == "prefab") {
+        return;
+    } else if (k == "name") {
+        if (!v.is_string())
+            throw ContentError(at(), "expected a string");
+        go.SetName(v.get<std::string>());
+    } else if (k == "layer") {
+        if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 31) {
+            throw ContentError(at(), "expected a layer number from 0 to 31");
+        }
+        go.SetLayer(v.get<int>());
+    } else if (k == "active") {
+        if (!v.is_boolean())
+            throw ContentError(at(), "expected true or false");
+        go.SetActive(v.get<bool>());
+    } else if (k == "transform") {
+        ApplyTransform(go, v, key);
+    } else if (k == "components") {
+        ApplyComponents(go, v, key);
+    } else if (k == "overrides" && isOverride) {
+        ApplyChildOverrides(go, v, key);
+    } else {
+        throw ContentError(at(), "unknown key '" + k + "'" + (isOverride ? " in a prefab override" : ""));
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -16,6 +17,18 @@ public:
     static GameObject* Take(const std::string& path);
     static bool Has(const std::string& path);
     static void Clear();
+
+    /// While one is up, the path of every template loaded (nested ones too) is added to the list.
+    class LoadWatch {
+    public:
+        explicit LoadWatch(std::vector<std::string>& loaded);
+        ~LoadWatch();
+        LoadWatch(const LoadWatch&) = delete;
+        LoadWatch& operator=(const LoadWatch&) = delete;
+
+    private:
+        std::vector<std::string>* m_Outer;
+    };
 };
 
 }  // namespace engine
