@@ -142,7 +142,8 @@ void InstallContent() {
 
 bool BuildScene(const std::string& name, std::vector<GameObject*>& roots) {
     ContentSceneBuild build(name);
-    build.Step(SceneBuild::Clock::time_point::max());
+    while (!build.Step(SceneBuild::Clock::time_point::max())) {
+    }
     roots = build.TakeRoots();
     return build.Succeeded();
 }

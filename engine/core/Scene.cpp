@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
+#include "engine/core/Time.h"
 #include "engine/core/detail/ObjectLifecycle.h"
 
 namespace engine {
@@ -20,6 +21,7 @@ struct PreparedScene {
     std::unique_ptr<SceneBuild> steps;
     bool stepsOver = false;
     bool ready = false;  // PrepareScene has run for it
+    int firstFrame = 0;  // the frame after it was asked for
     double buildMs = 0;  // a frame's share of each
     double workMs = 0;
     PrepareWork work;
@@ -84,7 +86,7 @@ void StepBuild(PreparedScene& p, SceneBuild::Clock::time_point until) {
 // The objects (and the templates first loaded for them) take their ids now, in the order they
 // were made: those of a build done at this point.
 void FinishSteps(PreparedScene& p) {
-    if (p.steps && !p.stepsOver)
+    while (p.steps && !p.stepsOver)
         StepBuild(p, SceneBuild::Clock::time_point::max());
     if (!p.steps)
         return;
@@ -153,6 +155,7 @@ void SceneManager::PrepareSceneOverFrames(const std::string& name, double msPerF
     if (!prepared.steps)
         return;
     prepared.buildMs = msPerFrame;
+    prepared.firstFrame = Time::GetFrameCount() + 1;  // this one may be busy already
     MakeWork(s, prepared);
     s.prepared = std::move(prepared);
 }
@@ -166,6 +169,8 @@ void SceneManager::StepPreparing() {
     if (!s.prepared)
         return;
     PreparedScene& p = *s.prepared;
+    if (Time::GetFrameCount() < p.firstFrame)
+        return;
     // The build's last slice and the work's first are in different frames.
     if (p.steps && !p.stepsOver) {
         StepBuild(p, InMs(p.buildMs));

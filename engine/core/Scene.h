@@ -24,7 +24,8 @@ class SceneBuild {
 public:
     using Clock = std::chrono::steady_clock;
     virtual ~SceneBuild() = default;
-    /// Builds on until the time comes (at least one piece a call); true once the build is over.
+    /// Builds on until the time comes (at least one piece a call, and a piece as big as loading a
+    /// prefab for the first time ends the call); true once the build is over.
     virtual bool Step(Clock::time_point until) = 0;
     /// Once over: false when the scene could not be built (nothing of it is left then).
     virtual bool Succeeded() const = 0;

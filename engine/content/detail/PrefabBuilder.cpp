@@ -77,7 +77,8 @@ GameObject* PrefabBuilder::BuildPrefab(const json& node) {
 
 void PrefabBuilder::BuildScene(const json& scene, std::vector<GameObject*>& roots) {
     BeginScene(scene);
-    StepScene(roots, [] { return false; });
+    while (!StepScene(roots, [] { return false; })) {
+    }
 }
 
 void PrefabBuilder::BeginScene(const json& scene) {
@@ -102,9 +103,16 @@ void PrefabBuilder::BeginScene(const json& scene) {
 // BuildNode and ApplyNode over an explicit stack: each node's keys in order, a child's whole build
 // where its parent's "children" key stands, and the child put under its parent once built.
 bool PrefabBuilder::StepScene(std::vector<GameObject*>& roots, const std::function<bool()>& outOfTime) {
+    // A prefab's first load is the biggest piece there is: it has a slice to itself.
     bool madeOne = false;
-    auto mayMakeNode = [&] { return !madeOne || !outOfTime(); };
+    bool loadedOne = false;
+    auto mayMake = [&](const json& node) {
+        if (!madeOne)
+            return true;
+        return !loadedOne && !LoadsTemplate(node) && !outOfTime();
+    };
     auto open = [&](const json& node, const NodeKey& key) {
+        loadedOne = LoadsTemplate(node);
         DepthGuard depth(m_Open.size() + 1);
         GameObject* go = MakeNodeObject(node, key);
         m_Open.push_back(OpenNode{&node, key, go, node.begin(), 0, node.contains("prefab")});
@@ -117,10 +125,11 @@ bool PrefabBuilder::StepScene(std::vector<GameObject*>& roots, const std::functi
                     ResolveFixups(roots, true);
                     return true;
                 }
-                if (!mayMakeNode())
+                const json& root = (*m_SceneRoots)[m_NextRoot];
+                if (!mayMake(root))
                     return false;
                 const size_t i = m_NextRoot++;
-                open((*m_SceneRoots)[i], NodeKey{nullptr, "roots", i});
+                open(root, NodeKey{nullptr, "roots", i});
                 continue;
             }
             OpenNode& node = m_Open.back();
@@ -150,7 +159,7 @@ bool PrefabBuilder::StepScene(std::vector<GameObject*>& roots, const std::functi
                 node.child = 0;
                 continue;
             }
-            if (!mayMakeNode())
+            if (!mayMake(v[node.child]))
                 return false;
             open(v[node.child], NodeKey{&node.key, "children", node.child});
         }
@@ -158,6 +167,13 @@ bool PrefabBuilder::StepScene(std::vector<GameObject*>& roots, const std::functi
         DropOpenNodes();
         throw;
     }
+}
+
+bool PrefabBuilder::LoadsTemplate(const json& node) {
+    if (!node.is_object())
+        return false;
+    auto prefab = node.find("prefab");
+    return prefab != node.end() && prefab->is_string() && !TemplateCache::Has(prefab->get<std::string>());
 }
 
 void PrefabBuilder::DropOpenNodes() {

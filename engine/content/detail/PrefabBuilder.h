@@ -64,6 +64,8 @@ private:
     void ApplyKey(GameObject& go, const std::string& k, const nlohmann::json& v, const NodeKey& key,
                   bool isOverride);
     void CheckChildren(const nlohmann::json& children, const NodeKey& key);
+    /// True when the node's prefab is not loaded yet.
+    static bool LoadsTemplate(const nlohmann::json& node);
     /// Frees the scene nodes under way (after an error).
     void DropOpenNodes();
     void ApplyTransform(GameObject& go, const nlohmann::json& transform, const NodeKey& key);

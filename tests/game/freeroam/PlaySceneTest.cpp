@@ -19,7 +19,27 @@
 namespace game::testing {
 namespace {
 
-class PlaySceneTest : public FreeRoamTest {};
+class PlaySceneTest : public FreeRoamTest {
+protected:
+    // Boots the game, then opens the runner level after a won fifth one, whose main panel offers
+    // the arena: the popup as it opens.
+    NewLevelPanel* OpenOfferingLevel() {
+        engine::SceneManager::LoadScene("Boot");
+        if (!FramesUntil([] { return GameContral::Inst && GameContral::Inst->IsReady && UIRoot::Inst; },
+                         10.0f))
+            return nullptr;
+        DataContral::playerData->Level = 5;
+        UIRoot::Inst->Close<MainPanel>();  // as the win panel's collect does
+        engine::SceneManager::LoadScene("LoadScene");
+        if (!FramesUntil([] { return UIRoot::Inst && UIRoot::Inst->Get<NewLevelPanel>() != nullptr; },
+                         5.0f)) {
+            ADD_FAILURE() << engine::SceneManager::GetActiveSceneName() << " "
+                          << DataContral::playerData->Level;
+            return nullptr;
+        }
+        return UIRoot::Inst->Get<NewLevelPanel>();
+    }
+};
 
 TEST_F(PlaySceneTest, LoadsOnItsOwnWithoutErrors) {
     LoadData();
@@ -119,10 +139,7 @@ TEST_F(PlaySceneTest, ACrowdCopiedAheadIsTheCrowdOfAPlainVisit) {
 }
 
 TEST_F(PlaySceneTest, ADeclinedPopupLetsGoOfTheArenaMadeBehindIt) {
-    engine::SceneManager::LoadScene("Boot");
-    ASSERT_TRUE(
-        FramesUntil([] { return GameContral::Inst && GameContral::Inst->IsReady && UIRoot::Inst; }, 10.0f));
-    NewLevelPanel* popup = UIRoot::Inst->Add<NewLevelPanel>();
+    NewLevelPanel* popup = OpenOfferingLevel();
     ASSERT_NE(popup, nullptr);
     Frames(3);
     ASSERT_EQ(AIMap::CountPeopleAhead(), AIMap::kMaxFirstCrowd);
@@ -134,18 +151,10 @@ TEST_F(PlaySceneTest, ADeclinedPopupLetsGoOfTheArenaMadeBehindIt) {
 }
 
 TEST_F(PlaySceneTest, AcceptedPopupLeadsThroughTheVisitToTheWinPanelAndBackToTheRunner) {
-    engine::SceneManager::LoadScene("Boot");
-    ASSERT_TRUE(FramesUntil(
-        [] {
-            return GameContral::Inst && GameContral::Inst->IsReady && UIRoot::Inst &&
-                   UIRoot::Inst->Get<MainPanel>() != nullptr;
-        },
-        10.0f));
-    DataContral::playerData->Level = 5;
-    DataContral::GetCurrentWorld().Income.SetLV(0);
-    NewLevelPanel* popup = UIRoot::Inst->Add<NewLevelPanel>();
+    NewLevelPanel* popup = OpenOfferingLevel();
     ASSERT_NE(popup, nullptr);
-    // Behind the popup the arena is built and its first crowd copied, a share a frame.
+    DataContral::GetCurrentWorld().Income.SetLV(0);
+    // Before and behind the popup the arena is built and its first crowd copied, a share a frame.
     Frames(3);
     EXPECT_TRUE(engine::SceneManager::IsScenePrepared("Play"));
     EXPECT_EQ(AIMap::CountPeopleAhead(), AIMap::kMaxFirstCrowd);
