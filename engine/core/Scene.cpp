@@ -90,12 +90,10 @@ void FinishSteps(PreparedScene& p) {
         StepBuild(p, SceneBuild::Clock::time_point::max());
     if (!p.steps)
         return;
-    std::vector<GameObject*> made = p.roots;
-    if (p.built) {
-        for (GameObject* tpl : p.steps->LoadedTemplates())
-            made.push_back(tpl);
-        GiveRealIds(made);
-    }
+    std::vector<GameObject*> made = p.roots;  // none when the build failed; its templates stay
+    for (GameObject* tpl : p.steps->LoadedTemplates())
+        made.push_back(tpl);
+    GiveRealIds(made);
     p.steps.reset();
 }
 
