@@ -38,8 +38,8 @@ public:
                 m_Over = true;
                 return true;
             }
-            if (Clock::now() >= until)
-                return false;
+            if (until != Clock::time_point::max())
+                return false;  // the parse is a slice's worth
         }
         try {
             if (m_Builder->StepScene(m_Roots, [until] { return Clock::now() >= until; })) {
