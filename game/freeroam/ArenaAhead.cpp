@@ -19,6 +19,8 @@ using Clock = engine::SceneBuild::Clock;
 // Meshes first, then people, one at a time while the frame's share lasts. Building a mesh costs far
 // more than finding it built; the renderers keep theirs, and one whose mesh changes before it is
 // drawn builds again as it would have. Nothing random goes into a person copied ahead.
+// Once the arena is prepared behind its popup it may be opened any frame: what is left then goes
+// in two shares, half the meshes and a third of the crowd, then the rest, whatever they cost.
 class ArenaWarmer {
 public:
     bool operator()(const std::vector<engine::GameObject*>& roots, Clock::time_point until) {
@@ -35,14 +37,16 @@ public:
                 }
             }
         }
-        engine::Vector3 scale;
-        for (; m_Next < m_Cold.size(); ++m_Next) {
+        if (engine::SceneManager::IsScenePrepared(NewLevelPanel::kArenaScene)) {
+            const bool last = m_Hurried++ > 0;
+            WarmMeshes(last ? m_Cold.size() : m_Next + (m_Cold.size() - m_Next + 1) / 2);
+            return AIMap::MakePeopleAhead(roots, last ? AIMap::kMaxFirstCrowd : kPeopleInFirstShare) && last;
+        }
+        while (m_Next < m_Cold.size()) {
             if (Clock::now() >= until)
                 return false;
-            if (engine::MeshRenderer* r = m_Cold[m_Next].Get())
-                r->GetDrawMesh(scale);
+            WarmMeshes(m_Next + 1);
         }
-        m_Cold.clear();
         while (Clock::now() < until) {
             if (AIMap::MakePeopleAhead(roots, 1))
                 return true;
@@ -51,9 +55,20 @@ public:
     }
 
 private:
+    static constexpr int kPeopleInFirstShare = 20;
+
+    void WarmMeshes(size_t upTo) {
+        engine::Vector3 scale;
+        for (; m_Next < upTo && m_Next < m_Cold.size(); ++m_Next) {
+            if (engine::MeshRenderer* r = m_Cold[m_Next].Get())
+                r->GetDrawMesh(scale);
+        }
+    }
+
     bool m_Listed = false;
     std::vector<engine::Ref<engine::MeshRenderer>> m_Cold;
     size_t m_Next = 0;
+    int m_Hurried = 0;
 };
 
 }  // namespace
