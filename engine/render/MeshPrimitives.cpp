@@ -392,6 +392,11 @@ namespace {
 
 using MeshKey = std::tuple<std::string, float, float, float, int, float>;
 
+std::map<MeshKey, std::shared_ptr<const MeshData>>& MeshCache() {
+    static std::map<MeshKey, std::shared_ptr<const MeshData>> cache;
+    return cache;
+}
+
 MeshKey KeyOf(const std::string& name, const MeshParams& params) {
     return {MeshPrimitives::Normalize(name),
             params.size.x,
@@ -403,8 +408,16 @@ MeshKey KeyOf(const std::string& name, const MeshParams& params) {
 
 }  // namespace
 
+std::shared_ptr<const MeshData> MeshPrimitives::Find(const std::string& name, const MeshParams& params) {
+    const MeshKey key = KeyOf(name, params);
+    if (std::get<0>(key).empty())
+        return nullptr;  // every unknown name shares the empty mesh; its renderer must still say so
+    auto it = MeshCache().find(key);
+    return it == MeshCache().end() ? nullptr : it->second;
+}
+
 std::shared_ptr<const MeshData> MeshPrimitives::Get(const std::string& name, const MeshParams& params) {
-    static std::map<MeshKey, std::shared_ptr<const MeshData>> cache;
+    auto& cache = MeshCache();
     // Sizes vary from level to level, so the meshes no renderer holds any more are let go once
     // the cache has doubled since it was last swept; the ones in use stay shared.
     static size_t sweepAt = kMeshCacheSweepSize;

@@ -47,6 +47,9 @@ public:
     static std::shared_ptr<const MeshData> Get(const std::string& name, const MeshParams& params);
     /// The bounds of the mesh Build gives, kept without the mesh (exactly its ComputeBounds).
     static RenderBounds GetBounds(const std::string& name, const MeshParams& params);
+    /// The cached copy Get would give, or null when it would have to build one (or the name is
+    /// unknown).
+    static std::shared_ptr<const MeshData> Find(const std::string& name, const MeshParams& params);
     /// The normalised key of a name ("Rounded Panel" -> "roundedpanel"), empty when unknown.
     static std::string Normalize(const std::string& name);
 

@@ -44,6 +44,27 @@ void MeshRenderer::SetMesh(const std::string& primitive, const MeshParams& param
     m_MeshStale = true;
 }
 
+// The mesh drawn for m_Mesh at params, from find (MeshPrimitives::Get, or Find, which gives null
+// for a mesh not built yet); false, and nothing taken, on a null.
+template <class FindMesh>
+bool MeshRenderer::TakeMesh(const MeshParams& params, FindMesh&& find) const {
+    const bool linear = MeshPrimitives::ScalesLinearly(m_Mesh);
+    MeshParams drawn = params;
+    if (linear)
+        drawn.size = Vector3(1.0f);
+    std::shared_ptr<const MeshData> draw = find(m_Mesh, drawn);
+    if (!draw)
+        return false;
+    m_BuiltName = m_Mesh;
+    m_BuiltParams = params;
+    m_DrawMesh = std::move(draw);
+    // Sizes are many (an arena's hills and trees each have their own): the mesh at this size is
+    // made only when asked for, as drawing and bounds do without it.
+    m_MeshData = linear ? nullptr : m_DrawMesh;
+    m_DrawScale = linear ? params.size : Vector3(1.0f);
+    return true;
+}
+
 void MeshRenderer::RefreshMesh() const {
     if (!m_MeshStale && m_DrawMesh)
         return;
@@ -51,23 +72,9 @@ void MeshRenderer::RefreshMesh() const {
     MeshParams params = GetMeshParams();
     if (m_DrawMesh && m_BuiltName == m_Mesh && m_BuiltParams == params)
         return;
-    if (!MeshPrimitives::IsKnown(m_Mesh) && m_BuiltName != m_Mesh)
+    if (m_BuiltName != m_Mesh && !MeshPrimitives::IsKnown(m_Mesh))
         Log::Error("MeshRenderer on \"" + GetGameObject().GetName() + "\": unknown mesh \"" + m_Mesh + "\"");
-    m_BuiltName = m_Mesh;
-    m_BuiltParams = params;
-    if (MeshPrimitives::ScalesLinearly(m_Mesh)) {
-        MeshParams unit = params;
-        unit.size = Vector3(1.0f);
-        m_DrawMesh = MeshPrimitives::Get(m_Mesh, unit);
-        m_DrawScale = params.size;
-        // Sizes are many (an arena's hills and trees each have their own): the mesh at this
-        // size is made only when asked for, as drawing and bounds do without it.
-        m_MeshData.reset();
-    } else {
-        m_MeshData = MeshPrimitives::Get(m_Mesh, params);
-        m_DrawMesh = m_MeshData;
-        m_DrawScale = Vector3(1.0f);
-    }
+    TakeMesh(params, &MeshPrimitives::Get);
 }
 
 const std::shared_ptr<const MeshData>& MeshRenderer::GetMesh() const {
@@ -109,6 +116,19 @@ const MeshRenderer::DrawPose& MeshRenderer::GetDrawPose() const {
         m_DrawPose.world = mesh != nullptr ? TransformBounds(mesh->bounds, m_DrawPose.model) : RenderBounds{};
     }
     return m_DrawPose;
+}
+
+void MeshRenderer::WarmMeshes(const GameObject& root) {
+    // Only meshes already built, and only for what will draw: a mesh built here for an object the
+    // level switches off as it wakes would be held for the whole level, and no plain load makes it.
+    if (!root.IsActiveSelf())
+        return;
+    for (const MeshRenderer* r : root.GetComponents<MeshRenderer>()) {
+        if (r->IsEnabled() && r->m_MeshStale && r->TakeMesh(r->GetMeshParams(), &MeshPrimitives::Find))
+            r->m_MeshStale = false;
+    }
+    for (const Transform* child : root.GetTransform().GetChildren())
+        WarmMeshes(child->GetGameObject());
 }
 
 RenderBounds MeshRenderer::GetBounds() const {

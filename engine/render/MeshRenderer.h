@@ -50,6 +50,12 @@ public:
     bool GetReceiveShadows() const { return m_ReceiveShadows; }
     void SetReceiveShadows(bool on) { m_ReceiveShadows = on; }
 
+    /// Gives the mesh renderers under root that will draw once it is in the scene (switched on, as
+    /// are their objects up to root; awake or not) the meshes they draw when these are built
+    /// already, so that their first draw does not look them up: for a copy made frames before it
+    /// opens. A mesh not built yet, or unknown (reported by the draw), is left to the draw.
+    static void WarmMeshes(const GameObject& root);
+
     /// World-space box around the mesh (headless too).
     RenderBounds GetBounds() const;
 
@@ -66,6 +72,8 @@ public:
 private:
     // Brings the draw mesh (and for other shapes the mesh itself) up to the name and sizes.
     void RefreshMesh() const;
+    template <class FindMesh>
+    bool TakeMesh(const MeshParams& params, FindMesh&& find) const;
 
     // What every frame reads comes first, next to the component's own fields, so a frame's
     // walk over the renderers touches few cache lines of each.

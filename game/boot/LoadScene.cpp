@@ -6,6 +6,7 @@
 #include "engine/content/ContentPrefetch.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/boot/S0.h"
 #include "game/data/DataContral.h"
 #include "game/runner/GameContral.h"
@@ -30,6 +31,18 @@ void LoadScene::Start() {
 engine::Routine LoadScene::IPrepare() {
     co_await engine::NextFrame{};
     co_await PrepareLevel();
+    // The meshes last, once the old level's renderers are gone (it is freed over the first frames
+    // of the wait): the new level takes those still cached. With a wait too short for it the level
+    // opens without them.
+    co_await engine::WaitForSeconds{kDelaySeconds * 0.5f};
+    GameContral::WarmPreloadedMap();
+    co_await engine::NextFrame{};
+    if (DataContral::Player) {
+        if (const auto* roots = engine::SceneManager::GetPreparedRoots(DataContral::Player->GetSceneName())) {
+            for (const engine::GameObject* root : *roots)
+                engine::MeshRenderer::WarmMeshes(*root);
+        }
+    }
 }
 
 engine::Routine LoadScene::PrepareLevel(bool parseFirst, std::function<bool()> inTime) {

@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/data/Const.h"
 #include "game/data/DataContral.h"
@@ -178,6 +179,16 @@ void GameContral::DressPreloadedMap(const std::string& scene) {
     preloaded.dressedFor = scene;
     preloaded.dressing =
         WorldDresser::DressAhead(*look, copy->GetTransform(), static_cast<uint32_t>(preloaded.mapNum));
+}
+
+void GameContral::WarmPreloadedMap() {
+    const PreloadedMap& preloaded = Preloaded();
+    if (const engine::GameObject* copy = preloaded.copy.Get())
+        engine::MeshRenderer::WarmMeshes(*copy);
+    if (preloaded.dressing) {
+        if (const engine::GameObject* props = preloaded.dressing->props.Get())
+            engine::MeshRenderer::WarmMeshes(*props);
+    }
 }
 
 // The level's map in the scene: the copy PreloadMap made when it is of this map (and dressed, if

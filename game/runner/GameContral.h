@@ -81,6 +81,9 @@ public:
     /// time) instead of from Init. The boot builds the level ahead, a step a frame, after the frame
     /// it could have loaded it whole in, and the main panel keeps its time.
     static void CountMainPanelFrom(double time);
+    /// Gives the renderers of the copy PreloadMap made and of its dressing the meshes already
+    /// built, so that the level's first draw does not look them up.
+    static void WarmPreloadedMap();
 
 private:
     static std::string LoadMap(int mapNum);

@@ -1,6 +1,7 @@
 #include "game/ui/VFXPool.h"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
@@ -25,6 +26,23 @@ std::vector<AheadCopies>& Ahead() {
         engine::Engine::AddResetHook([] { Ahead().clear(); });
     }
     return ahead;
+}
+
+// Whether a template's file is there, asked once a run: each scene's pool looks its effects up
+// again as it wakes, in the frame the scene opens. Content does not change while the game runs.
+bool TemplateExists(const std::string& path) {
+    static std::map<std::string, bool> known;
+    static bool installed = false;
+    if (!installed) {
+        installed = true;
+        engine::Engine::AddResetHook([] { known.clear(); });
+    }
+    if (engine::Resources::IsLoaded(path))
+        return true;
+    auto [it, inserted] = known.try_emplace(path, false);
+    if (inserted)
+        it->second = engine::Resources::LoadText(path).has_value();
+    return it->second;
 }
 
 AheadCopies* FindAhead(const engine::GameObject& tpl) {
@@ -77,7 +95,7 @@ void VFXPool::CopyPreloadsAhead(const std::vector<engine::GameObject*>& roots) {
             for (const PreloadEntry& p : pool->Preload) {
                 // The template FindEntry will take: in the folder when the file is there.
                 const std::string inFolder = pool->Folder + p.Name;
-                const bool folder = !pool->Folder.empty() && engine::Resources::LoadText(inFolder);
+                const bool folder = !pool->Folder.empty() && TemplateExists(inFolder);
                 CopyAhead(folder ? inFolder : p.Name, p.Count);
             }
         }
@@ -109,14 +127,10 @@ VFXPool::Entry* VFXPool::FindEntry(const std::string& name) {
     auto it = m_Entries.find(name);
     if (it == m_Entries.end()) {
         Entry entry;
-        // Only a path that exists is loaded, so a miss in the folder logs nothing by itself. A
-        // template already loaded exists without reading its file again.
-        auto exists = [](const std::string& path) {
-            return engine::Resources::IsLoaded(path) || engine::Resources::LoadText(path).has_value();
-        };
-        if (!Folder.empty() && exists(Folder + name))
+        // Only a path that exists is loaded, so a miss in the folder logs nothing by itself.
+        if (!Folder.empty() && TemplateExists(Folder + name))
             entry.Template = engine::Resources::Load(Folder + name);
-        else if (exists(name))
+        else if (TemplateExists(name))
             entry.Template = engine::Resources::Load(name);
         if (entry.Template == nullptr) {
             entry.Missing = true;
@@ -129,7 +143,12 @@ VFXPool::Entry* VFXPool::FindEntry(const std::string& name) {
 }
 
 engine::GameObject* VFXPool::MakeCopy(const std::string& name, Entry& entry, engine::Transform* parent) {
-    std::erase_if(m_Owned, [](const auto& kv) { return !kv.second.Object; });
+    // Entries of freed copies only hold memory (every lookup checks the Ref), so they are swept
+    // when the map has doubled, not at every copy: a level's avatar takes dozens at once.
+    if (m_Owned.size() >= m_OwnedSweepAt) {
+        std::erase_if(m_Owned, [](const auto& kv) { return !kv.second.Object; });
+        m_OwnedSweepAt = std::max<size_t>(kOwnedSweepMin, 2 * m_Owned.size());
+    }
     engine::GameObject* copy = TakeAhead(*entry.Template, parent);
     if (copy == nullptr)
         copy = engine::Instantiate(*entry.Template, parent, false);

@@ -83,6 +83,8 @@ private:
         std::string Name;
     };
     std::map<const engine::GameObject*, Owned> m_Owned;
+    static constexpr size_t kOwnedSweepMin = 64;
+    size_t m_OwnedSweepAt = 0;
 };
 
 }  // namespace game

@@ -31,6 +31,12 @@ struct LifecycleState {
     std::vector<const GameObject*> freed;
     int watchDepth = 0;
     std::vector<const Transform*> prefetchQueue;  // PrefetchTree's, kept for its capacity
+    size_t freedSinceTrim = 0;                    // buried objects freed since the pages went back
+    // RefreshActive's lists of objects to wake, one a nesting level (a hook may switch objects on),
+    // kept for their capacity: grown anew as a scene opens, on a heap full of the old scene's freed
+    // chunks, each growth is slow. A deque, so a deeper level added keeps the others in place.
+    std::deque<std::vector<GameObject*>> wakeLists;
+    size_t wakeDepth = 0;
 };
 
 LifecycleState& State() {
@@ -73,6 +79,28 @@ public:
 
 private:
     size_t m_Seen;
+};
+
+// The wake list of one RefreshActive, empty, for as long as it runs.
+class WakeList {
+public:
+    WakeList() {
+        LifecycleState& s = State();
+        if (s.wakeLists.size() <= s.wakeDepth)
+            s.wakeLists.emplace_back();
+        m_List = &s.wakeLists[s.wakeDepth++];
+        m_List->clear();
+    }
+    ~WakeList() {
+        m_List->clear();
+        --State().wakeDepth;
+    }
+    WakeList(const WakeList&) = delete;
+    WakeList& operator=(const WakeList&) = delete;
+    std::vector<GameObject*>& Get() { return *m_List; }
+
+private:
+    std::vector<GameObject*>* m_List;
 };
 
 // Sets the active flags of a subtree and, with wake, lists the objects that have more than their
@@ -174,7 +202,8 @@ void ObjectLifecycle::RefreshActive(GameObject& root) {
     if (!root.IsActiveInHierarchy() && !(parentActive && root.IsActiveSelf()))
         return;
     FreeWatch watch;
-    std::vector<GameObject*> order;
+    WakeList list;
+    std::vector<GameObject*>& order = list.Get();
     PrefetchTree(root.GetTransform());
     ComputeActive(root, parentActive, root.IsInScene() ? &order : nullptr);
     for (size_t k = 0; k < order.size(); ++k) {
@@ -333,6 +362,10 @@ void ObjectLifecycle::Bury(GameObject& root) {
 
 namespace {
 
+// Giving pages back walks the whole heap (a tenth of a millisecond or more), worth it after a level
+// or an arena, not after a small scene such as the transition's, freed in the frame a level opens.
+constexpr size_t kTrimAfterObjects = 1000;
+
 // The next scene is made while the old one is still up, so the old one's freed pages sit among
 // live ones, and the allocator keeps them unless asked to give them back.
 void ReturnFreedPages() {
@@ -346,9 +379,10 @@ void ReturnFreedPages() {
 // Frees buried objects in the order a root's destructor would (the last child first, children
 // before their parent), one object at a time so the work can stop at any point.
 void ObjectLifecycle::FreeBuried(size_t maxObjects) {
-    auto& buried = State().buried;
+    LifecycleState& s = State();
+    auto& buried = s.buried;
     const bool hadBuried = !buried.empty();
-    for (size_t freed = 0; freed < maxObjects && !buried.empty(); ++freed) {
+    for (size_t freed = 0; freed < maxObjects && !buried.empty(); ++freed, ++s.freedSinceTrim) {
         GameObject* root = buried.front();
         Transform* leaf = &root->GetTransform();
         while (!leaf->m_Children.empty()) {
@@ -364,8 +398,10 @@ void ObjectLifecycle::FreeBuried(size_t maxObjects) {
         leaf->m_Parent = nullptr;
         delete &leaf->GetGameObject();
     }
-    if (hadBuried && buried.empty())
+    if (hadBuried && buried.empty() && s.freedSinceTrim >= kTrimAfterObjects) {
+        s.freedSinceTrim = 0;
         ReturnFreedPages();
+    }
 }
 
 void ObjectLifecycle::SetProvisionalIds(bool on) {
@@ -373,23 +409,28 @@ void ObjectLifecycle::SetProvisionalIds(bool on) {
 }
 
 void ObjectLifecycle::GiveRealIds(const std::vector<GameObject*>& roots) {
-    std::vector<Object*> waiting;
-    std::vector<GameObject*> stack(roots.begin(), roots.end());
+    // Walked in pre-order, a copy's tree comes in the order it was made, so the list is most often
+    // sorted already; sorted or not, its ids sit beside the objects and the sort reads no object.
+    std::vector<std::pair<uint64_t, Object*>> waiting;
+    auto note = [&waiting](Object& o) {
+        if (o.HasProvisionalId())
+            waiting.emplace_back(o.GetInstanceID(), &o);
+    };
+    std::vector<GameObject*> stack(roots.rbegin(), roots.rend());
     while (!stack.empty()) {
         GameObject* go = stack.back();
         stack.pop_back();
-        if (go->HasProvisionalId())
-            waiting.push_back(go);
-        for (const auto& c : go->m_Components) {
-            if (c->HasProvisionalId())
-                waiting.push_back(c.get());
-        }
-        for (Transform* child : go->GetTransform().m_Children)
-            stack.push_back(&child->GetGameObject());
+        note(*go);
+        for (const auto& c : go->m_Components)
+            note(*c);
+        const auto& children = go->GetTransform().m_Children;
+        for (auto child = children.rbegin(); child != children.rend(); ++child)
+            stack.push_back(&(*child)->GetGameObject());
     }
-    std::sort(waiting.begin(), waiting.end(),
-              [](const Object* a, const Object* b) { return a->GetInstanceID() < b->GetInstanceID(); });
-    for (Object* o : waiting)
+    auto byId = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(waiting.begin(), waiting.end(), byId))
+        std::sort(waiting.begin(), waiting.end(), byId);
+    for (const auto& [id, o] : waiting)
         o->TakeRealId();
 }
 

@@ -101,5 +101,54 @@ TEST_F(InstantiateAheadTest, ACopyDroppedBeforeItsAdoptionUsesNoIds) {
     EXPECT_EQ(gap(true), gap(false));
 }
 
+// Ids are handed out in the order the objects were made, whatever the order of the trees and of
+// their children by then (props made later laid first, roots listed in any order).
+TEST_F(InstantiateAheadTest, RealIdsFollowTheOrderObjectsWereMadeIn) {
+    struct Case {
+        const char* what;
+        bool reverseRoots;
+        bool laterChildFirst;
+    };
+    const Case cases[] = {
+        {"trees in the order made", false, false},
+        {"roots listed last made first", true, false},
+        {"a child made later moved before its elder siblings", false, true},
+        {"both", true, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<Object*> made;  // in the order they were made
+        auto note = [&made](GameObject* go) {
+            made.push_back(go);
+            for (const auto& comp : go->GetAllComponents())
+                made.push_back(comp.get());
+            return go;
+        };
+        std::vector<GameObject*> roots;
+        {
+            MakingAhead ahead;
+            GameObject* first = note(GameObject::CreateTemplate("First"));
+            note(GameObject::CreateTemplate("Elder"))
+                ->GetTransform()
+                .SetParent(&first->GetTransform(), false);
+            GameObject* second = note(GameObject::CreateTemplate("Second"));
+            GameObject* late = note(GameObject::CreateTemplate("Late"));
+            late->AddComponent<Wakes>();
+            made.push_back(late->GetAllComponents().back().get());
+            late->GetTransform().SetParent(&first->GetTransform(), false);
+            if (c.laterChildFirst)
+                late->GetTransform().SetAsFirstSibling();
+            roots = c.reverseRoots ? std::vector<GameObject*>{second, first}
+                                   : std::vector<GameObject*>{first, second};
+        }
+        GameObject* before = GameObject::CreateTemplate("Before");
+        const uint64_t next = before->GetTransform().GetInstanceID() + 1;
+        GiveRealIds(roots);
+        for (size_t i = 0; i < made.size(); ++i)
+            EXPECT_EQ(made[i]->GetInstanceID(), next + i) << c.what << ", object " << i;
+        for (GameObject* go : {roots[0], roots[1], before})
+            DestroyImmediate(go);
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
 #include "engine/render/MeshRenderer.h"
 #include "tests/support/EngineTest.h"
 
@@ -114,6 +115,56 @@ TEST_F(MeshRendererTest, ADrawnShapeHoldsNoMeshAtItsOwnSize) {
     EXPECT_EQ(MeshPrimitives::Get("sphere", params).use_count(), 2);
     // Asked for, it is the mesh at its size.
     EXPECT_EQ(r->GetMesh()->bounds.extents, MeshPrimitives::Build("sphere", params).bounds.extents);
+}
+
+// Meshes given ahead to a copy that sleeps: those built already (by the level before) are taken by
+// the renderers that will draw, not by those of switched-off objects, nor are new ones built (held
+// from then on, a mesh of an object the level switches off as it wakes would stay for the whole
+// level); a mesh that does not exist is reported by the draw, once, even when another unknown one
+// is cached; a size set afterwards wins.
+TEST_F(MeshRendererTest, MeshesGivenAheadToASleepingCopyAreOnlyThoseBuiltAndAnUnknownOneIsLeftToTheDraw) {
+    const MeshParams wide{Vector3(2, 1, 1), 24, 0.1f}, unit{Vector3(1), 24, 0.1f};
+    const MeshParams tall{Vector3(1, 3, 1), 24, 0.1f}, other{Vector3(5, 1, 1), 16, 0.1f};
+    // Held by the level before: every box and cylinder is drawn with the unit one.
+    const auto unitBox = MeshPrimitives::Get("box", unit),
+               unitCylinder = MeshPrimitives::Get("cylinder", unit);
+    const auto unknown = MeshPrimitives::Get("wobble", unit);
+
+    GameObject* tpl = GameObject::CreateTemplate("Level");
+    auto add = [&](const char* name, const char* mesh, const MeshParams& params, bool active) {
+        GameObject* go = GameObject::CreateTemplate(name);
+        go->GetTransform().SetParent(&tpl->GetTransform(), false);
+        go->SetActive(active);
+        go->AddComponent<MeshRenderer>()->SetMesh(mesh, params);
+    };
+    add("Box", "box", wide, true);
+    add("Off", "cylinder", tall, false);
+    add("New", "capsule", other, true);
+    add("Blob", "blob", unit, true);
+    GameObject* copy = InstantiateAhead(*tpl);
+    auto* box = copy->GetTransform().Find("Box")->GetGameObject().GetComponent<MeshRenderer>();
+
+    MeshRenderer::WarmMeshes(*copy);
+    EXPECT_EQ(LogErrors(), 0) << "an unknown mesh is not reported ahead";
+    EXPECT_EQ(unitBox.use_count(), 3)
+        << "the box's renderer holds the mesh it draws (with the cache and this test)";
+    EXPECT_EQ(unitCylinder.use_count(), 2) << "a switched-off object's renderer is left alone";
+    EXPECT_EQ(MeshPrimitives::Find("capsule", other), nullptr) << "no mesh is built ahead";
+    Vector3 scale;
+    EXPECT_EQ(box->GetDrawMesh(scale), unitBox);
+    EXPECT_EQ(scale, wide.size);
+    EXPECT_FLOAT_EQ(box->GetMesh()->bounds.extents.x, 1.0f) << "the mesh at its size, when asked for";
+
+    box->SetMesh("box", {Vector3(4, 1, 1), 24, 0.1f});
+    EXPECT_FLOAT_EQ(box->GetMesh()->bounds.extents.x, 2.0f) << "the size set after the warm is drawn";
+
+    AdoptCopy(*copy);
+    auto* blob = copy->GetTransform().Find("Blob")->GetGameObject().GetComponent<MeshRenderer>();
+    blob->GetMesh();
+    blob->GetMesh();
+    EXPECT_EQ(LogErrors(), 1);
+    EXPECT_TRUE(LogHas("unknown mesh \"blob\""));
+    DestroyImmediate(tpl);
 }
 
 }  // namespace
