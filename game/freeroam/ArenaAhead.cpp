@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/data/DataContral.h"
@@ -30,6 +31,12 @@ public:
         }
         if (!m_Listed) {
             m_Listed = true;
+            // Its mesh takes a worker longer than the few frames between the popup's prepare and
+            // "Play": started there, the frame that opens the arena waited for it. Started as soon
+            // as the arena's boxes stand, it is done well before; the prepare's own request for the
+            // same boxes then finds it under way.
+            if (!engine::SceneManager::IsScenePrepared(NewLevelPanel::kArenaScene))
+                engine::NavMeshSurface::BuildAhead(roots);
             for (engine::GameObject* root : roots) {
                 for (engine::MeshRenderer* r : root->GetComponentsInChildren<engine::MeshRenderer>(true)) {
                     if (engine::MeshPrimitives::IsKnown(r->GetMeshName()))

@@ -200,7 +200,8 @@ TEST_F(AgentTest, RebuiltMeshesFollowTheGeometryAlsoWhenALevelComesBack) {
     EXPECT_TRUE(wallCarved());
 }
 
-// A scene built ahead starts its mesh then; what the scene holds when it wakes is what counts.
+// A scene built ahead starts its mesh then; what the scene holds when it wakes is what counts, and
+// the people of the scene walk on the mesh made ahead.
 TEST_F(AgentTest, AMeshStartedWithAPreparedSceneIsTheMeshOfTheSceneAsItWakes) {
     auto wallCarved = [] {
         Vector3 hit;
@@ -232,6 +233,12 @@ TEST_F(AgentTest, AMeshStartedWithAPreparedSceneIsTheMeshOfTheSceneAsItWakes) {
         NavMeshSurface* arena = GameObject::Find("Arena")->GetComponent<NavMeshSurface>();
         ASSERT_TRUE(arena->IsBuilt());
         EXPECT_EQ(wallCarved(), !wallGoesBeforeWaking);
+        // The mesh made ahead is one agents walk on, not only one the queries find.
+        NavMeshAgent* agent = Agent(Vector3(0, 0, -6));
+        Frames(1);
+        ASSERT_TRUE(agent->SetDestination(Vector3(0, 0, 6)));
+        EXPECT_TRUE(FramesUntil(
+            [&] { return Distance(agent->GetTransform().GetPosition(), Vector3(0, 0, 6)) < 0.5f; }, 20.0f));
     }
     SceneManager::SetBuilder({});
 }
