@@ -10,6 +10,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Objects.h"
+#include "tests/support/ContentRoot.h"
 #include "tests/support/EngineTest.h"
 
 namespace engine {
@@ -24,9 +25,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         InstallContent();
-        root = fs::path(::testing::TempDir()) / ("polypod_prefetch_" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        Application::SetContentPath(root.string());
+        root = testing::MakeContentRoot("prefetch");
         WriteYard();
     }
     void TearDown() override {
@@ -34,8 +33,7 @@ protected:
         fs::remove_all(root);
     }
     void Write(const std::string& relative, const std::string& text) {
-        fs::create_directories((root / relative).parent_path());
-        std::ofstream(root / relative) << text;
+        testing::WriteContent(root, relative, text);
     }
     void WriteYard() {
         Write("Scenes/Yard.json", R"([{"name": "Fence", "children": [{"prefab": "Items/Gate"}]}])");

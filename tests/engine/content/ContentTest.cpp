@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Scene.h"
+#include "tests/support/ContentRoot.h"
 #include "tests/support/EngineTest.h"
 
 namespace engine {
@@ -76,19 +77,16 @@ protected:
         EngineTest::SetUp();
         ComponentRegistry::Register<Gate>();
         InstallContent();
-        root = fs::path(::testing::TempDir()) / ("polypod_content_" + std::to_string(::getpid()));
-        fs::remove_all(root);
+        root = testing::MakeContentRoot("content");
         fs::create_directories(root / "Resources" / "Items");
         fs::create_directories(root / "Scenes");
-        Application::SetContentPath(root.string());
     }
     void TearDown() override {
         EngineTest::TearDown();
         fs::remove_all(root);
     }
     void Write(const std::string& relative, const std::string& text) {
-        fs::create_directories((root / relative).parent_path());
-        std::ofstream(root / relative) << text;
+        testing::WriteContent(root, relative, text);
     }
 };
 

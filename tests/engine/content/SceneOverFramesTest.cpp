@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Scene.h"
+#include "tests/support/ContentRoot.h"
 #include "tests/support/EngineTest.h"
 
 namespace engine {
@@ -67,9 +68,7 @@ protected:
         EngineTest::SetUp();
         ComponentRegistry::Register<Latch>();
         InstallContent();
-        root = fs::path(::testing::TempDir()) / ("polypod_overframes_" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        Application::SetContentPath(root.string());
+        root = testing::MakeContentRoot("overframes");
         // Nested prefabs, an override, references inside a prefab and across the scene's roots,
         // an inactive child, and more nodes than one slice takes.
         Write("Resources/Items/Door.json",
@@ -100,8 +99,7 @@ protected:
         fs::remove_all(root);
     }
     void Write(const std::string& relative, const std::string& text) {
-        fs::create_directories((root / relative).parent_path());
-        std::ofstream(root / relative) << text;
+        testing::WriteContent(root, relative, text);
     }
 
     // A game that makes an object every frame; Yard prepared after `frames` of it (unless
